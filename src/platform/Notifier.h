@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// Every message box of the utility goes through here, so tests can capture the texts
+// instead of blocking on a modal dialog.
+namespace Notifier {
+
+// Shows a modal message box with one OK button.
+void message(const QString &text, QWidget *parent = nullptr);
+
+// Shows a modal message box with a main text, an explanation and the given buttons;
+// returns the index of the button pressed.
+int dialog(const QString &text, const QString &explanation, const QStringList &buttons,
+           QWidget *parent = nullptr);
+
+// One shown message, as tests read it.
+struct Shown {
+    QString text;
+    QString explanation;
+    QStringList buttons;
+};
+
+// Replaces the modal boxes: each message goes to the handler, which returns the button
+// index to answer (ignored for plain messages). Pass nullptr to restore the boxes.
+using Handler = std::function<int(const Shown &)>;
+void setHandler(Handler handler);
+
+// Opens an address (web page, mail) with the desktop's handler; tests can capture it.
+void openUrl(const QString &url);
+using UrlHandler = std::function<void(const QString &)>;
+void setUrlHandler(UrlHandler handler);
+
+} // namespace Notifier

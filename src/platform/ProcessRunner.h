@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Runs a program synchronously with an argument list (no shell).
+namespace ProcessRunner {
+
+struct Result {
+    QString output;        // standard output and standard error, merged
+    int exitCode = -1;     // -1 when the program did not start, crashed or timed out
+    bool started = false;
+    bool timedOut = false;
+    bool ok() const { return started && !timedOut && exitCode == 0; }
+};
+
+struct Options {
+    std::optional<QByteArray> input;              // written to standard input, which is then closed
+    int timeoutMs = 30000;                        // the child is killed after this; <= 0 waits forever
+    std::optional<QProcessEnvironment> environment;
+    QString workingDirectory;
+};
+
+Result run(const QString &program, const QStringList &arguments, const Options &options = {});
+
+} // namespace ProcessRunner

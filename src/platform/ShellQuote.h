@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Shell {
+
+// The one quoting rule for values placed into a command line run by /bin/sh:
+// the value in single quotes, each single quote inside written as '\''.
+// The result is always exactly one shell word, whatever the value holds.
+QString quote(const QString &value);
+
+// Quotes each value and joins them with single blanks.
+QString quoteAll(const QStringList &values);
+
+} // namespace Shell

@@ -1,0 +1,140 @@
+#include "TestSupport.h"
+
+#include "app/App.h"
+#include "platform/ProcessRunner.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <sys/stat.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace TestSupport {
+
+QString fixturePassword()
+{
+    const QByteArray v = qgetenv("TOLVANE_FAKE_PASSWORD");
+    return v.isEmpty() ? QStringLiteral("fixture-password") : QString::fromUtf8(v);
+}
+
+void holdFixtureCredentials()
+{
+    const passwd *pw = getpwuid(getuid());
+    App::instance()->userName = QString::fromLocal8Bit(pw ? pw->pw_name : "root");
+    App::instance()->userPass = fixturePassword();
+    App::instance()->currentUser = *App::instance()->userName;
+}
+
+QString cupsDir() { return QString::fromLocal8Bit(qgetenv("TOLVANE_TEST_CUPSD")); }
+QString cupsSocket() { return cupsDir() + QStringLiteral("/cups.sock"); }
+QString captureDir() { return cupsDir() + QStringLiteral("/capture"); }
+
+Run cups(const QString &program, const QStringList &arguments)
+{
+    ProcessRunner::Options options;
+    options.timeoutMs = 30000;
+    const auto r = ProcessRunner::run(program, arguments, options);
+    return {r.output, r.exitCode};
+}
+
+::testing::AssertionResult cupsRunning()
+{
+    if (cupsDir().isEmpty())
+        return ::testing::AssertionFailure()
+               << "TOLVANE_TEST_CUPSD is not set: run the tests through ctest, which starts the private cupsd";
+    const Run r = cups(QStringLiteral("lpstat"), {QStringLiteral("-r")});
+    if (!r.output.contains(QLatin1String("is running")))
+        return ::testing::AssertionFailure()
+               << "the private cupsd at " << cupsSocket().toStdString()
+               << " does not answer (lpstat -r said: " << r.output.trimmed().toStdString()
+               << "); see " << cupsDir().toStdString() << "/log/error_log";
+    return ::testing::AssertionSuccess();
+}
+
+QStringList waitForCapturedJobs(int count, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QStringList jobs;
+    do {
+        jobs = QDir(captureDir()).entryList({QStringLiteral("*.job")}, QDir::Files, QDir::Name);
+        if (jobs.size() >= count)
+            break;
+        QThread::msleep(100);
+    } while (timer.elapsed() < timeoutMs);
+    for (QString &j : jobs)
+        j = captureDir() + u'/' + j;
+    return jobs;
+}
+
+TempRoot::TempRoot()
+{
+    // Readable by the private cupsd, which runs backends and filters as lp.
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                           | QFile::ReadGroup | QFile::ExeGroup
+                                           | QFile::ReadOther | QFile::ExeOther);
+    if (qEnvironmentVariableIsSet("TOLVANE_ROOT"))
+        m_previous = qgetenv("TOLVANE_ROOT");
+    qputenv("TOLVANE_ROOT", m_dir.path().toLocal8Bit());
+}
+
+TempRoot::~TempRoot()
+{
+    if (m_previous)
+        qputenv("TOLVANE_ROOT", *m_previous);
+    else
+        qunsetenv("TOLVANE_ROOT");
+}
+
+void TempRoot::mkpath(const QString &systemPath) const
+{
+    QDir().mkpath((*this)(systemPath));
+}
+
+CapturedMessages::CapturedMessages(int answer)
+    : m_answer(answer)
+{
+    Notifier::setHandler([this](const Notifier::Shown &s) {
+        m_shown.push_back(s);
+        return m_answer;
+    });
+}
+
+CapturedMessages::~CapturedMessages()
+{
+    Notifier::setHandler(nullptr);
+}
+
+QStringList CapturedMessages::texts() const
+{
+    QStringList out;
+    for (const auto &s : m_shown)
+        out << s.text;
+    return out;
+}
+
+void writeFile(const QString &path, const QByteArray &content, int mode)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    f.write(content);
+    f.close();
+    if (mode >= 0)
+        ::chmod(QFile::encodeName(path).constData(), mode_t(mode));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+} // namespace TestSupport

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <vector>
+
+#include "platform/Notifier.h"
+
+#include <gtest/gtest.h>
+
+namespace TestSupport {
+
+// The password the fake administrator runner accepts.
+QString fixturePassword();
+
+// Holds the credentials in App as the prompt would after accepting them
+// (the login name and the fixture password), so no prompt appears.
+void holdFixtureCredentials();
+
+// The private cupsd of this test run.
+QString cupsDir();          // its folder
+QString cupsSocket();       // CUPS_SERVER for clients
+QString captureDir();       // where the capture backend writes jobs
+// Fails the calling test with a clear message when the private cupsd does not answer.
+::testing::AssertionResult cupsRunning();
+
+// Runs a CUPS client (lpadmin, lpstat, ...) against the private cupsd.
+struct Run {
+    QString output;
+    int exitCode;
+};
+Run cups(const QString &program, const QStringList &arguments);
+
+// Waits until the job files of the capture folder number at least `count`.
+QStringList waitForCapturedJobs(int count, int timeoutMs = 20000);
+
+// A temporary root folder put in front of the system's paths (TOLVANE_ROOT) for as
+// long as it lives.
+class TempRoot
+{
+public:
+    TempRoot();
+    ~TempRoot();
+    TempRoot(const TempRoot &) = delete;
+    TempRoot &operator=(const TempRoot &) = delete;
+
+    QString path() const { return m_dir.path(); }
+    // The root's path for a system path ("/Library/x" -> "<root>/Library/x").
+    QString operator()(const QString &systemPath) const { return path() + systemPath; }
+    // Makes a folder (and its parents) under the root.
+    void mkpath(const QString &systemPath) const;
+
+private:
+    QTemporaryDir m_dir;
+    std::optional<QByteArray> m_previous;
+};
+
+// Captures every message the notifier would show, answering with a fixed button.
+class CapturedMessages
+{
+public:
+    explicit CapturedMessages(int answer = 0);
+    ~CapturedMessages();
+    const std::vector<Notifier::Shown> &shown() const { return m_shown; }
+    QStringList texts() const;
+    void setAnswer(int answer) { m_answer = answer; }
+
+private:
+    std::vector<Notifier::Shown> m_shown;
+    int m_answer;
+};
+
+// Writes a file (making its folder), optionally with a mode.
+void writeFile(const QString &path, const QByteArray &content, int mode = -1);
+QByteArray readFile(const QString &path);
+
+} // namespace TestSupport
