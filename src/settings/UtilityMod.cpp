@@ -2,6 +2,10 @@
 
 #include "app/App.h"
 #include "platform/Paths.h"
+#include "settings/PrinterMake.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace UtilityMod {
 
@@ -9,11 +13,14 @@ QString eol;
 QString spe;
 QString rasterName = QStringLiteral("rastertotolvane");
 QWidget *MainWindow = nullptr;
+SettingsRecord printerVars;
 
 void SetDriverType()
 {
-    App::instance()->driverType = QStringLiteral("Argox");
-    rasterName = QStringLiteral("rastertotolvaneAr");
+    const QString make = QString::fromLatin1(PrinterMake::kConfigured);
+    App::instance()->driverType = make;
+    // The whole name is stored on every call, so repeated calls never add a second P.
+    rasterName = PrinterMake::filterName(make);
     rasterName += u'P';
 }
 
@@ -23,8 +30,9 @@ QString reasourcesLoc()
     return loc;
 }
 
-void RemoveOldPPDs()
+QString bundleName()
 {
+    return QFileInfo(QFileInfo(reasourcesLoc()).absolutePath()).fileName();
 }
 
 } // namespace UtilityMod
