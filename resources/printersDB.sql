@@ -80,4 +80,4 @@ INSERT INTO extractions (forSite, special, name, rotation, scale, labelWidth, la
 ('Nordpost Online', 0, 'Shipping label, top half',           0,  100, 10500, 14850, 0,    0,    '', 'The top left quarter of an A4 page.'),
 ('Nordpost Online', 0, 'Shipping label, bottom half',        0,  100, 10500, 14850, 14850, 0,   '', 'The bottom left quarter of an A4 page.'),
 ('Swift Courier',   0, '4 x 6 label, centred',                0,  100, 10160, 15240, 7270, 5420, '', 'Label in the middle of an A4 page.'),
-('Swift Courier',   1, 'Return label, bottom half',           180, 100, 10160, 15240, 14860, 5420, '', 'Label upside down on the bottom half of the page.');
+('Swift Courier',   1, 'Return label, bottom half',           180, 100, 10160, 15240, 14400, 5420, '', 'Label upside down on the bottom half of the page.');

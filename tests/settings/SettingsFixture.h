@@ -17,6 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Failure messages show texts as text.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 class SettingsFixture : public ::testing::Test
 {
 protected:
