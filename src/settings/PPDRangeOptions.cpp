@@ -35,6 +35,7 @@ bool needsDefaultChoice(const SettingsRecord &r, const QString &defKey, const QS
     return !sameText(def, r.text(minKey)) && !sameText(def, r.text(maxKey));
 }
 
+// The markers and keys of one range: lowest, default-choice line, default, highest.
 struct Range {
     const char *minMarker;
     const char *defChoiceMarker;
@@ -43,10 +44,9 @@ struct Range {
     const char *minKey;
     const char *defKey;
     const char *maxKey;
-    const char *defChoiceLine;
 };
 
-void fillRange(QString &doc, const SettingsRecord &r, const Range &range)
+void fillRange(QString &doc, const SettingsRecord &r, const Range &range, const char *defChoiceLine)
 {
     const QString minKey = QLatin1String(range.minKey);
     const QString defKey = QLatin1String(range.defKey);
@@ -54,7 +54,7 @@ void fillRange(QString &doc, const SettingsRecord &r, const Range &range)
     replaceMarker(doc, QLatin1String(range.minMarker), r.text(minKey));
     const bool line = needsDefaultChoice(r, defKey, minKey, maxKey);
     replaceMarker(doc, QLatin1String(range.defChoiceMarker),
-                  line ? eol + QLatin1String(range.defChoiceLine) + emptyValue() : QString());
+                  line ? eol + QLatin1String(defChoiceLine) + emptyValue() : QString());
     replaceMarker(doc, QLatin1String(range.defMarker), r.text(defKey));
     replaceMarker(doc, QLatin1String(range.maxMarker), r.text(maxKey));
 }
@@ -63,13 +63,7 @@ void fillRange(QString &doc, const SettingsRecord &r, const Range &range)
 // and the value of the default choice differ.
 struct OptionalGroup {
     const char *groupMarker;
-    const char *defChoiceMarker;
-    const char *defMarker;
-    const char *minMarker;
-    const char *maxMarker;
-    const char *defKey;
-    const char *minKey;
-    const char *maxKey;
+    Range range;
     const char *keyword;
     const char *title;
     bool defaultChoiceHasValue;
@@ -77,21 +71,22 @@ struct OptionalGroup {
 
 void fillOptionalGroup(QString &doc, const SettingsRecord &r, const OptionalGroup &g)
 {
-    const QString defKey = QLatin1String(g.defKey);
+    const QString defKey = QLatin1String(g.range.defKey);
     if (r.text(defKey) == QLatin1String("-1")) {
         replaceMarker(doc, QLatin1String(g.groupMarker), QString());
         return;
     }
     const QString kw = QLatin1String(g.keyword);
-    const QString def = QLatin1String(g.defMarker);
-    const QString min = QLatin1String(g.minMarker);
-    const QString max = QLatin1String(g.maxMarker);
+    const QString def = QLatin1String(g.range.defMarker);
+    const QString min = QLatin1String(g.range.minMarker);
+    const QString max = QLatin1String(g.range.maxMarker);
     const QStringList group{
         QLatin1String("*OpenUI *") + kw + u'/' + QLatin1String(g.title) + QLatin1String(": PickOne"),
         QLatin1String("*OrderDependency: 20 AnySetup *") + kw,
         QLatin1String("*Default") + kw + QLatin1String(": ") + def,
         u'*' + kw + u' ' + min + u'/' + min + QLatin1String(": ") + emptyValue(),
-        QLatin1String(g.defChoiceMarker) + u'*' + kw + u' ' + max + u'/' + max + QLatin1String(": ") + emptyValue(),
+        QLatin1String(g.range.defChoiceMarker) + u'*' + kw + u' ' + max + u'/' + max + QLatin1String(": ")
+            + emptyValue(),
         QLatin1String("*CloseUI: *") + kw,
         QString(),
         QLatin1String("*Custom") + kw + QLatin1String(" True/Custom ") + kw + QLatin1String(": ") + emptyValue(),
@@ -99,10 +94,10 @@ void fillOptionalGroup(QString &doc, const SettingsRecord &r, const OptionalGrou
     };
     replaceMarker(doc, QLatin1String(g.groupMarker), group.join(eol));
 
-    const QString minKey = QLatin1String(g.minKey);
-    const QString maxKey = QLatin1String(g.maxKey);
+    const QString minKey = QLatin1String(g.range.minKey);
+    const QString maxKey = QLatin1String(g.range.maxKey);
     const QString choiceValue = g.defaultChoiceHasValue ? spe + kw + u'=' + def + spe : emptyValue();
-    replaceMarker(doc, QLatin1String(g.defChoiceMarker),
+    replaceMarker(doc, QLatin1String(g.range.defChoiceMarker),
                   needsDefaultChoice(r, defKey, minKey, maxKey)
                       ? eol + u'*' + kw + u' ' + def + u'/' + def + QLatin1String(": ") + choiceValue + eol
                       : QString());
@@ -115,12 +110,12 @@ void fillOptionalGroup(QString &doc, const SettingsRecord &r, const OptionalGrou
 
 void fillRangeOptions(QString &doc, const SettingsRecord &r)
 {
-    fillRange(doc, r, {"@!MINTEMP", "@!!DEFTEMP", "@!DEFTEMP", "@!MAXTEMP", "minHeat", "defHeat", "maxHeat",
-                       "*tvTemp @!DEFTEMP: "});
-    fillRange(doc, r, {"@!MINSPEED", "@!!DEFSPEED", "@!DEFSPEED", "@!MAXSPEED", "minSpeed", "defSpeed",
-                       "maxSpeed", "*tvSpeed @!DEFSPEED/@!DEFSPEED Inch Sec: "});
-    fillRange(doc, r, {"@!MINGAP", "@!!DEFGAP", "@!DEFGAP", "@!MAXGAP", "minGap", "defGap", "maxGap",
-                       "*tvGap @!DEFGAP/@!DEFGAP: "});
+    fillRange(doc, r, {"@!MINTEMP", "@!!DEFTEMP", "@!DEFTEMP", "@!MAXTEMP", "minHeat", "defHeat", "maxHeat"},
+              "*tvTemp @!DEFTEMP: ");
+    fillRange(doc, r, {"@!MINSPEED", "@!!DEFSPEED", "@!DEFSPEED", "@!MAXSPEED", "minSpeed", "defSpeed", "maxSpeed"},
+              "*tvSpeed @!DEFSPEED/@!DEFSPEED Inch Sec: ");
+    fillRange(doc, r, {"@!MINGAP", "@!!DEFGAP", "@!DEFGAP", "@!MAXGAP", "minGap", "defGap", "maxGap"},
+              "*tvGap @!DEFGAP/@!DEFGAP: ");
 
     replaceMarker(doc, QStringLiteral("@!TVEXTRAC"),
                   r.flag(QStringLiteral("extrac")) ? QStringLiteral("On") : QStringLiteral("Off"));
@@ -137,11 +132,15 @@ void fillRangeOptions(QString &doc, const SettingsRecord &r)
     const QString orient = r.text(QStringLiteral("orient"));
     replaceMarker(doc, QStringLiteral("@!PORIENT"), orient == QLatin1String("-1") ? QStringLiteral("0") : orient.left(1));
 
-    fillOptionalGroup(doc, r, {"@!!PBAROFF", "@!!DEFBAROFF", "@!DEFBAROFF", "@!MINBAROFF", "@!MAXBAROFF",
-                               "defBarOff", "minBarOff", "maxBarOff", "tvBarOffset", "Bar Offset", true});
-    fillOptionalGroup(doc, r, {"@!!PBLACKMARK", "@!!DEFBLACKMARK", "@!DEFBLACKMARK", "@!MINBLACKMARK",
-                               "@!MAXBLACKMARK", "defBlackMark", "minBlackMark", "maxBlackMark", "tvBlackMark",
-                               "Black Mark", false});
+    fillOptionalGroup(doc, r,
+                      {"@!!PBAROFF",
+                       {"@!MINBAROFF", "@!!DEFBAROFF", "@!DEFBAROFF", "@!MAXBAROFF", "minBarOff", "defBarOff", "maxBarOff"},
+                       "tvBarOffset", "Bar Offset", true});
+    fillOptionalGroup(doc, r,
+                      {"@!!PBLACKMARK",
+                       {"@!MINBLACKMARK", "@!!DEFBLACKMARK", "@!DEFBLACKMARK", "@!MAXBLACKMARK", "minBlackMark",
+                        "defBlackMark", "maxBlackMark"},
+                       "tvBlackMark", "Black Mark", false});
 }
 
 } // namespace PPDSteps

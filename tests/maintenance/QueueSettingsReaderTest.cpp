@@ -43,21 +43,14 @@ protected:
 TEST_F(Reader, WhatTheWriterStoresReadsBack)
 {
     SettingsRecord &r = UtilityMod::printerVars;
-    r.set("Name", "Shop-Label: 2");
-    r.set("Make", "Argox");
-    r.set("Model", "A-3140Z");
-    r.set("Language", "Z");
-    r.set("Location", "Back room, shelf 3 (Büro) = A");
-    r.set("extrac", true);
+    setTexts({{"Name", "Shop-Label: 2"}, {"Make", "Argox"}, {"Model", "A-3140Z"}, {"Language", "Z"},
+              {"Location", "Back room, shelf 3 (Büro) = A"}, {"overTop", "100|200|"}, {"headwidth", "4"},
+              {"slowPage", ""}});
     r.set("over", qint32(2));
-    r.set("overTop", "100|200|");
-    r.set("headwidth", "4");
-    r.set("slowPage", "");
     addSize("Label 2 x 1 inches 50.8 x 25.4 mm", 2, 1);
     addSize("Custom 40 x 20", 40, 20, true);
     addSize("Label 4 x 6 inches 101.6 x 152.4 mm", 4, 6);
     UtilityMod::defaultSizeIndex = 1;
-    r.set("extrac", false);
     ASSERT_TRUE(UtilityMod::MakePPD());
 
     const SettingsRecord written = r;

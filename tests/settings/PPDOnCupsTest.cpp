@@ -147,48 +147,20 @@ TEST_F(PPDOnCups, DefaultRecordWithOneSize)
 
 TEST_F(PPDOnCups, EveryOptionGroupSwitchedOn)
 {
-    SettingsRecord &r = UtilityMod::printerVars;
-    r.set("Make", "Argox");
-    r.set("Model", "A-3140Z");
-    r.set("Language", "Z");
-    r.set("DPI", "300");
-    r.set("DPIOpts", "203,300");
-    r.set("Ribbon", true);
-    r.set("minSpeed", "1");
-    r.set("defSpeed", "3");
-    r.set("maxSpeed", "6");
-    r.set("defGap", "3");
-    r.set("cutter", "1");
-    r.set("defCutter", "5");
-    r.set("peeler", "1");
-    r.set("rewinder", "1");
-    r.set("defPeelRew", "2");
-    r.set("defReverse", "30");
-    r.set("defBarOff", "3");
-    r.set("minBarOff", "0");
-    r.set("maxBarOff", "10");
-    r.set("defBlackMark", "2");
-    r.set("minBlackMark", "0");
-    r.set("maxBlackMark", "5");
-    r.set("orient", "1");
-    r.set("darkThreshold", "150");
-    r.set("tvPrinterSpec", "7");
-    r.set("extrac", true);
-    r.set("extracRot", "90");
-    r.set("extracTop", "1200");
-    r.set("extracLeft", "2900");
-    r.set("extracWidth", "15240");
-    r.set("extracHeight", "10160");
-    r.set("extracScale", "100");
-    r.set("extracPageWidth", "595");
-    r.set("over", qint32(2));
-    r.set("overTop", "100|5000|");
-    r.set("overLeft", "100|200|");
-    r.set("overWidth", "3000|4000|");
-    r.set("overHeight", "1000|1200|");
-    r.set("overToTop", "0|1500|");
-    r.set("overToLeft", "0|0|");
-    r.set("slowPage", "2");
+    setTexts({
+        {"Make", "Argox"}, {"Model", "A-3140Z"}, {"Language", "Z"}, {"DPI", "300"}, {"DPIOpts", "203,300"},
+        {"Ribbon", "True"}, {"minSpeed", "1"}, {"defSpeed", "3"}, {"maxSpeed", "6"}, {"defGap", "3"},
+        // cutter every 5 labels, peeler and rewinder, rewind after the labels
+        {"cutter", "1"}, {"defCutter", "5"}, {"peeler", "1"}, {"rewinder", "1"}, {"defPeelRew", "2"},
+        {"defReverse", "30"}, {"orient", "1"}, {"darkThreshold", "150"}, {"tvPrinterSpec", "7"},
+        {"defBarOff", "3"}, {"minBarOff", "0"}, {"maxBarOff", "10"},
+        {"defBlackMark", "2"}, {"minBlackMark", "0"}, {"maxBlackMark", "5"},
+        // a 4 x 6 inch label lying across the top of an A4 page, with two move sections
+        {"extrac", "True"}, {"extracRot", "90"}, {"extracTop", "1200"}, {"extracLeft", "2900"},
+        {"extracWidth", "15240"}, {"extracHeight", "10160"}, {"extracScale", "100"}, {"extracPageWidth", "595"},
+        {"over", "2"}, {"overTop", "100|5000|"}, {"overLeft", "100|200|"}, {"overWidth", "3000|4000|"},
+        {"overHeight", "1000|1200|"}, {"overToTop", "0|1500|"}, {"overToLeft", "0|0|"}, {"slowPage", "2"},
+    });
     addSize("Label 2 x 1 inches 50.8 x 25.4 mm", 2, 1);
     addSize("Label 4 x 6 inches 101.6 x 152.4 mm", 4, 6);
     const QString ppd = install("TvEverything");

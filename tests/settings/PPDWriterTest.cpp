@@ -70,13 +70,9 @@ TEST_F(Writer, StepsOneToEighteenAndTheSpecialOptions)
                 "G=@!LANGUAGE R=@!RESOLUTION T=@!THERMALTYPE E=@!DEFEDGE S=@!speOpts\n@!!RESOLUTIONS"
                 "@!SIZES1@!SIZES2@!SIZES3@!SIZES4");
     addSize("Label 2 x 1 inches 50.8 x 25.4 mm", 2, 1);
+    setTexts({{"Make", "Argox"}, {"Model", "A-3140"}, {"Language", "Z"}, {"DPI", "300 600"}, {"Ribbon", "True"},
+              {"defEdge", "3"}});
     SettingsRecord &r = UtilityMod::printerVars;
-    r.set("Make", "Argox");
-    r.set("Model", "A-3140");
-    r.set("Language", "Z");
-    r.set("DPI", "300 600");
-    r.set("Ribbon", "True");
-    r.set("defEdge", "3");
     r.set("usePrinterSettings", true);
     ASSERT_TRUE(UtilityMod::MakePPD());
 

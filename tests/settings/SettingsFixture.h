@@ -13,7 +13,9 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,13 @@ protected:
         auto size = std::make_shared<LabelSize>(name, w, h, mm);
         UtilityMod::sizes.append(size);
         return size;
+    }
+
+    // Stores texts in printerVars, in order.
+    static void setTexts(std::initializer_list<std::pair<const char *, const char *>> pairs)
+    {
+        for (const auto &[key, value] : pairs)
+            UtilityMod::printerVars.set(QString::fromUtf8(key), value);
     }
 
     // Uses the given text as the PPD template for this test.
