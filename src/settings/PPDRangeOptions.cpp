@@ -8,12 +8,6 @@ using UtilityMod::eol;
 using UtilityMod::spe;
 
 namespace PPDSteps {
-
-void replaceMarker(QString &doc, const QString &marker, const QString &value)
-{
-    doc.replace(marker, value, Qt::CaseInsensitive);
-}
-
 namespace {
 
 bool sameText(const QString &a, const QString &b)

@@ -11,7 +11,6 @@
 #include "settings/QuasiSets.h"
 #include "settings/UtilityMod.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -38,6 +37,11 @@ QString zpl()
 } // namespace x_zpl
 
 namespace PPDSteps {
+
+void replaceMarker(QString &doc, const QString &marker, const QString &value)
+{
+    doc.replace(marker, value, Qt::CaseInsensitive);
+}
 
 QString cupsModelNumber(const SettingsRecord &r, bool *isFin)
 {

@@ -4,7 +4,6 @@
 #include "platform/Paths.h"
 #include "settings/PrinterMake.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace UtilityMod {

@@ -1,5 +1,7 @@
 #include "SettingsFixture.h"
 
+#include <QLocale>
+
 namespace {
 
 using PageSizes = SettingsFixture;
@@ -90,6 +92,18 @@ TEST_F(PageSizes, EqualSizesKeepTheirOwnEntries)
     EXPECT_TRUE(s.contains("*PageSize w144h72/inch:"));
     EXPECT_TRUE(s.contains("*PageSize w144h72/mm:"));
     EXPECT_TRUE(s.contains("*PageSize w113h57/forty:               \"<</PageSize[113 57]/ImagingBBox null>>setpagedevice\""));
+}
+
+TEST_F(PageSizes, NumbersIgnoreTheUsersDecimalComma)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    App::instance()->isComma = 1;
+    addSize("Label 4 x 6.25", 4, 6.25);
+    EXPECT_TRUE(UtilityMod::MakeSizes(1).contains("[288 450]"));
+    EXPECT_TRUE(UtilityMod::MakeSizes(3).contains("\"0.0 0.0 288 450\""));
+    EXPECT_TRUE(UtilityMod::MakeSizes(3).contains("\"0.0 0.0 655 842\""));
+    QLocale::setDefault(previous);
 }
 
 TEST(Resolutions, Entries)
