@@ -4,7 +4,7 @@
 
 namespace {
 
-using Fixture = SettingsFixture;
+using Defaults = SettingsFixture;
 
 TEST(SettingsRecord, KeysIgnoreLetterCaseAndKeepTheirFirstSpelling)
 {
@@ -78,7 +78,7 @@ TEST(SettingsRecord, Conversions)
     }
 }
 
-TEST_F(Fixture, DefaultsHoldTheSeventyFourKeysWithTheirKinds)
+TEST_F(Defaults, DefaultsHoldTheSeventyFourKeysWithTheirKinds)
 {
     const SettingsRecord &r = UtilityMod::printerVars;
     ASSERT_EQ(r.count(), 74);
@@ -108,7 +108,7 @@ TEST_F(Fixture, DefaultsHoldTheSeventyFourKeysWithTheirKinds)
         EXPECT_FALSE(r.hasKey(absent)) << absent;
 }
 
-TEST_F(Fixture, ResetDropsLaterEntriesAndSharedSpellingsStayOneEntry)
+TEST_F(Defaults, ResetDropsLaterEntriesAndSharedSpellingsStayOneEntry)
 {
     UtilityMod::printerVars.set("PPDLoc", "/x.PPD");
     UtilityMod::printerVars.set("backend", "BvnPrnt");
@@ -119,7 +119,7 @@ TEST_F(Fixture, ResetDropsLaterEntriesAndSharedSpellingsStayOneEntry)
     EXPECT_EQ(UtilityMod::printerVars.text("Backend"), "tusb");
 }
 
-TEST_F(Fixture, DriverTypeIsArgoxAndTheFilterEndsInOneP)
+TEST_F(Defaults, DriverTypeIsArgoxAndTheFilterEndsInOneP)
 {
     UtilityMod::SetDriverType();
     UtilityMod::SetDriverType();
