@@ -5,9 +5,22 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
+#include <ostream>
 
+class QDateTime;
 class QWidget;
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << "{ ";
+    for (const QString &text : list)
+        *os << '"' << text.toStdString() << "\" ";
+    *os << "}";
+}
 
 namespace AdminTest {
 
@@ -79,6 +92,13 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Sets an item's modification time (files and folders alike).
+bool setModified(const QString &path, const QDateTime &time);
+
+// Runs `action` with the first modal window of type T once one shows (checked every
+// 20 ms while the caller's own modal loop runs); fails the test when none comes.
+void whenModalShows(const char *className, const std::function<void(QWidget *)> &action);
 
 // Saves a grab of the widget under the test artifacts folder; returns the file.
 QString saveScreenshot(QWidget *widget, const QString &name);
