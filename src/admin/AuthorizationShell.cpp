@@ -31,6 +31,11 @@ AuthorizationShell::AuthorizationShell(const QString &user, const QString &pass,
 AuthorizationShell::~AuthorizationShell()
 {
     freeAuthorization();
+    // A runner still going is ended with its owner.
+    if (file && file->state() != QProcess::NotRunning) {
+        file->kill();
+        file->waitForFinished(5000);
+    }
 }
 
 void AuthorizationShell::SetUsernameAndPassword(const QString &user, const QString &pass)
