@@ -66,76 +66,67 @@ struct Component {
     QString permsMessage;
 };
 
+// The single-item components. In paths "%R" is the raster filter's name, read at
+// check time since SetDriverType may change it, and "%B" the running bundle's name; a
+// null source is the running bundle itself. A null perms message names the item.
+struct ComponentRow {
+    const char *name;
+    const char *source;        // under Resources/Tolvane
+    const char *installed;     // system path
+    const char *destination;   // system path of the folder it is copied into
+    const char *owner;
+    const char *removeError;
+    const char *copyError;
+    const char *ownerError;
+    const char *permsMessage;
+};
+
+constexpr ComponentRow kComponents[] = {
+    {"Backend Cups", "Backend/tusb", "/usr/libexec/cups/backend/tusb", "/usr/libexec/cups/backend/", "root:admin",
+     "Could not remove old cups tusb", "Could not copy updated cups tusb", "Could not set owner on cups tusb", nullptr},
+    {"Backend", "Backend/tusb", "/Library/Printers/Tolvane/Backend/tusb", "/Library/Printers/Tolvane/Backend/",
+     "root:admin", "Could not remove old tusb", "Could not copy updated tusb", "Could not set owner on tusb", nullptr},
+    {"Filter", "Filters/%R", "/Library/Printers/Tolvane/Filters/%R", "/Library/Printers/Tolvane/Filters/",
+     "root:wheel", "Could not remove old filter", "Could not copy updated filter", "Could not set owner on filter",
+     nullptr},
+    {"Framework", "Frameworks/libhelp.dylib", "/Library/Printers/Tolvane/Frameworks/libhelp.dylib",
+     "/Library/Printers/Tolvane/Frameworks/", "root:admin", "Could not remove old framework",
+     "Could not copy updated framework", "Could not set owner on framework", "Could not set perms on Frameworks"},
+    {"PDE", "TolvanePDE.bundle", "/Library/Printers/Tolvane/TolvanePDE.bundle", "/Library/Printers/Tolvane/",
+     "root:admin", "Could not remove old PDE", "Could not copy updated PDE", "Could not set owner on PDE",
+     "Could not set perms on PDE"},
+    {"Utility", nullptr, "/Library/Printers/Tolvane/Utility/%B", "/Library/Printers/Tolvane/Utility/", "root:admin",
+     "Could not remove old Utility", "Could not copy updated Utility", "Could not set owner on Utility",
+     "Could not set perms on Utility"},
+    {"Helper", "Helpers/TLibHelper.app", "/Library/Application Support/Tolvane/Helpers/TLibHelper.app",
+     "/Library/Application Support/Tolvane/Helpers/", "root:admin", "Could not remove old helper",
+     "Could not copy updated helper", "Could not set owner on Helper", "Could not set perms on Helper"},
+};
+
 std::optional<Component> component(const QString &name)
 {
-    const auto is = [&](const char *n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
-    const QString src = sourceFolder() + u'/';
-    const QString printers = QStringLiteral("/Library/Printers/Tolvane/");
-
-    Component c;
-    c.owner = QStringLiteral("root:admin");
-    if (is("Backend Cups")) {
-        c.source = src + QStringLiteral("Backend/tusb");
-        c.installed = system(QStringLiteral("/usr/libexec/cups/backend/tusb"));
-        c.destination = system(QStringLiteral("/usr/libexec/cups/backend/"));
-        c.removeError = QStringLiteral("Could not remove old cups tusb");
-        c.copyError = QStringLiteral("Could not copy updated cups tusb");
-        c.ownerError = QStringLiteral("Could not set owner on cups tusb");
-        c.permsMessage = QStringLiteral("Could not set perms on ") + shellPath(c.installed);
-    } else if (is("Backend")) {
-        c.source = src + QStringLiteral("Backend/tusb");
-        c.installed = system(printers + QStringLiteral("Backend/tusb"));
-        c.destination = system(printers + QStringLiteral("Backend/"));
-        c.removeError = QStringLiteral("Could not remove old tusb");
-        c.copyError = QStringLiteral("Could not copy updated tusb");
-        c.ownerError = QStringLiteral("Could not set owner on tusb");
-        c.permsMessage = QStringLiteral("Could not set perms on ") + shellPath(c.installed);
-    } else if (is("Filter")) {
-        // The filter's name is read now: SetDriverType may have changed it.
-        c.source = src + QStringLiteral("Filters/") + UtilityMod::rasterName;
-        c.installed = system(printers + QStringLiteral("Filters/") + UtilityMod::rasterName);
-        c.destination = system(printers + QStringLiteral("Filters/"));
-        c.owner = QStringLiteral("root:wheel");
-        c.removeError = QStringLiteral("Could not remove old filter");
-        c.copyError = QStringLiteral("Could not copy updated filter");
-        c.ownerError = QStringLiteral("Could not set owner on filter");
-        c.permsMessage = QStringLiteral("Could not set perms on ") + shellPath(c.installed);
-    } else if (is("Framework")) {
-        c.source = src + QStringLiteral("Frameworks/libhelp.dylib");
-        c.installed = system(printers + QStringLiteral("Frameworks/libhelp.dylib"));
-        c.destination = system(printers + QStringLiteral("Frameworks/"));
-        c.removeError = QStringLiteral("Could not remove old framework");
-        c.copyError = QStringLiteral("Could not copy updated framework");
-        c.ownerError = QStringLiteral("Could not set owner on framework");
-        c.permsMessage = QStringLiteral("Could not set perms on Frameworks");
-    } else if (is("PDE")) {
-        c.source = src + QStringLiteral("TolvanePDE.bundle");
-        c.installed = system(printers + QStringLiteral("TolvanePDE.bundle"));
-        c.destination = system(printers);
-        c.removeError = QStringLiteral("Could not remove old PDE");
-        c.copyError = QStringLiteral("Could not copy updated PDE");
-        c.ownerError = QStringLiteral("Could not set owner on PDE");
-        c.permsMessage = QStringLiteral("Could not set perms on PDE");
-    } else if (is("Utility")) {
-        c.source = applicationBundle();
-        c.installed = system(printers + QStringLiteral("Utility/") + FolderItem::name(c.source));
-        c.destination = system(printers + QStringLiteral("Utility/"));
-        c.removeError = QStringLiteral("Could not remove old Utility");
-        c.copyError = QStringLiteral("Could not copy updated Utility");
-        c.ownerError = QStringLiteral("Could not set owner on Utility");
-        c.permsMessage = QStringLiteral("Could not set perms on Utility");
-    } else if (is("Helper")) {
-        c.source = src + QStringLiteral("Helpers/TLibHelper.app");
-        c.installed = system(QStringLiteral("/Library/Application Support/Tolvane/Helpers/TLibHelper.app"));
-        c.destination = system(QStringLiteral("/Library/Application Support/Tolvane/Helpers/"));
-        c.removeError = QStringLiteral("Could not remove old helper");
-        c.copyError = QStringLiteral("Could not copy updated helper");
-        c.ownerError = QStringLiteral("Could not set owner on Helper");
-        c.permsMessage = QStringLiteral("Could not set perms on Helper");
-    } else {
-        return std::nullopt;
+    for (const ComponentRow &row : kComponents) {
+        if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString bundle = applicationBundle();
+        const auto fill = [&](const char *text) {
+            return QString::fromLatin1(text)
+                .replace(QLatin1String("%R"), UtilityMod::rasterName)
+                .replace(QLatin1String("%B"), FolderItem::name(bundle));
+        };
+        Component c;
+        c.source = row.source ? sourceFolder() + u'/' + fill(row.source) : bundle;
+        c.installed = system(fill(row.installed));
+        c.destination = system(QLatin1String(row.destination));
+        c.owner = QLatin1String(row.owner);
+        c.removeError = QLatin1String(row.removeError);
+        c.copyError = QLatin1String(row.copyError);
+        c.ownerError = QLatin1String(row.ownerError);
+        c.permsMessage = row.permsMessage ? QString::fromLatin1(row.permsMessage)
+                                          : QStringLiteral("Could not set perms on ") + shellPath(c.installed);
+        return c;
     }
-    return c;
+    return std::nullopt;
 }
 
 // Mode 755, recursively, when the item's mode differs; false when it still differs.

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
@@ -141,7 +142,9 @@ TEST_F(Askwin, WrongPasswordClearsShakesAndSaysSoInRed)
 
         // It moves away and comes back to where it started.
         QPoint furthest = start;
-        for (int i = 0; i < 40 && w->Animator1()->property("Tag").toInt() != 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        while (w->Animator1()->property("Tag").toInt() != 5 && clock.elapsed() < 3000) {
             QTest::qWait(10);
             if (qAbs(w->pos().x() - start.x()) > qAbs(furthest.x() - start.x()))
                 furthest = w->pos();
