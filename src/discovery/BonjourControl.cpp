@@ -230,7 +230,9 @@ BonjourControl::BonjourControl(QWidget *parent)
 {
     BonjourModule::RegisterControl(this);
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Invisible and inert: it draws nothing and lets every mouse event through.
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 BonjourControl::~BonjourControl()

@@ -28,10 +28,8 @@ void ReadBonjourListing(const QString &listing, PrinterDictionary &printers)
         const auto device = DeviceListing::ReadBonjourLine(line);
         if (!device)
             continue;
-        auto printer = std::make_shared<AvailablePrinter>();
+        const AvailablePrinterPtr printer = DeviceListing::NewEntry(*device);
         printer->BonjourBackend = device->uri;
-        printer->Name = device->name;
-        printer->Location = device->location;
         printers.Value(printer->BonjourBackend, printer);
     }
 }

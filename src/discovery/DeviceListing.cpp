@@ -71,6 +71,15 @@ QString UsbKey(const QString &uri)
     return location.isEmpty() ? NthField(uri, QStringLiteral("serial="), 2) : location;
 }
 
+UtilityMod::AvailablePrinterPtr NewEntry(const DeviceLine &device)
+{
+    auto printer = std::make_shared<UtilityMod::AvailablePrinter>();
+    printer->Serial = device.serial;
+    printer->Name = device.name;
+    printer->Location = device.location;
+    return printer;
+}
+
 std::optional<DeviceLine> ReadUsbLine(const QString &line, UsbBackend backend)
 {
     const char *marker = backend == UsbBackend::Tolvane ? "tusb:" : "usb:";

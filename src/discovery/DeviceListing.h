@@ -1,5 +1,7 @@
 #pragma once
 
+#include "discovery/AvailablePrinter.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,10 @@ struct DeviceLine {
     QString name;
     QString location;
 };
+
+// A new entry holding the line's key, name and location (its URI is the caller's to
+// place, by source).
+UtilityMod::AvailablePrinterPtr NewEntry(const DeviceLine &device);
 
 enum class UsbBackend {
     Tolvane,   // the driver's tusb backend: lines holding "tusb:"

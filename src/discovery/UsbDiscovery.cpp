@@ -18,11 +18,8 @@ void ReadUSBListings(const QString &tusbListing, const QString &usbListing,
         const auto device = ReadUsbLine(line, UsbBackend::Tolvane);
         if (!device)
             continue;
-        auto printer = std::make_shared<AvailablePrinter>();
+        const AvailablePrinterPtr printer = NewEntry(*device);
         printer->TolvaneBackend = device->uri;
-        printer->Serial = device->serial;
-        printer->Name = device->name;
-        printer->Location = device->location;
         printers.Value(printer->Serial, printer);
     }
 
@@ -37,11 +34,8 @@ void ReadUSBListings(const QString &tusbListing, const QString &usbListing,
             known->Location = device->location;
             continue;
         }
-        auto printer = std::make_shared<AvailablePrinter>();
+        const AvailablePrinterPtr printer = NewEntry(*device);
         printer->AppleBackend = device->uri;
-        printer->Serial = device->serial;
-        printer->Name = device->name;
-        printer->Location = device->location;
         printers.Value(printer->Serial, printer);
     }
 }
