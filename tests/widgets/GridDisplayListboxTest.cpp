@@ -1,6 +1,7 @@
 #include "widgets/GridDisplayListbox.h"
 
 #include "Artifacts.h"
+#include "QtPrint.h"
 
 #include <QPainter>
 #include <QSignalSpy>
