@@ -145,7 +145,9 @@ void LumoCocoaAnimationPrivate::StartAnimation(double duration, int curve, bool 
     if (animationRef)
         return;
 
-    const int ms = std::max(0, int(duration * 1000.0 + 0.5));
+    // At least a millisecond: a run always ends from the event loop, never inside this
+    // call, so a handler that chains runs does not recurse.
+    const int ms = std::max(1, int(duration * 1000.0 + 0.5));
     // Not a child of the animator: a handler may delete the animator from inside the
     // group's own end signal.
     auto *group = new QParallelAnimationGroup;

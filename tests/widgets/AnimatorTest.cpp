@@ -260,6 +260,18 @@ TEST(Animator, AnEmptyRunLastsItsDurationAndFinishes)
     EXPECT_EQ(finished.count(), 1);
 }
 
+TEST(Animator, AZeroDurationRunEndsFromTheEventLoop)
+{
+    Scene s;
+    LumoCocoaAnimation animator;
+    QSignalSpy finished(&animator, &LumoCocoaAnimation::AnimationFinished);
+    animator.Move(s.control, 70, 80);
+    animator.StartAnimation(0.0, LumoCocoaAnimation::Linear);
+    EXPECT_EQ(finished.count(), 0);
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_EQ(s.control->pos(), QPoint(70, 80));
+}
+
 TEST(Animator, ProgressMarksArriveInOrderBeforeTheEnd)
 {
     LumoCocoaAnimation animator;

@@ -157,25 +157,26 @@ TEST(GridDisplayListbox, ClickingTheSelectedCellRaisesSelectionChangedThenCellCl
     EXPECT_EQ(r.grid.selectedCell(), 1);
 }
 
-TEST(GridDisplayListbox, AnEmptyCellKeepsARequiredSelection)
+TEST(GridDisplayListbox, AnEmptyCellKeepsOnlyARequiredSelection)
 {
-    // Two rows of two: cell 3 lies past the three items.
-    RecordingGrid r({480, 80}, 3, true);
-    r.click(0, 0);
-    r.events.clear();
-    r.click(1, 1);
-    EXPECT_EQ(r.events, QStringList({"CellClick 0"}));
-    EXPECT_EQ(r.grid.selectedCell(), 0);
-}
-
-TEST(GridDisplayListbox, AnEmptyCellClearsASelectionThatIsNotRequired)
-{
-    RecordingGrid r({480, 80}, 3, false);
-    r.click(1, 0);
-    r.events.clear();
-    r.click(1, 1);
-    EXPECT_EQ(r.events, QStringList({"SelectionChanged -1", "CellClick -1"}));
-    EXPECT_EQ(r.grid.selectedCell(), -1);
+    struct Case {
+        bool requiresSelection;
+        QStringList events;
+        int selected;
+    };
+    const std::vector<Case> cases = {
+        {true, {"CellClick 2"}, 2},
+        {false, {"SelectionChanged -1", "CellClick -1"}, -1},
+    };
+    for (const Case &c : cases) {
+        // Two rows of two: cell 3 lies past the three items.
+        RecordingGrid r({480, 80}, 3, c.requiresSelection);
+        r.click(1, 0);
+        r.events.clear();
+        r.click(1, 1);
+        EXPECT_EQ(r.events, c.events) << "requires a selection: " << c.requiresSelection;
+        EXPECT_EQ(r.grid.selectedCell(), c.selected) << "requires a selection: " << c.requiresSelection;
+    }
 }
 
 TEST(GridDisplayListbox, AColumnWhoseWidthDiffersFromTheCellHoldsNoItems)
