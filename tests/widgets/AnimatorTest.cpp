@@ -29,6 +29,19 @@ struct Scene {
     QWidget *control;
 };
 
+// Starts a non-blocking run and waits for its one, natural, end.
+::testing::AssertionResult runsToItsEnd(LumoCocoaAnimation &animator, double duration,
+                                        LumoCocoaAnimation::Curve curve = LumoCocoaAnimation::Linear)
+{
+    QSignalSpy finished(&animator, &LumoCocoaAnimation::AnimationFinished);
+    animator.StartAnimation(duration, curve);
+    if (!finished.wait(3000))
+        return ::testing::AssertionFailure() << "the run did not end";
+    if (finished.count() != 1 || finished.at(0).at(0).toBool())
+        return ::testing::AssertionFailure() << "the run did not end once, by itself";
+    return ::testing::AssertionSuccess();
+}
+
 // Exposes the delegate id the platform side is given.
 class ProbeDelegate : public LumoCocoaDelegate
 {
@@ -207,12 +220,10 @@ TEST(Animator, AWindowGrowingFrom316To400KeepsItsTopAndItsControlsPlaces)
     s.window.show();
     const QRect before = s.window.geometry();
     LumoCocoaAnimation animator;
-    QSignalSpy finished(&animator, &LumoCocoaAnimation::AnimationFinished);
     animator.Resize(&s.window, before.width(), 400);
     animator.Move(moved, 10, 30);
     animator.FadeOut(s.control);
-    animator.StartAnimation(0.1, LumoCocoaAnimation::Linear);
-    ASSERT_TRUE(finished.wait(3000));
+    ASSERT_TRUE(runsToItsEnd(animator, 0.1));
 
     EXPECT_EQ(s.window.geometry(), QRect(before.x(), before.y(), before.width(), 400));
     EXPECT_EQ(moved->geometry(), QRect(10, 30, 50, 20));
@@ -223,10 +234,8 @@ TEST(Animator, AWindowMoveKeepsItsSize)
 {
     Scene s;
     LumoCocoaAnimation animator;
-    QSignalSpy finished(&animator, &LumoCocoaAnimation::AnimationFinished);
     animator.Move(&s.window, 30, 100);
-    animator.StartAnimation(0.05, LumoCocoaAnimation::EaseIn);
-    ASSERT_TRUE(finished.wait(3000));
+    ASSERT_TRUE(runsToItsEnd(animator, 0.05, LumoCocoaAnimation::EaseIn));
     EXPECT_EQ(s.window.geometry(), QRect(30, 100, 400, 316));
 }
 
@@ -239,37 +248,41 @@ TEST(Animator, AControlInsideAContainerIsPlacedInWindowCoordinates)
     inner->setGeometry(0, 0, 20, 20);
     panel->show();
     LumoCocoaAnimation animator;
-    QSignalSpy finished(&animator, &LumoCocoaAnimation::AnimationFinished);
     animator.Move(inner, 130, 90);
-    animator.StartAnimation(0.05, LumoCocoaAnimation::EaseOut);
-    ASSERT_TRUE(finished.wait(3000));
+    ASSERT_TRUE(runsToItsEnd(animator, 0.05, LumoCocoaAnimation::EaseOut));
     EXPECT_EQ(inner->pos(), QPoint(30, 40));
     EXPECT_EQ(inner->mapTo(&s.window, QPoint(0, 0)), QPoint(130, 90));
 }
 
-TEST(Animator, AnEmptyRunLastsItsDurationAndFinishes)
+TEST(Animator, ARunEndsFromTheEventLoopOnceItsTimeIsUp)
 {
-    LumoCocoaAnimation animator;
-    QSignalSpy finished(&animator, &LumoCocoaAnimation::AnimationFinished);
-    QElapsedTimer clock;
-    clock.start();
-    animator.StartAnimation(0.1, LumoCocoaAnimation::Linear);
-    EXPECT_TRUE(animator.isRunning());
-    ASSERT_TRUE(finished.wait(3000));
-    EXPECT_GE(clock.elapsed(), 90);
-    EXPECT_EQ(finished.count(), 1);
-}
-
-TEST(Animator, AZeroDurationRunEndsFromTheEventLoop)
-{
-    Scene s;
-    LumoCocoaAnimation animator;
-    QSignalSpy finished(&animator, &LumoCocoaAnimation::AnimationFinished);
-    animator.Move(s.control, 70, 80);
-    animator.StartAnimation(0.0, LumoCocoaAnimation::Linear);
-    EXPECT_EQ(finished.count(), 0);
-    ASSERT_TRUE(finished.wait(3000));
-    EXPECT_EQ(s.control->pos(), QPoint(70, 80));
+    struct Case {
+        const char *name;
+        double duration;
+        bool queueAMove;
+    };
+    const std::vector<Case> cases = {
+        {"nothing queued", 0.1, false},
+        {"zero duration", 0.0, true},
+    };
+    for (const Case &c : cases) {
+        Scene s;
+        LumoCocoaAnimation animator;
+        QSignalSpy finished(&animator, &LumoCocoaAnimation::AnimationFinished);
+        if (c.queueAMove)
+            animator.Move(s.control, 70, 80);
+        QElapsedTimer clock;
+        clock.start();
+        animator.StartAnimation(c.duration, LumoCocoaAnimation::Linear);
+        EXPECT_TRUE(animator.isRunning()) << c.name;
+        EXPECT_EQ(finished.count(), 0) << c.name;
+        ASSERT_TRUE(finished.wait(3000)) << c.name;
+        EXPECT_GE(clock.elapsed(), c.duration * 1000 - 10) << c.name;
+        EXPECT_EQ(finished.count(), 1) << c.name;
+        if (c.queueAMove) {
+            EXPECT_EQ(s.control->pos(), QPoint(70, 80)) << c.name;
+        }
+    }
 }
 
 TEST(Animator, ProgressMarksArriveInOrderBeforeTheEnd)
