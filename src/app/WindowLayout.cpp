@@ -408,6 +408,12 @@ ProgressWheel *progressWheel(QWidget *parent, const char *name, const Geometry &
     return made(new ProgressWheel(parent), name, g, tab, false, !turning);
 }
 
+void beginPage(QWidget *page, const QWidget *panel, const char *name)
+{
+    page->setObjectName(QString::fromLatin1(name));
+    page->setGeometry(panel->rect());
+}
+
 QList<QWidget *> focusOrder(QWidget *page)
 {
     QList<QWidget *> order;

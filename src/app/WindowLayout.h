@@ -238,6 +238,10 @@ QStackedWidget *pagePanel(QWidget *parent, const char *name, const Geometry &g, 
 ProgressWheel *progressWheel(QWidget *parent, const char *name, const Geometry &g, int tab,
                              bool turning = false);
 
+// Run by each page before its controls are made: names it and gives it the whole rect of its
+// page panel, so that the controls placed on it find their final origin.
+void beginPage(QWidget *page, const QWidget *panel, const char *name);
+
 // Run by each page once its controls exist: chains the focus order of the page's controls
 // (each parent's controls by their tab numbers, a container's controls right after it) and
 // binds Escape to the first visible, enabled cancel button and Return to the default button.

@@ -12,8 +12,7 @@ using namespace WindowLayout;
 AppleUsbPage::AppleUsbPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("appleUsbPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "appleUsbPage");
 
     // The empty lines leave room for the popup and the Test button, which lie over the text.
     StaticText13112 = label(this, "StaticText13112", {65, 103, 605, 151},

@@ -11,8 +11,7 @@ using namespace WindowLayout;
 ConnectionPage::ConnectionPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("connectionPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "connectionPage");
 
     connectionPop = popupMenu(this, "connectionPop", {240, 168, 256, 20}, QStringLiteral("USB Connected Printer"), 0,
                               {.size = 12});

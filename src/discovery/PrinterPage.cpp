@@ -14,8 +14,7 @@ using namespace WindowLayout;
 PrinterPage::PrinterPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("printerPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "printerPage");
 
     PagePanel4 = pagePanel(this, "PagePanel4", {55, 103, 625, 119}, 0, 2);
     QWidget *found = PagePanel4->widget(0);     // the printers found

@@ -10,8 +10,7 @@ using namespace WindowLayout;
 CompletePage::CompletePage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("completePage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "completePage");
 
     completeIcon = canvas(this, "completeIcon", {337, 269, 65, 65}, 0);
     instCompLbl = label(this, "instCompLbl", {103, 87, 530, 32}, QStringLiteral("Installation Complete"), 1,

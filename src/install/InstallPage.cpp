@@ -10,8 +10,7 @@ using namespace WindowLayout;
 InstallPage::InstallPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("installPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "installPage");
 
     StaticText16 = label(this, "StaticText16", {60, 103, 616, 120},
                          QStringLiteral("If you need to change the default settings after installation ie Darkness. "

@@ -11,8 +11,7 @@ using namespace WindowLayout;
 InstallingPage::InstallingPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("installingPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "installingPage");
 
     checkingInstallLbl1 = label(this, "checkingInstallLbl1", {101, 129, 533, 88},
                                 QStringLiteral("Installing Printer\n\nPlease Wait"), 1,

@@ -24,8 +24,7 @@ const LabelStyle kCaption{.align = Qt::AlignRight};
 MaintenanceTab::MaintenanceTab(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("maintenanceTab"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "maintenanceTab");
 
     Rectangle6 = rectangle(this, "Rectangle6", {-1, 534, 738, 150}, 36,
                            {.fill = kBandFill, .border = 1, .topLeft = kBandBorder, .bottomRight = kBandBorder});

@@ -12,8 +12,7 @@ using namespace WindowLayout;
 SizesPage::SizesPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("sizesPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "sizesPage");
 
     sizesPop = popupMenu(this, "sizesPop", {20, 199, 239, 20}, QString(), 0);
     nextBtn9 = pushButton(this, "nextBtn9", {379, 271, 100, 20}, QStringLiteral("Next"), 2, {.size = 12});

@@ -11,8 +11,7 @@ using namespace WindowLayout;
 AliasPage::AliasPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("aliasPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "aliasPage");
 
     // Raised and heightened from 118, 62 high, which hid the text's last line; its bottom edge
     // stays above the name field.

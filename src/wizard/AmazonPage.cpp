@@ -10,8 +10,7 @@ using namespace WindowLayout;
 AmazonPage::AmazonPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("amazonPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "amazonPage");
 
     locationLbl112112 = label(this, "locationLbl112112", {47, 125, 641, 60},
                               QStringLiteral("Are there two labels on a single sheet?\u2028\u2028"

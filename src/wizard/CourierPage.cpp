@@ -11,8 +11,7 @@ using namespace WindowLayout;
 CourierPage::CourierPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("courierPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "courierPage");
 
     locationLbl112 = label(this, "locationLbl112", {47, 103, 641, 89},
                            QStringLiteral("If you are printing from a courier delivery website i.e. UPS, DPD, Fedex, "

@@ -11,8 +11,7 @@ using namespace WindowLayout;
 DitherPage::DitherPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("ditherPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "ditherPage");
 
     backBtn20 = pushButton(this, "backBtn20", {257, 271, 100, 20}, QStringLiteral("Back"), 0, {.size = 12});
     nextBtn20 = pushButton(this, "nextBtn20", {379, 271, 100, 20}, QStringLiteral("Next"), 1, {.size = 12});

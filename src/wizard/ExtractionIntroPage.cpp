@@ -10,8 +10,7 @@ using namespace WindowLayout;
 ExtractionIntroPage::ExtractionIntroPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("extractionIntroPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "extractionIntroPage");
 
     // The empty lines leave room for the Show Example button, which lies over the text.
     locationLbl1 = label(this, "locationLbl1", {47, 114, 641, 249},

@@ -11,8 +11,7 @@ using namespace WindowLayout;
 ExtractionPresetPage::ExtractionPresetPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("extractionPresetPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "extractionPresetPage");
 
     nextBtn11 = pushButton(this, "nextBtn11", {379, 271, 100, 20}, QStringLiteral("Next"), 0, {.size = 12});
     backBtn811 = pushButton(this, "backBtn811", {257, 271, 100, 20}, QStringLiteral("Back"), 1, {.size = 12});

@@ -11,8 +11,7 @@ using namespace WindowLayout;
 LabelTypePage::LabelTypePage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("labelTypePage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "labelTypePage");
 
     backBtn8113111 = pushButton(this, "backBtn8113111", {257, 271, 100, 20}, QStringLiteral("Back"), 0,
                                 {.size = 12});

@@ -11,8 +11,7 @@ using namespace WindowLayout;
 LocationPage::LocationPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("locationPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "locationPage");
 
     locationLbl = label(this, "locationLbl", {121, 110, 493, 55},
                         QStringLiteral("Optional : Type a Location for the printer if you want one.\n"

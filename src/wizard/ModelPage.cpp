@@ -12,8 +12,7 @@ using namespace WindowLayout;
 ModelPage::ModelPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("modelPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "modelPage");
 
     printerModelPop = popupMenu(this, "printerModelPop", {240, 193, 256, 20}, QString(), 0, {.size = 12});
     nextBtn5 = pushButton(this, "nextBtn5", {379, 271, 100, 20}, QStringLiteral("Next"), 1, {.cancel = true});

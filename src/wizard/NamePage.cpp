@@ -11,8 +11,7 @@ using namespace WindowLayout;
 NamePage::NamePage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("namePage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "namePage");
 
     EditField3 = textField(this, "EditField3", {240, 164, 256, 24}, QStringLiteral("My Printer"), 0, {.size = 12});
     StaticText9 = label(this, "StaticText9", {88, 121, 559, 31},

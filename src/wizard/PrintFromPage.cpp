@@ -10,8 +10,7 @@ using namespace WindowLayout;
 PrintFromPage::PrintFromPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("printFromPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "printFromPage");
 
     Label6 = label(this, "Label6", {20, 172, 404, 91},
                    QStringLiteral("If you are not printing from a website then please choose \"Other Application\" "

@@ -10,8 +10,7 @@ using namespace WindowLayout;
 PrintTypePage::PrintTypePage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("printTypePage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "printTypePage");
 
     // The eight blanks leave the gap in which the preview icon Canvas1 stands.
     Label7 = label(this, "Label7", {20, 135, 404, 130},

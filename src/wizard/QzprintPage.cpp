@@ -10,8 +10,7 @@ using namespace WindowLayout;
 QzprintPage::QzprintPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("qzprintPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "qzprintPage");
 
     printFromSalesForceNoBtn = pushButton(this, "printFromSalesForceNoBtn", {256, 197, 100, 20},
                                           QStringLiteral("No"), 0, {.cancel = true});

@@ -10,8 +10,7 @@ using namespace WindowLayout;
 RibbonPage::RibbonPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("ribbonPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "ribbonPage");
 
     backBtn6 = pushButton(this, "backBtn6", {317, 271, 100, 20}, QStringLiteral("Back"), 0, {.cancel = true});
     ribbonNoBtn = pushButton(this, "ribbonNoBtn", {248, 181, 100, 20}, QStringLiteral("No"), 3, {.cancel = true});

@@ -10,8 +10,7 @@ using namespace WindowLayout;
 StartPage::StartPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("startPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "startPage");
 
     startLbl2 = label(this, "startLbl2", {49, 179, 637, 42},
                       QStringLiteral("Turn on your printer.\n"

@@ -13,8 +13,7 @@ using namespace WindowLayout;
 UpsPage::UpsPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("upsPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "upsPage");
 
     upsCanv = canvas(this, "upsCanv", {0, 83, 736, 592}, 4);
     printFromUPSNoBtn = pushButton(upsCanv, "printFromUPSNoBtn", {256, 189, 100, 20}, QStringLiteral("No"), 0,

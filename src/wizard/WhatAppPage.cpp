@@ -11,8 +11,7 @@ using namespace WindowLayout;
 WhatAppPage::WhatAppPage(QWidget *panel)
     : QWidget(panel)
 {
-    setObjectName(QStringLiteral("whatAppPage"));
-    setGeometry(panel->rect());
+    beginPage(this, panel, "whatAppPage");
 
     whatAppBackBtn = pushButton(this, "whatAppBackBtn", {257, 271, 100, 20}, QStringLiteral("Back"), 0,
                                 {.size = 12});
