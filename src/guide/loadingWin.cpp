@@ -13,6 +13,7 @@ loadingWin::loadingWin(QWidget *parent)
     setPalette(QPalette(QColor(0xFF, 0xFF, 0xFF)));
 
     loader = new ProgressWheel(this);
+    loader->stopAnimation();
     loader->setGeometry(156, 61, 36, 34);
 
     Label1 = new Label(this, QRect(20, 9, 308, 47), QStringLiteral("Updating Printer Settings\rPlease Wait"),

@@ -3,22 +3,27 @@
 #include <QTimer>
 #include <QWidget>
 
-// The small spinning wheel shown during long work: twelve spokes, the brightest one turning
-// while it spins; when stopped it shows the spokes at rest.
+// A small spinner: twelve spokes that turn while the wheel is enabled and shown, and stand
+// still otherwise (a layout's "disabled" wheel is one that does not turn).
 class ProgressWheel : public QWidget
 {
     Q_OBJECT
 public:
     explicit ProgressWheel(QWidget *parent = nullptr);
 
-    void startAnimation();
-    void stopAnimation();
-    bool isSpinning() const { return mTimer.isActive(); }
+    void startAnimation() { setEnabled(true); }
+    void stopAnimation() { setEnabled(false); }
+    bool isSpinning() const { return m_timer.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    QTimer mTimer;
-    int mStep = 0;
+    void follow();
+
+    QTimer m_timer;
+    int m_step = 0;
 };

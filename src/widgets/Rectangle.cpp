@@ -2,25 +2,35 @@
 
 #include <QPainter>
 
-Rectangle::Rectangle(QWidget *parent, const QRect &geometry, const QColor &fillColor, int borderWidth,
+#include <algorithm>
+
+Rectangle::Rectangle(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+Rectangle::Rectangle(QWidget *parent, const QRect &geometry, const QColor &fill, int borderWidth,
                      const QColor &borderColor)
     : QWidget(parent)
-    , FillColor(fillColor)
-    , BorderColor(borderColor)
-    , BorderWidth(borderWidth)
+    , fillColor(fill)
+    , borderWidth(borderWidth)
+    , topLeftColor(borderColor)
+    , bottomRightColor(borderColor)
 {
     setGeometry(geometry);
 }
 
 void Rectangle::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.fillRect(rect(), FillColor);
-    if (BorderWidth <= 0)
+    QPainter g(this);
+    const int w = width();
+    const int h = height();
+    g.fillRect(rect(), fillColor);
+    const int b = std::min({borderWidth, w, h});
+    if (b <= 0)
         return;
-    const int b = BorderWidth;
-    p.fillRect(0, 0, width(), b, BorderColor);
-    p.fillRect(0, height() - b, width(), b, BorderColor);
-    p.fillRect(0, 0, b, height(), BorderColor);
-    p.fillRect(width() - b, 0, b, height(), BorderColor);
+    g.fillRect(0, 0, w, b, topLeftColor);
+    g.fillRect(0, 0, b, h, topLeftColor);
+    g.fillRect(0, h - b, w, b, bottomRightColor);
+    g.fillRect(w - b, 0, b, h, bottomRightColor);
 }
