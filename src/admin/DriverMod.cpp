@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/ShellQuote.h"
 #include "settings/UtilityMod.h"
+#include "widgets/ProgressWheel.h"
 
 #include <QCoreApplication>
 #include <QDir>

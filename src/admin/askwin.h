@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-class QLabel;
+class Label;
 class QLineEdit;
 class QPropertyAnimation;
 class QPushButton;
@@ -35,8 +35,8 @@ public:
     // EditField1 members: 0 the password field, 1 the name field.
     QLineEdit *EditField1(int index) const { return index == 0 ? m_password : m_name; }
     // StaticText1 members: 0 "Password:", 4 "Name:".
-    QLabel *StaticText1(int index) const { return index == 0 ? m_passwordLabel : m_nameLabel; }
-    QLabel *Label1() const { return m_label; }
+    Label *StaticText1(int index) const { return index == 0 ? m_passwordLabel : m_nameLabel; }
+    Label *Label1() const { return m_label; }
     QWidget *Canvas1() const { return m_canvas; }
     QPushButton *PushButton1() const { return m_ok; }
     QPushButton *PushButton2() const { return m_quit; }
@@ -67,11 +67,11 @@ private:
 
     QPushButton *m_ok;
     QLineEdit *m_password;
-    QLabel *m_passwordLabel;
-    QLabel *m_label;
+    Label *m_passwordLabel;
+    Label *m_label;
     QWidget *m_canvas;
     QLineEdit *m_name;
-    QLabel *m_nameLabel;
+    Label *m_nameLabel;
     QPropertyAnimation *m_animator;
     QPushButton *m_quit;
     bool m_opened = false;

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QLabel;
+class Label;
 class QListWidget;
 class QPushButton;
 
@@ -17,12 +17,12 @@ public:
 
     QListWidget *Listbox1() const { return m_list; }
     QPushButton *PushButton1() const { return m_button; }
-    QLabel *Label1() const { return m_label; }
+    Label *Label1() const { return m_label; }
 
     void PushButton1_Action();
 
 private:
     QListWidget *m_list;
     QPushButton *m_button;
-    QLabel *m_label;
+    Label *m_label;
 };

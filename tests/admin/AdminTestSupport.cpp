@@ -196,13 +196,4 @@ void whenModalShows(const char *className, const std::function<void(QWidget *)> 
     timer->start(20);
 }
 
-QString saveScreenshot(QWidget *widget, const QString &name)
-{
-    const QString dir = QString::fromLocal8Bit(qgetenv("TOLVANE_TEST_ARTIFACTS"));
-    QDir().mkpath(dir);
-    const QString file = dir + u'/' + name + QStringLiteral(".png");
-    widget->grab().save(file);
-    return file;
-}
-
 } // namespace AdminTest

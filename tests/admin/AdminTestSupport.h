@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtPrint.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,20 +9,9 @@
 
 #include <functional>
 #include <optional>
-#include <ostream>
 
 class QDateTime;
 class QWidget;
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << "{ ";
-    for (const QString &text : list)
-        *os << '"' << text.toStdString() << "\" ";
-    *os << "}";
-}
 
 namespace AdminTest {
 
@@ -99,8 +90,5 @@ bool setModified(const QString &path, const QDateTime &time);
 // Runs `action` with the first modal window of type T once one shows (checked every
 // 20 ms while the caller's own modal loop runs); fails the test when none comes.
 void whenModalShows(const char *className, const std::function<void(QWidget *)> &action);
-
-// Saves a grab of the widget under the test artifacts folder; returns the file.
-QString saveScreenshot(QWidget *widget, const QString &name);
 
 } // namespace AdminTest

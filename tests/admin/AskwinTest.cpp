@@ -4,8 +4,11 @@
 #include "admin/collectWindow.h"
 #include "app/App.h"
 #include "settings/UtilityMod.h"
+#include "widgets/Label.h"
+#include "widgets/ProgressWheel.h"
 
 #include "AdminTestSupport.h"
+#include "Artifacts.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -98,7 +101,7 @@ TEST_F(Askwin, OpensWithTheLoginNameAndItsLayout)
         EXPECT_EQ(w->PushButton1()->geometry(), QRect(345, 176, 75, 20));
         EXPECT_TRUE(w->PushButton1()->isDefault());
         EXPECT_FALSE(w->PushButton2()->isVisible());
-        AdminTest::saveScreenshot(w, "askwin");
+        TestSupport::saveGrab(w, "askwin");
         typeAndPressOk(w, TestSupport::fixturePassword());
     });
 }
@@ -111,7 +114,7 @@ TEST_F(Askwin, FirstShowingPutsUpTheCheckingSheetOnce)
         EXPECT_TRUE(sheet->isVisible());
         EXPECT_EQ(sheet->parentWidget(), &mainWindow);
         EXPECT_EQ(sheet->text(), "Checking Installation\r\rPlease Wait");
-        EXPECT_TRUE(sheet->loader()->isAnimating());
+        EXPECT_TRUE(sheet->loader()->isSpinning());
         EXPECT_TRUE(Window1Admin::shared().appOpen);
         typeAndPressOk(w, TestSupport::fixturePassword());
     });
@@ -154,7 +157,7 @@ TEST_F(Askwin, WrongPasswordClearsShakesAndSaysSoInRed)
         EXPECT_EQ(w->Animator1()->state(), QAbstractAnimation::Stopped);
         EXPECT_NE(furthest, start);
         EXPECT_EQ(w->pos(), start);
-        AdminTest::saveScreenshot(w, "askwin-refused");
+        TestSupport::saveGrab(w, "askwin-refused");
 
         typeAndPressOk(w, TestSupport::fixturePassword());
     });

@@ -10,6 +10,7 @@
 #include "settings/UtilityMod.h"
 
 #include "AdminTestSupport.h"
+#include "Artifacts.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -229,7 +230,7 @@ TEST_F(DriverInstall, RefusedCredentialsListEveryFailureThenQuit)
         auto *window = static_cast<errors *>(modal);
         for (int i = 0; i < window->Listbox1()->count(); ++i)
             rows << window->Listbox1()->item(i)->text();
-        AdminTest::saveScreenshot(window, "errors-refused");
+        TestSupport::saveGrab(window, "errors-refused");
         QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
     });
     start();

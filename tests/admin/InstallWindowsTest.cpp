@@ -1,7 +1,10 @@
 #include "admin/collectWindow.h"
 #include "admin/errors.h"
+#include "widgets/Label.h"
+#include "widgets/ProgressWheel.h"
 
 #include "AdminTestSupport.h"
+#include "Artifacts.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -36,9 +39,9 @@ TEST(CollectWindow, IsASharedWhiteSheetWithCentredTextAndWheel)
     EXPECT_TRUE(sheet->StaticText1()->alignment() & Qt::AlignHCenter);
     EXPECT_EQ(sheet->text(), "Installing Updated Driver\r\rPlease Wait");
     EXPECT_EQ(sheet->loader()->geometry(), QRect(195, 85, 48, 31));
-    EXPECT_TRUE(sheet->loader()->isAnimating());
+    EXPECT_TRUE(sheet->loader()->isSpinning());
     QTest::qWait(200);
-    AdminTest::saveScreenshot(sheet, "collectWindow");
+    TestSupport::saveGrab(sheet, "collectWindow");
 
     // Showing it again leaves it as it is; closing it ends the shared instance.
     sheet->ShowWithin(&mainWindow);
@@ -68,7 +71,7 @@ TEST(ErrorsWindow, ListsRowsUnderItsHeadingAndClosesOnReturn)
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(window.Listbox1()->visualItemRect(window.Listbox1()->item(0)).height(), 30);
         EXPECT_TRUE(window.Listbox1()->verticalScrollBar()->isVisible());
-        AdminTest::saveScreenshot(&window, "errors");
+        TestSupport::saveGrab(&window, "errors");
         QTest::keyClick(&window, Qt::Key_Return);
         closedByReturn = !window.isVisible();
     });
