@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -88,11 +87,15 @@ TEST_F(AutostartTest, StartRunsTheProgramOnceAndStopEndsIt)
             QThread::msleep(20);
         return done();
     };
+    // Whether a shell runs the program now.
     const auto running = [&] {
-        QProcess pgrep;
-        pgrep.start("pgrep", {"-f", "-x", "/bin/sh " + program});
-        pgrep.waitForFinished();
-        return !pgrep.readAll().trimmed().isEmpty();
+        const QByteArray wanted = QByteArray("/bin/sh\0", 8) + program.toLocal8Bit() + '\0';
+        for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile cmdline("/proc/" + pid + "/cmdline");
+            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll() == wanted)
+                return true;
+        }
+        return false;
     };
 
     Autostart::start("com.example.agent");
@@ -101,6 +104,7 @@ TEST_F(AutostartTest, StartRunsTheProgramOnceAndStopEndsIt)
     Autostart::start("com.example.agent");
     QThread::msleep(200);
     EXPECT_EQ(TestSupport::readFile(ranFile), "x\n");
+    EXPECT_TRUE(running());
 
     Autostart::stop("com.example.agent");
     EXPECT_TRUE(waitUntil([&] { return !running(); }));
