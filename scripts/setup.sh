@@ -11,7 +11,7 @@ packages=(
   libavahi-client-dev
   cups cups-daemon cups-client cups-bsd cups-filters cups-ipp-utils
   sudo
-  fonts-dejavu-core fontconfig
+  fonts-dejavu-core fonts-liberation2 fontconfig
   xdg-utils
 )
 

@@ -1,0 +1,109 @@
+#include "discovery/AddressCheck.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+
+namespace Discovery {
+
+const QList<NetworkProtocol> &NetworkProtocols()
+{
+    static const QList<NetworkProtocol> protocols = {
+        {QLatin1String(kRawItem), QStringLiteral("TCP-IP RAW (Jet Direct)"), QStringLiteral("9100"), false},
+        {QLatin1String(kIppItem), QStringLiteral("TCP-IP IPP"), QStringLiteral("631"), true},
+        {QLatin1String(kLprItem), QStringLiteral("TCP-IP LPR/LPD"), QStringLiteral("printer_0"), true},
+    };
+    return protocols;
+}
+
+const NetworkProtocol *ProtocolForItem(const QString &item)
+{
+    for (const NetworkProtocol &p : NetworkProtocols()) {
+        if (p.item.compare(item, Qt::CaseInsensitive) == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
+PrinterAddress SplitPrinterAddress(const QString &typed)
+{
+    if (typed.startsWith(u'[')) {
+        const qsizetype close = typed.indexOf(u']');
+        if (close > 0) {
+            PrinterAddress address{typed.mid(1, close - 1), QString()};
+            if (typed.mid(close + 1).startsWith(u':'))
+                address.port = typed.mid(close + 2).section(u':', 0, 0);
+            return address;
+        }
+    }
+    return {typed.section(u':', 0, 0), typed.contains(u':') ? typed.section(u':', 1, 1) : QString()};
+}
+
+QString ProbePort(const QString &protocolItem, const QString &typedPort)
+{
+    if (protocolItem.compare(QLatin1String(kRawItem), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("9100");
+    if (protocolItem.compare(QLatin1String(kIppItem), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("631");
+    return typedPort.isEmpty() ? QStringLiteral("515") : typedPort;
+}
+
+int PortNumber(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == u' ')
+        ++i;
+    qint64 number = 0;
+    bool any = false;
+    for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
+        number = number * 10 + text.at(i).digitValue();
+        any = true;
+        if (number > 65535)
+            return 0;
+    }
+    return any ? int(number) : 0;
+}
+
+QString checkconnection(const QString &address, const QString &port, int timeoutMs)
+{
+    QTcpSocket socket;
+    socket.connectToHost(address, quint16(PortNumber(port)));
+    QElapsedTimer clock;
+    clock.start();
+    QString status;
+    for (;;) {
+        if (socket.state() == QAbstractSocket::ConnectedState)
+            break;
+        const auto error = socket.error();
+        if (error != QAbstractSocket::UnknownSocketError && error != QAbstractSocket::SocketTimeoutError) {
+            status = QLatin1String(kSocketError);
+            break;
+        }
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0) {
+            status = QLatin1String(kNoConnection);
+            break;
+        }
+        socket.waitForConnected(int(qMin<qint64>(left, 50)));
+    }
+    if (socket.state() == QAbstractSocket::ConnectedState)
+        status = QLatin1String(kOpenTcpPort);
+    socket.abort();
+    return status;
+}
+
+AddressCheck CheckOutcome(const QString &status)
+{
+    if (status.contains(QLatin1String(kOpenTcpPort)))
+        return {status, true, QString::fromUtf8(kResponseReceived)};
+    if (status.contains(QLatin1String(kSocketError)))
+        return {status, false, QString::fromUtf8(kNotThisProtocol)};
+    return {status, false, QString::fromUtf8(kNotConnected)};
+}
+
+AddressCheck checkprinterip(const QString &typedAddress, const QString &protocolItem, int timeoutMs)
+{
+    const PrinterAddress address = SplitPrinterAddress(typedAddress);
+    return CheckOutcome(checkconnection(address.host, ProbePort(protocolItem, address.port), timeoutMs));
+}
+
+} // namespace Discovery

@@ -1,0 +1,34 @@
+#include "discovery/AppleUsbPage.h"
+
+#include "app/WindowLayout.h"
+#include "platform/Overrides.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace WindowLayout;
+
+AppleUsbPage::AppleUsbPage(QWidget *panel)
+    : QWidget(panel)
+{
+    beginPage(this, panel, "appleUsbPage");
+
+    // The empty lines leave room for the popup and the Test button, which lie over the text.
+    StaticText13112 = label(this, "StaticText13112", {65, 103, 605, 151},
+                            QStringLiteral("Below are listed the printers connected using the Apple USB Backend.\n"
+                                           "In order to test whether your printer works with this backend please "
+                                           "select your printer from the list below then click Test.\n"
+                                           "\n"
+                                           "\n"
+                                           "\n"
+                                           "\n"
+                                           "If it does not work please contact technical support at ")
+                                + Overrides::supportAddress() + QStringLiteral(" for assistance."),
+                            0, {.align = Qt::AlignHCenter, .wrap = true});
+    printerPop1 = popupMenu(StaticText13112, "printerPop1", {239, 166, 256, 20}, QString(), 0, {.size = 12});
+    testAppleBtn = pushButton(StaticText13112, "testAppleBtn", {304, 198, 127, 20}, QStringLiteral("Test"), 1,
+                              {.size = 12});
+
+    finishPage(this);
+}

@@ -1,0 +1,68 @@
+#include "discovery/AvailablePrinters.h"
+
+#include "app/App.h"
+
+namespace UtilityMod {
+
+std::shared_ptr<PrinterDictionary> AvailablePrinters;
+
+qsizetype PrinterDictionary::indexOf(const QString &key) const
+{
+    const QString folded = key.toCaseFolded();
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].foldedKey == folded)
+            return i;
+    }
+    return -1;
+}
+
+bool PrinterDictionary::HasKey(const QString &key) const
+{
+    return indexOf(key) >= 0;
+}
+
+AvailablePrinterPtr PrinterDictionary::Value(const QString &key) const
+{
+    const qsizetype i = indexOf(key);
+    return i < 0 ? nullptr : m_entries[i].printer;
+}
+
+void PrinterDictionary::Value(const QString &key, AvailablePrinterPtr printer)
+{
+    const qsizetype i = indexOf(key);
+    if (i >= 0)
+        m_entries[i].printer = std::move(printer);
+    else
+        m_entries.append({key.toCaseFolded(), std::move(printer)});
+}
+
+QList<AvailablePrinterPtr> PrinterDictionary::Values() const
+{
+    QList<AvailablePrinterPtr> values;
+    values.reserve(m_entries.size());
+    for (const Entry &e : m_entries)
+        values.append(e.printer);
+    return values;
+}
+
+std::shared_ptr<PrinterDictionary> NewAvailablePrinters()
+{
+    AvailablePrinters = std::make_shared<PrinterDictionary>();
+    return AvailablePrinters;
+}
+
+QString ReplaceTolvaneNames(const QString &name)
+{
+    const App *app = App::instance();
+    if (!app || app->driverType.compare(QLatin1String("Ostrel 5"), Qt::CaseInsensitive) != 0)
+        return name;
+    // The DT names first: the shorter names are their prefixes.
+    static const char *const models[] = {"METAPACE L-42DT", "METAPACE L-42T", "METAPACE L-42D",
+                                         "METAPACE L-43DT", "METAPACE L-43T", "METAPACE L-43D"};
+    QString mapped = name;
+    for (const char *model : models)
+        mapped.replace(QLatin1String(model), QLatin1String("Ostrel 5"), Qt::CaseInsensitive);
+    return mapped;
+}
+
+} // namespace UtilityMod

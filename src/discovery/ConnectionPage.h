@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// Wizard page 3: the type of connection.
+// The controls are created in the order below, which is also their stacking order.
+class ConnectionPage : public QWidget
+{
+    Q_OBJECT
+public:
+    // `panel` is the wizard's page panel PagePanel3, already at its final geometry.
+    explicit ConnectionPage(QWidget *panel);
+
+    QComboBox *connectionPop;
+    QLabel *StaticText131;
+    QPushButton *nextBtn3;
+    QPushButton *backBtn3;
+};

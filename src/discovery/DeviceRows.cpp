@@ -1,0 +1,125 @@
+#include "discovery/DeviceRows.h"
+
+#include "discovery/DeviceListing.h"
+#include "platform/Modifiers.h"
+
+#include <QComboBox>
+#include <QRegularExpression>
+
+namespace Discovery {
+
+using UtilityMod::AvailablePrinter;
+using UtilityMod::AvailablePrinterPtr;
+
+namespace {
+
+bool holds(const QString &text, const char *suffix)
+{
+    // The suffix is looked for without its leading blank.
+    return text.contains(QLatin1String(suffix + 1), Qt::CaseInsensitive);
+}
+
+bool isConnection(const QString &connection, const char *value)
+{
+    return connection.compare(QLatin1String(value), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString RowText(const AvailablePrinter &printer, DeviceSource source, bool controlHeld)
+{
+    switch (source) {
+    case DeviceSource::Usb:
+        return printer.Name + QLatin1String(controlHeld ? kAppleSuffix : kTolvaneSuffix);
+    case DeviceSource::Bonjour:
+        return printer.Name + QLatin1String(kBonjourSuffix);
+    case DeviceSource::Brevan:
+        return printer.Name + QLatin1String(" @ ") + printer.Location + QLatin1String(kBrevanSuffix);
+    }
+    return printer.Name;
+}
+
+QString BackendForRow(const QString &rowText, const AvailablePrinter &printer)
+{
+    if (holds(rowText, kAppleSuffix))
+        return printer.AppleBackend;
+    if (holds(rowText, kBrevanSuffix))
+        return printer.BrevanBackend;
+    if (holds(rowText, kBonjourSuffix))
+        return printer.BonjourBackend;
+    return printer.TolvaneBackend;
+}
+
+void AddDeviceRow(QComboBox *popup, const QString &text, AvailablePrinterPtr entry)
+{
+    popup->addItem(text, QVariant::fromValue(std::move(entry)));
+    popup->setCurrentIndex(0);
+}
+
+AvailablePrinterPtr RowTag(const QComboBox *popup, int row)
+{
+    if (!popup || row < 0 || row >= popup->count())
+        return nullptr;
+    return popup->itemData(row).value<AvailablePrinterPtr>();
+}
+
+void FillPrinterPop(QComboBox *printerPop, const UtilityMod::PrinterDictionary &printers,
+                    DeviceSource source, const std::function<bool()> &controlHeld)
+{
+    for (const AvailablePrinterPtr &printer : printers.Values()) {
+        const bool control = source == DeviceSource::Usb
+                             && (controlHeld ? controlHeld() : Modifiers::controlKey());
+        AddDeviceRow(printerPop, RowText(*printer, source, control), printer);
+    }
+}
+
+void loadBrevanPrinterList(QComboBox *printerPop, const UtilityMod::PrinterDictionary &printers)
+{
+    printerPop->clear();
+    if (printers.Count() < 1) {
+        printerPop->addItem(QLatin1String(kNoPrintersFound));
+        printerPop->setCurrentIndex(-1);
+        return;
+    }
+    FillPrinterPop(printerPop, printers, DeviceSource::Brevan);
+}
+
+QString FilterName(const QString &text)
+{
+    static const QRegularExpression disallowed(QStringLiteral("[^a-zA-Z0-9 @ -]"));
+    QString filtered = text;
+    return filtered.remove(disallowed);
+}
+
+NamePrefill PrefillFromRow(const QString &rowText, bool ups, const QString &connection)
+{
+    using DeviceListing::NthField;
+    NamePrefill prefill;
+    if (ups) {
+        prefill.printerName = FilterName(rowText);
+        return prefill;
+    }
+    prefill.printerName = FilterName(NthField(rowText, QStringLiteral(" - "), 1));
+    if (isConnection(connection, "Bonjour")) {
+        QString queue = NthField(rowText, QStringLiteral("@"), 1);
+        prefill.queueName = FilterName(queue.remove(u' '));
+    }
+    return prefill;
+}
+
+DeviceChoice ChooseDevice(bool rowChosen, const QString &rowText, const AvailablePrinterPtr &entry,
+                          const QString &connection)
+{
+    DeviceChoice choice;
+    if (!rowChosen || rowText.trimmed().isEmpty() || !entry) {
+        choice.message = QLatin1String(kChoosePrinter);
+        return choice;
+    }
+    choice.backend = BackendForRow(rowText, *entry);
+    choice.address = entry->Name;
+    choice.shared = isConnection(connection, "Bonjour") && choice.address.contains(u'@');
+    choice.location = entry->Location;
+    return choice;
+}
+
+} // namespace Discovery

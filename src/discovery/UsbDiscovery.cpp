@@ -1,0 +1,70 @@
+#include "discovery/UsbDiscovery.h"
+
+#include "admin/MainMod.h"
+#include "discovery/DeviceListing.h"
+#include "platform/Paths.h"
+#include "platform/ProcessRunner.h"
+#include "platform/ShellQuote.h"
+#include "settings/UtilityMod.h"
+
+namespace UtilityMod {
+
+void ReadUSBListings(const QString &tusbListing, const QString &usbListing,
+                     PrinterDictionary &printers)
+{
+    using namespace DeviceListing;
+
+    for (const QString &line : Lines(tusbListing)) {
+        const auto device = ReadUsbLine(line, UsbBackend::Tolvane);
+        if (!device)
+            continue;
+        const AvailablePrinterPtr printer = NewEntry(*device);
+        printer->TolvaneBackend = device->uri;
+        printers.Value(printer->Serial, printer);
+    }
+
+    for (const QString &line : Lines(usbListing)) {
+        const auto device = ReadUsbLine(line, UsbBackend::Apple);
+        if (!device)
+            continue;
+        if (AvailablePrinterPtr known = printers.Value(device->serial)) {
+            // The same printer as the driver's backend saw it: CUPS's name wins.
+            known->AppleBackend = device->uri;
+            known->Name = device->name;
+            known->Location = device->location;
+            continue;
+        }
+        const AvailablePrinterPtr printer = NewEntry(*device);
+        printer->AppleBackend = device->uri;
+        printers.Value(printer->Serial, printer);
+    }
+}
+
+bool GetAvailableUSBPrinters()
+{
+    return GetAvailableUSBPrinters(UsbBackends{});
+}
+
+bool GetAvailableUSBPrinters(const UsbBackends &backends)
+{
+    const auto printers = NewAvailablePrinters();
+
+    const QString tusb = backends.tusb.isEmpty()
+                             ? reasourcesLoc() + QStringLiteral("/Tolvane/Backend/tusb")
+                             : backends.tusb;
+    const QString tusbListing = MainMod::doSecureShellString(Shell::quote(tusb));
+
+    const QString usb = backends.usb.isEmpty()
+                            ? Paths::system(QStringLiteral("/usr/libexec/cups/backend/usb"))
+                            : backends.usb;
+    ProcessRunner::Options options;
+    options.timeoutMs = backends.usbTimeoutMs;
+    const ProcessRunner::Result run = ProcessRunner::run(usb, {}, options);
+    // A backend that could not start lists nothing (its error text is no listing).
+    const QString usbListing = run.started ? run.output : QString();
+
+    ReadUSBListings(tusbListing, usbListing, *printers);
+    return printers->Count() > 0;
+}
+
+} // namespace UtilityMod

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class ProgressWheel;
+
+// Wizard page 15: "Installing Printer" with a progress wheel, then "Did the test label print?".
+// The controls are created in the order below, which is also their stacking order.
+class InstallingPage : public QWidget
+{
+    Q_OBJECT
+public:
+    // `panel` is the wizard's page panel PagePanel3, already at its final geometry.
+    explicit InstallingPage(QWidget *panel);
+
+    QLabel *checkingInstallLbl1;
+    ProgressWheel *printInstallSpin;
+    QPushButton *didPrintBtn;
+    QPushButton *didNotPrintBtn;
+};

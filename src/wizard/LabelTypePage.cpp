@@ -1,0 +1,35 @@
+#include "wizard/LabelTypePage.h"
+
+#include "app/WindowLayout.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace WindowLayout;
+
+LabelTypePage::LabelTypePage(QWidget *panel)
+    : QWidget(panel)
+{
+    beginPage(this, panel, "labelTypePage");
+
+    backBtn8113111 = pushButton(this, "backBtn8113111", {257, 271, 100, 20}, QStringLiteral("Back"), 0,
+                                {.size = 12});
+    // This page's Next button, whatever its name says.
+    backBtn82111 = pushButton(this, "backBtn82111", {379, 271, 100, 20}, QStringLiteral("Next"), 1, {.size = 12});
+    labeltypepop = popupMenu(this, "labeltypepop", {164, 221, 407, 20},
+                             QStringLiteral("Die Cut Standard Labels On Rolls (with backing between each label)\r"
+                                            "Continuous Paper (Not Labels)\r"
+                                            "See Through Reflective Sensed Labels (very rare)\r"
+                                            "Black Marked on underside of backing or Slotted Labels"),
+                             2, {.size = 12});
+    locationLbl11211 = label(this, "locationLbl11211", {47, 103, 641, 95},
+                             QStringLiteral("Please choose below what sort of labels you are printing onto.\n"
+                                            "\n"
+                                            "This will be set as the default label type in your settings.\n"
+                                            "\n"
+                                            "Choosing the wrong setting may cause unexpected results."),
+                             3, {.align = Qt::AlignHCenter, .wrap = true});
+
+    finishPage(this);
+}

@@ -1,0 +1,26 @@
+#include "wizard/LocationPage.h"
+
+#include "app/WindowLayout.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace WindowLayout;
+
+LocationPage::LocationPage(QWidget *panel)
+    : QWidget(panel)
+{
+    beginPage(this, panel, "locationPage");
+
+    locationLbl = label(this, "locationLbl", {121, 110, 493, 55},
+                        QStringLiteral("Optional : Type a Location for the printer if you want one.\n"
+                                       "\n"
+                                       "This is a physical location i.e. Velko's Room"),
+                        0, {.align = Qt::AlignHCenter, .wrap = true});
+    EditField4 = textField(this, "EditField4", {240, 177, 256, 24}, QString(), 1, {.size = 12});
+    backBtn8 = pushButton(this, "backBtn8", {257, 271, 100, 20}, QStringLiteral("Back"), 4, {.size = 12});
+    nextBtn8 = pushButton(this, "nextBtn8", {379, 271, 100, 20}, QStringLiteral("Next"), 5, {.size = 12});
+
+    finishPage(this);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+// Wizard page 5: the printer model.
+// The controls are created in the order below, which is also their stacking order.
+class ModelPage : public QWidget
+{
+    Q_OBJECT
+public:
+    // `panel` is the wizard's page panel PagePanel3, already at its final geometry.
+    explicit ModelPage(QWidget *panel);
+
+    QComboBox *printerModelPop;
+    QPushButton *nextBtn5;
+    QLabel *StaticText13111;
+    QPushButton *backBtn5;
+};

@@ -1,0 +1,33 @@
+#include "wizard/WhatAppPage.h"
+
+#include "app/WindowLayout.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace WindowLayout;
+
+WhatAppPage::WhatAppPage(QWidget *panel)
+    : QWidget(panel)
+{
+    beginPage(this, panel, "whatAppPage");
+
+    whatAppBackBtn = pushButton(this, "whatAppBackBtn", {257, 271, 100, 20}, QStringLiteral("Back"), 0,
+                                {.size = 12});
+    whatAppNextBtn = pushButton(this, "whatAppNextBtn", {379, 271, 100, 20}, QStringLiteral("Next"), 1,
+                                {.size = 12});
+    courierPop1 = popupMenu(this, "courierPop1", {225, 210, 287, 20},
+                            QStringLiteral("Web Browser (ie Safari, Chrome etc)\rPreview\rAmazon Workspaces\r"
+                                           "Other Application i.e. Pages"),
+                            2, {.size = 12});
+    locationLbl1121 = label(this, "locationLbl1121", {47, 103, 641, 86},
+                            QStringLiteral("Please choose below what applications you are printing from.\n"
+                                           "\n"
+                                           "If you are not printing from a Web Browser or Preview (Acrobat will not "
+                                           "scale your labels correctly) please choose \"Other Application\" unless "
+                                           "your application is listed."),
+                            3, {.align = Qt::AlignHCenter, .wrap = true});
+
+    finishPage(this);
+}

@@ -1,0 +1,326 @@
+#include "discovery/DeviceRows.h"
+#include "discovery/SharedPrinterQuery.h"
+#include "platform/ShellQuote.h"
+#include "platform/ProcessRunner.h"
+
+#include "TestSupport.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QNetworkDatagram>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+#include "Printers.h"
+
+#include <gtest/gtest.h>
+
+using UtilityMod::ParseBrevanPrinters;
+using UtilityMod::PrinterDictionary;
+
+namespace {
+
+const QHostAddress kMac(QStringLiteral("192.168.1.20"));
+
+QStringList backends(const PrinterDictionary &printers)
+{
+    QStringList out;
+    for (const auto &p : printers.Values())
+        out << p->BrevanBackend;
+    return out;
+}
+
+TEST(SharedPrinterAnswer, AnEntryBecomesACleanedDeviceWithASocketUri)
+{
+    PrinterDictionary printers;
+    ASSERT_TRUE(ParseBrevanPrinters("bvnprnt:Label Printer ZPL (203dpi) @ Front Desk ZPL|Shipping", kMac, 6633,
+                                    printers));
+    ASSERT_EQ(printers.Count(), 1);
+    const auto p = printers.Values().first();
+    EXPECT_EQ(p->Name, "Label Printer");
+    EXPECT_EQ(p->Location, "Front Desk ZPL");
+    EXPECT_EQ(p->BrevanBackend, "socket://192.168.1.20:6632/Shipping");
+    EXPECT_TRUE(p->AppleBackend.isEmpty() && p->TolvaneBackend.isEmpty() && p->BonjourBackend.isEmpty()
+                && p->Serial.isEmpty());
+    EXPECT_EQ(Discovery::RowText(*p, Discovery::DeviceSource::Brevan),
+              "Label Printer @ Front Desk ZPL - Using Tolvane Brevan");
+}
+
+TEST(SharedPrinterAnswer, EntryListRules)
+{
+    struct Case {
+        const char *what;
+        QByteArray answer;
+        QStringList uris;
+        QStringList names;
+        QStringList locations;
+    };
+    const Case cases[] = {
+        {"empty list", "bvnprnt:", {}, {}, {}},
+        {"no @", "bvnprnt:Solo|Q", {"socket://192.168.1.20:6632/Q"}, {"Solo"}, {""}},
+        {"no |", "bvnprnt:Solo@Desk", {"socket://192.168.1.20:6632/"}, {"Solo"}, {"Desk"}},
+        {"empty entries skipped", "bvnprnt:A@L|Q1;;B@M|Q2;",
+         {"socket://192.168.1.20:6632/Q1", "socket://192.168.1.20:6632/Q2"}, {"A", "B"}, {"L", "M"}},
+        {"text before and a second marker", "junk bvnprnt:A|Q1bvnprnt:B|Q2", {"socket://192.168.1.20:6632/Q1"},
+         {"A"}, {""}},
+        {"queues differing in case are one device", "bvnprnt:A|Ship;B|SHIP", {"socket://192.168.1.20:6632/Ship"},
+         {"A"}, {""}},
+        {"blanks-only entry", "bvnprnt:   |Q", {"socket://192.168.1.20:6632/Q"}, {""}, {""}},
+        {"text after a second | ignored", "bvnprnt:A|Q|rest", {"socket://192.168.1.20:6632/Q"}, {"A"}, {""}},
+        {"CR and LF inside a location are stripped", "bvnprnt:A@Front\r\nDesk|Q", {"socket://192.168.1.20:6632/Q"},
+         {"A"}, {"FrontDesk"}},
+        {"shell text in a queue is percent-encoded", "bvnprnt:A|$(reboot)`id`",
+         {"socket://192.168.1.20:6632/%24%28reboot%29%60id%60"}, {"A"}, {""}},
+        {"queues that are no queue names are skipped", "bvnprnt:A|q'uote;B|Ship ;C|a/b;D|#x;E|ok",
+         {"socket://192.168.1.20:6632/ok"}, {"E"}, {""}},
+    };
+    for (const Case &c : cases) {
+        PrinterDictionary printers;
+        EXPECT_TRUE(ParseBrevanPrinters(c.answer, kMac, 6633, printers)) << c.what;
+        EXPECT_EQ(backends(printers), c.uris) << c.what;
+        QStringList names, locations;
+        for (const auto &p : printers.Values()) {
+            names << p->Name;
+            locations << p->Location;
+        }
+        EXPECT_EQ(names, c.names) << c.what;
+        EXPECT_EQ(locations, c.locations) << c.what;
+    }
+}
+
+TEST(SharedPrinterAnswer, DatagramsNotInTheAnswerFormAddNothing)
+{
+    const struct {
+        const char *what;
+        QByteArray data;
+    } cases[] = {
+        {"empty", ""},
+        {"no marker", "hello|Q"},
+        {"another machine's query", "bvnprnt:list"},
+        {"not UTF-8", "bvnprnt:A\xff\xfe|Q"},
+        {"over the size cap", "bvnprnt:A|Q;" + QByteArray(UtilityMod::kMaxBrevanAnswerBytes, 'x')},
+    };
+    for (const auto &c : cases) {
+        PrinterDictionary printers;
+        EXPECT_FALSE(ParseBrevanPrinters(c.data, kMac, 6633, printers)) << c.what;
+        EXPECT_EQ(printers.Count(), 0) << c.what;
+    }
+    PrinterDictionary printers;
+    EXPECT_FALSE(ParseBrevanPrinters("bvnprnt:A|Q", QHostAddress(), 6633, printers));
+}
+
+TEST(SharedPrinterAnswer, NamesAndLocationsAreCapped)
+{
+    PrinterDictionary printers;
+    ASSERT_TRUE(ParseBrevanPrinters("bvnprnt:" + QByteArray(500, 'n') + "@" + QByteArray(500, 'l') + "|Q", kMac,
+                                    6633, printers));
+    EXPECT_EQ(printers.Values().first()->Name.size(), 127);
+    EXPECT_EQ(printers.Values().first()->Location.size(), 127);
+}
+
+TEST(SharedPrinterAnswer, FirstEntryForAUriStaysAndMacsAreKeptApart)
+{
+    PrinterDictionary printers;
+    ParseBrevanPrinters("bvnprnt:First|Q", kMac, 1, printers);
+    ParseBrevanPrinters("bvnprnt:Second|Q", kMac, 1, printers);
+    ParseBrevanPrinters("bvnprnt:Other Mac|Q", QHostAddress("192.168.1.21"), 1, printers);
+    ParseBrevanPrinters("bvnprnt:Mapped|Q", QHostAddress("::ffff:192.168.1.22"), 1, printers);
+    EXPECT_EQ(backends(printers), QStringList({"socket://192.168.1.20:6632/Q", "socket://192.168.1.21:6632/Q",
+                                               "socket://192.168.1.22:6632/Q"}));
+    EXPECT_EQ(printers.Values().first()->Name, "First");
+}
+
+TEST(SharedPrinterAnswer, TheUriStaysOneInertShellWord)
+{
+    PrinterDictionary printers;
+    ASSERT_TRUE(ParseBrevanPrinters("bvnprnt:A'$(touch pwned-a)|$(touch${IFS}pwned-b);B|`touch pwned-c`",
+                                    kMac, 6633, printers));
+    ASSERT_EQ(printers.Count(), 1);   // the queue with blanks is no queue name
+    QTemporaryDir cwd;
+    for (const auto &p : printers.Values()) {
+        ProcessRunner::Options options;
+        options.workingDirectory = cwd.path();
+        const auto r = ProcessRunner::run("/bin/sh", {"-c", "printf %s " + Shell::quote(p->BrevanBackend)}, options);
+        EXPECT_EQ(r.output, p->BrevanBackend);
+    }
+    EXPECT_TRUE(QDir(cwd.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The query socket against a responder on loopback, on ports of the test's own.
+class SharedQuery : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(responder.bind(QHostAddress::LocalHost, 0));
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+        answerPort = probe.localPort();
+        probe.close();
+        setEnv("TOLVANE_QUERY_PORT", QByteArray::number(responder.localPort()));
+        setEnv("TOLVANE_ANSWER_PORT", QByteArray::number(answerPort));
+        setEnv("TOLVANE_BROADCAST_ADDRESS", "127.0.0.1");
+        UtilityMod::AvailablePrinters.reset();
+
+        query = std::make_unique<SharedPrinterQuery>();
+        QObject::connect(query->socket(), &QUdpSocket::readyRead, query.get(),
+                         &SharedPrinterQuery::BvnPrinterSocket_DataAvailable);
+        // As the main window does: every parsed answer rebuilds its popup.
+        QObject::connect(query.get(), &SharedPrinterQuery::printersChanged, &printerPop,
+                         [this] { Discovery::loadBrevanPrinterList(&printerPop, *UtilityMod::AvailablePrinters); });
+        ASSERT_TRUE(query->Connect());
+    }
+
+    void TearDown() override
+    {
+        query.reset();
+        for (const auto &[name, value] : saved) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+    void setEnv(const char *name, const QByteArray &value)
+    {
+        saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qputenv(name, value);
+    }
+
+    // The next datagram the responder receives.
+    QNetworkDatagram receiveQuery()
+    {
+        const QDeadlineTimer deadline(5000);
+        while (!responder.hasPendingDatagrams() && !deadline.hasExpired())
+            responder.waitForReadyRead(50);
+        return responder.receiveDatagram();
+    }
+
+    void answer(const QByteArray &data)
+    {
+        responder.writeDatagram(data, QHostAddress::LocalHost, answerPort);
+    }
+
+    // Lets datagrams arrive.
+    static void settle(int ms = 300)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int i = 0; i < printerPop.count(); ++i)
+            out << printerPop.itemText(i);
+        return out;
+    }
+
+    QUdpSocket responder;
+    quint16 answerPort = 0;
+    std::unique_ptr<SharedPrinterQuery> query;
+    QComboBox printerPop;
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> saved;
+};
+
+TEST_F(SharedQuery, TheQueryReachesTheResponderAndItsAnswerBecomesRows)
+{
+    QSignalSpy changed(query.get(), &SharedPrinterQuery::printersChanged);
+    UtilityMod::GetAvailableBrevanPrinters();
+    EXPECT_TRUE(query->isPending());
+
+    const QNetworkDatagram q = receiveQuery();
+    EXPECT_EQ(q.data(), QByteArray("bvnprnt:list"));
+    EXPECT_EQ(q.senderPort(), answerPort);
+
+    responder.writeDatagram("bvnprnt:Label Printer ZPL (203dpi) @ Front Desk|Shipping;Back@Office|Q2", q.senderAddress(),
+                            q.senderPort());
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(rows(), QStringList({"Label Printer @ Front Desk - Using Tolvane Brevan",
+                                   "Back @ Office - Using Tolvane Brevan"}));
+    EXPECT_EQ(printerPop.currentIndex(), 0);
+    const auto tag = Discovery::RowTag(&printerPop, 0);
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->BrevanBackend, "socket://127.0.0.1:6632/Shipping");
+
+    // The same Mac answering again adds nothing, and the list is rebuilt.
+    printerPop.setCurrentIndex(1);
+    answer("bvnprnt:Label Printer|Shipping");
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(rows().size(), 2);
+    EXPECT_EQ(printerPop.currentIndex(), 0);
+}
+
+TEST_F(SharedQuery, AnEmptyAnswerShowsNoPrintersFound)
+{
+    QSignalSpy changed(query.get(), &SharedPrinterQuery::printersChanged);
+    UtilityMod::GetAvailableBrevanPrinters();
+    answer("bvnprnt:");
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(rows(), QStringList{"No Printers Found"});
+    EXPECT_EQ(printerPop.currentIndex(), -1);
+    EXPECT_FALSE(Discovery::RowTag(&printerPop, 0));
+}
+
+TEST_F(SharedQuery, AnAnswerBeforeAnyQueryIsDropped)
+{
+    QSignalSpy changed(query.get(), &SharedPrinterQuery::printersChanged);
+    EXPECT_FALSE(query->isPending());
+    answer("bvnprnt:Intruder|Q");
+    settle();
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(UtilityMod::AvailablePrinters);
+}
+
+TEST_F(SharedQuery, ALateAnswerLeavesTheNextRunsDevicesAndRowsAlone)
+{
+    QSignalSpy changed(query.get(), &SharedPrinterQuery::printersChanged);
+    UtilityMod::GetAvailableBrevanPrinters();
+    receiveQuery();
+
+    // The user went back and a USB run replaced the devices and the rows.
+    const auto usbRun = UtilityMod::NewAvailablePrinters();
+    auto usb = std::make_shared<UtilityMod::AvailablePrinter>();
+    usb->Name = "Acme LX";
+    usb->TolvaneBackend = "tusb://Acme/LX?serial=A1";
+    usbRun->Value("A1", usb);
+    Discovery::FillPrinterPop(&printerPop, *usbRun, Discovery::DeviceSource::Usb, [] { return false; });
+    EXPECT_FALSE(query->isPending());
+
+    answer("bvnprnt:Late|Q");
+    settle();
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(UtilityMod::AvailablePrinters, usbRun);
+    EXPECT_EQ(usbRun->Count(), 1);
+    EXPECT_EQ(rows(), QStringList{"Acme LX - Using Tolvane Backend"});
+}
+
+TEST_F(SharedQuery, AnOversizedDatagramIsDroppedAndTheNextIsRead)
+{
+    QSignalSpy changed(query.get(), &SharedPrinterQuery::printersChanged);
+    UtilityMod::GetAvailableBrevanPrinters();
+    answer("bvnprnt:Big|Q;" + QByteArray(20000, 'x'));
+    answer("bvnprnt:Small|Q");
+    ASSERT_TRUE(changed.wait(5000));
+    settle();
+    EXPECT_EQ(rows(), QStringList{"Small @  - Using Tolvane Brevan"});
+}
+
+TEST_F(SharedQuery, ASocketErrorShowsItsCode)
+{
+    QUdpSocket holder;
+    const quint16 busy = holder.bind(QHostAddress::AnyIPv4, 0) ? holder.localPort() : 0;
+    ASSERT_NE(busy, 0);
+    setEnv("TOLVANE_ANSWER_PORT", QByteArray::number(busy));
+    SharedPrinterQuery second;
+    QObject::connect(second.socket(), &QUdpSocket::errorOccurred, &second, &SharedPrinterQuery::BvnPrinterSocket_Error);
+    TestSupport::CapturedMessages messages;
+    EXPECT_FALSE(second.Connect());
+    EXPECT_EQ(messages.texts(), QStringList{"Error: " + QString::number(int(QAbstractSocket::AddressInUseError))});
+}
+
+} // namespace
