@@ -1,6 +1,7 @@
 #include "settings/PPDWriter.h"
 
-#include "admin/DriverModWriting.h"
+#include "admin/DriverMod.h"
+#include "admin/FolderItem.h"
 #include "app/App.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
@@ -227,7 +228,7 @@ bool MakePPD()
                         && r.text(QStringLiteral("Model")).compare(QLatin1String("Ostrel 5"), Qt::CaseInsensitive) == 0;
     replaceMarker(doc, QStringLiteral("@!FILTERLOC"),
                   Paths::system(ostrel ? kFilterFolder + QLatin1String("rastertotolvaneZ") : kFilterFolder + rasterName));
-    replaceMarker(doc, QStringLiteral("@!APPLOC"), Paths::system(kUtilityFolder + bundleName()));
+    replaceMarker(doc, QStringLiteral("@!APPLOC"), Paths::system(kUtilityFolder + FolderItem::name(DriverMod::applicationBundle())));
     replaceMarker(doc, QStringLiteral("@!LANGUAGE"), r.text(QStringLiteral("Language")));
     replaceMarker(doc, QStringLiteral("@!RESOLUTION"),
                   r.text(QStringLiteral("DPI")).replace(u' ', u'x') + QLatin1String("dpi"));
@@ -259,7 +260,7 @@ bool MakePPD()
                         .arg(longLine.left(80)));
 
     const QString folder = PPDFolder();
-    DriverModWriting::enableWriting(folder);
+    DriverMod::enableWriting(folder);
 
     // Written beside the old file and renamed over it: a failed write keeps the old one.
     QSaveFile file(*path);

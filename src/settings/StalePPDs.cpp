@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace UtilityMod {
 namespace {
@@ -34,13 +33,13 @@ bool schedulerRunning()
 void RemoveOldPPDs()
 {
     const QDir folder(PPDFolder());
-    if (!folder.exists())
+    if (!MainMod::NotNilAndExists(folder.path()))
         return;
     const QStringList items = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     bool schedulerAnswered = false;
     for (const QString &item : items) {
         const QString path = folder.filePath(item);
-        if (!QFileInfo::exists(path))
+        if (!MainMod::NotNilAndExists(path))
             continue;
         if (extensionOf(item).compare(QLatin1String("ppd"), Qt::CaseInsensitive) != 0)
             continue;

@@ -4,7 +4,6 @@
 #include "platform/Paths.h"
 #include "settings/PrinterMake.h"
 
-#include <QFileInfo>
 
 namespace UtilityMod {
 
@@ -27,11 +26,6 @@ QString reasourcesLoc()
 {
     static const QString loc = Paths::resources();
     return loc;
-}
-
-QString bundleName()
-{
-    return QFileInfo(QFileInfo(reasourcesLoc()).absolutePath()).fileName();
 }
 
 } // namespace UtilityMod

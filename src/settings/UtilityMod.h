@@ -35,10 +35,6 @@ void SetDriverType();
 // The bundle's Resources folder.
 QString reasourcesLoc();
 
-// Name of the folder that holds the application (bin/ and Resources/), which the
-// driver installer copies into /Library/Printers/Tolvane/Utility/.
-QString bundleName();
-
 // Removes PPD files of /Library/Printers/Tolvane/PPDS whose queue no longer exists.
 // Deletes only when the scheduler answers and does not know the queue.
 void RemoveOldPPDs();

@@ -1,7 +1,7 @@
 #include "SettingsFixture.h"
 #include "TestSupport.h"
 
-#include "maintenance/QueueSettingsReader.h"
+#include "admin/DriverMod.h"
 #include "platform/Paths.h"
 #include "settings/QuasiSets.h"
 
@@ -77,7 +77,7 @@ TEST_F(Writer, StepsOneToEighteenAndTheSpecialOptions)
     ASSERT_TRUE(UtilityMod::MakePPD());
 
     const QString doc = written();
-    const QString bundle = QFileInfo(QFileInfo(UtilityMod::reasourcesLoc()).absolutePath()).fileName();
+    const QString bundle = QFileInfo(DriverMod::applicationBundle()).fileName();
     const QString expected =
         QString("V=%1 N=MyPrinter.PPD\nL=%2/Library/Printers/Tolvane\nM=Argox/A-3140 C=76\n"
                 "F=%2/Library/Printers/Tolvane/Filters/rastertotolvaneArP\nA=%2/Library/Printers/Tolvane/Utility/%3\n"
@@ -265,7 +265,7 @@ TEST_F(Writer, TheFolderIsMadeWritableWithAdministratorRights)
     App::instance()->userPass = QStringLiteral("wrong");
     messages.emplace();
     EXPECT_TRUE(UtilityMod::MakePPD()) << "the writer goes on when the folder cannot be changed";
-    EXPECT_TRUE(messages->texts().contains("Could not set perms on " + root(kFolder)));
+    EXPECT_EQ(messages->texts().filter("Could not set perms on ").size(), 1) << messages->texts().join("\n").toStdString();
     TestSupport::holdFixtureCredentials();
 }
 

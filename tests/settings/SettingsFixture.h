@@ -9,6 +9,7 @@
 #include "settings/PrinterModel.h"
 #include "settings/UtilityMod.h"
 
+#include "QtPrint.h"
 #include "TestSupport.h"
 
 #include <QString>
@@ -18,14 +19,6 @@
 #include <utility>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Failure messages show texts as text.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 class SettingsFixture : public ::testing::Test
 {
