@@ -1,0 +1,37 @@
+#include "wizard/NameRule.h"
+
+#include "discovery/DeviceRows.h"
+#include "platform/Notifier.h"
+
+#include <QLineEdit>
+
+namespace NameRule {
+
+Verdict check(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return Verdict::Blank;
+    // The device popup pre-fills names through the same filter.
+    if (Discovery::FilterName(name) != name)
+        return Verdict::InvalidCharacters;
+    return Verdict::Accepted;
+}
+
+bool apply(QLineEdit *field)
+{
+    switch (check(field->text())) {
+    case Verdict::Blank:
+        Notifier::message(QString::fromLatin1(kBlankMessage), field->window());
+        return false;
+    case Verdict::InvalidCharacters:
+        Notifier::dialog(QString::fromLatin1(kInvalidTitle), QString::fromLatin1(kInvalidExplanation),
+                         {QStringLiteral("OK")}, field->window());
+        field->setText(Discovery::FilterName(field->text()));
+        return false;
+    case Verdict::Accepted:
+        break;
+    }
+    return true;
+}
+
+} // namespace NameRule
