@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/Window1.h"
+
+#include <gtest/gtest.h>
+
+class QImage;
+
+// A fresh main window for each test, shown offscreen and deleted afterwards; the
+// modifier keys read as released and the start-up steps are those the test sets.
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Waits until the window's height has settled at `height`.
+    ::testing::AssertionResult heightBecomes(int height, int timeoutMs = 3000);
+    // The window's picture as it shows now.
+    QImage grabWindow();
+
+    Window1 *window = nullptr;
+};
