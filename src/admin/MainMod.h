@@ -12,7 +12,8 @@ namespace MainMod {
 // The text a runner answers when the credentials are refused.
 inline constexpr const char *kRefusalText = "The administrator user name or password was incorrect.";
 
-// The runner's answer for the command line, unchanged.
+// The runner's answer for the command line, unchanged. Shows the credential prompt
+// first when no credentials are held.
 QString doSecureShellString(const QString &commandLine);
 
 // False when the runner's answer holds the refusal text (letter case ignored).
@@ -25,7 +26,33 @@ bool isRefusal(const QString &answer);
 // credential prompt installs itself here.
 void setCredentialPrompt(std::function<void()> prompt);
 
+// Shows the credential prompt when App.userName or App.userPass is absent.
+void askForCredentialsIfNeeded();
+
 // The runner program's path.
 QString runnerPath();
+
+// Runs the runner with a command line and credentials; its output, unchanged. The
+// password goes to the runner's standard input and nowhere else.
+QString secureShA(const QString &commandLine, const QString &name, const QString &password);
+
+// The login user's short name.
+QString getUser();
+
+// Folder-item commands with administrator rights. Each value is quoted for the shell;
+// each answers true only when the runner accepted the credentials and the file system
+// shows the result afterwards.
+// cp -R -p -f: into `destination` when it is a folder or ends in "/", else to that path.
+bool ShellCopy(const QString &source, const QString &destination);
+// mkdir -p.
+bool ShellMakeFolder(const QString &folder);
+// rm -rf: true when the item is gone (also when it was never there).
+bool ShellRemove(const QString &item);
+// chown -R with "user:group" ("admin" and "wheel" mapped onto this system's groups).
+bool ShellSetOwner(const QString &item, const QString &owner);
+
+// An absent item is a null QString; an item whose name is empty counts as absent.
+bool NotNilAndExists(const QString &item);
+bool NotNilAndDoesntExist(const QString &item);
 
 } // namespace MainMod

@@ -1,20 +1,40 @@
 #include "admin/MainMod.h"
 #include "app/App.h"
+#include "platform/ProcessRunner.h"
 
+#include "AdminTestSupport.h"
 #include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
-TEST(RunnerContract, FixturePasswordRunsTheCommand)
+class RunnerContract : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        App::instance()->userPass.reset();
+        App::instance()->userName.reset();
+        MainMod::setCredentialPrompt(nullptr);
+    }
+};
+
+TEST_F(RunnerContract, FixturePasswordRunsTheCommand)
 {
     TestSupport::holdFixtureCredentials();
     EXPECT_EQ(MainMod::doSecureShellString("printf '%s' hello"), "hello");
     EXPECT_TRUE(MainMod::doSecureShell("true"));
 }
 
-TEST(RunnerContract, WrongPasswordGivesTheRefusalText)
+TEST_F(RunnerContract, WrongPasswordGivesTheRefusalText)
 {
     TestSupport::holdFixtureCredentials();
     App::instance()->userPass = QStringLiteral("wrong");
@@ -22,15 +42,145 @@ TEST(RunnerContract, WrongPasswordGivesTheRefusalText)
     EXPECT_TRUE(answer.contains(MainMod::kRefusalText));
     EXPECT_FALSE(answer.contains("ran\n"));
     EXPECT_FALSE(MainMod::doSecureShell("echo ran"));
-    App::instance()->userPass.reset();
-    App::instance()->userName.reset();
 }
 
-TEST(RunnerContract, RefusalIsFoundInAnyLetterCase)
+TEST_F(RunnerContract, RefusalIsFoundInAnyLetterCase)
 {
     EXPECT_TRUE(MainMod::isRefusal("x\nTHE ADMINISTRATOR USER NAME OR PASSWORD WAS INCORRECT.\n"));
     EXPECT_TRUE(MainMod::isRefusal("the administrator user name or password was incorrect."));
     EXPECT_FALSE(MainMod::isRefusal(""));
+    EXPECT_FALSE(MainMod::isRefusal("Sorry, try again."));
+}
+
+TEST_F(RunnerContract, EmptyAnswerIsNoRefusal)
+{
+    TestSupport::holdFixtureCredentials();
+    EXPECT_EQ(MainMod::doSecureShellString("true"), "");
+    EXPECT_TRUE(MainMod::doSecureShell("true"));
+}
+
+TEST_F(RunnerContract, PromptIsShownOnlyWhileNoCredentialsAreHeld)
+{
+    int shown = 0;
+    MainMod::setCredentialPrompt([&] {
+        ++shown;
+        TestSupport::holdFixtureCredentials();
+    });
+    EXPECT_EQ(MainMod::doSecureShellString("printf ran"), "ran");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(MainMod::doSecureShellString("printf again"), "again");
+    EXPECT_EQ(shown, 1);
+
+    // A refusal later on does not bring the prompt back.
+    App::instance()->userPass = QStringLiteral("wrong");
+    EXPECT_FALSE(MainMod::doSecureShell("true"));
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(RunnerContract, NameAndPasswordReachTheRunnerAsItsContractSays)
+{
+    // A runner that reports its arguments and its standard input.
+    QTemporaryDir dir;
+    const QString runner = dir.filePath("echo-runner");
+    TestSupport::writeFile(runner, "#!/bin/sh\nprintf '[%s]' \"$@\"; printf '<%s>' \"$(cat)\"\n", 0755);
+    AdminTest::ScopedEnv use("TOLVANE_ADMIN_RUNNER", runner.toLocal8Bit());
+    App::instance()->userName = QStringLiteral("admin name");
+    App::instance()->userPass = QStringLiteral("pass word");
+    EXPECT_EQ(MainMod::doSecureShellString("ls -l"), "[ls -l][admin name]<pass word>");
+}
+
+TEST_F(RunnerContract, MissingRunnerIsNoRefusalButNoOutputEither)
+{
+    TestSupport::holdFixtureCredentials();
+    AdminTest::ScopedEnv use("TOLVANE_ADMIN_RUNNER", QByteArray("/nonexistent/secureShA"));
+    const QString answer = MainMod::doSecureShellString("id -u");
+    EXPECT_NE(answer.trimmed(), "0");
+    EXPECT_FALSE(answer.contains(TestSupport::fixturePassword()));
+}
+
+TEST_F(RunnerContract, GetUserIsTheLoginName)
+{
+    EXPECT_EQ(MainMod::getUser(), ProcessRunner::run("id", {"-un"}).output.trimmed());
+}
+
+// --- the folder-item helpers -------------------------------------------------------
+
+class ShellHelpers : public RunnerContract
+{
+protected:
+    void SetUp() override { TestSupport::holdFixtureCredentials(); }
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
+
+TEST_F(ShellHelpers, PredicatesNeedAPresentNamedItem)
+{
+    const struct {
+        QString item;
+        bool exists;
+        bool doesntExist;
+    } cases[] = {
+        {QString(), false, false},
+        {QString(""), false, false},
+        {QString("/"), false, false},
+        {dir.path(), true, false},
+        {dir.path() + "/", true, false},
+        {path("missing"), false, true},
+        {path("missing/"), false, true},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(MainMod::NotNilAndExists(c.item), c.exists) << c.item.toStdString();
+        EXPECT_EQ(MainMod::NotNilAndDoesntExist(c.item), c.doesntExist) << c.item.toStdString();
+    }
+}
+
+TEST_F(ShellHelpers, CommandsQuoteTheirPaths)
+{
+    AdminTest::CommandLog log;
+    const QString source = path("it's a file");
+    TestSupport::writeFile(source, "x");
+    const QString folder = path("new folder/with $HOME");
+
+    EXPECT_TRUE(MainMod::ShellMakeFolder(folder));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(MainMod::ShellCopy(source, folder + "/"));
+    EXPECT_TRUE(QFile::exists(folder + "/it's a file"));
+    EXPECT_TRUE(MainMod::ShellSetOwner(folder, "root:admin"));
+    EXPECT_TRUE(MainMod::ShellRemove(folder));
+    EXPECT_FALSE(QFile::exists(folder));
+
+    const QStringList expected = {
+        "/bin/mkdir -p '" + folder + "'",
+        "/bin/cp -R -p -f '" + dir.path() + "/it'\\''s a file' '" + folder + "/'",
+        "/bin/chown -R 'root:lpadmin' '" + folder + "'",
+        "/bin/rm -rf '" + folder + "'",
+    };
+    EXPECT_EQ(log.commands(), expected);
+}
+
+TEST_F(ShellHelpers, RemovingWhatIsNotThereSucceeds)
+{
+    EXPECT_TRUE(MainMod::ShellRemove(path("never there")));
+}
+
+TEST_F(ShellHelpers, CommandsThatRunAndFailAreFailures)
+{
+    // Each command runs (the credentials are right) but cannot do its work.
+    TestSupport::writeFile(path("file"), "x");
+    EXPECT_FALSE(MainMod::ShellMakeFolder(path("file/sub")));
+    EXPECT_FALSE(MainMod::ShellCopy(path("no source"), dir.path() + "/"));
+    EXPECT_FALSE(MainMod::ShellCopy(path("file"), path("missing folder/")));
+    EXPECT_FALSE(QFile::exists(path("missing folder")));
+    EXPECT_FALSE(MainMod::ShellSetOwner(path("file"), "root:no-such-group-here"));
+    EXPECT_FALSE(MainMod::ShellSetOwner(path("nothing"), "root:root"));
+}
+
+TEST_F(ShellHelpers, RefusedCommandsAreFailures)
+{
+    App::instance()->userPass = QStringLiteral("wrong");
+    EXPECT_FALSE(MainMod::ShellMakeFolder(path("a")));
+    EXPECT_FALSE(QFile::exists(path("a")));
+    EXPECT_FALSE(MainMod::ShellRemove(path("never there")));
 }
 
 } // namespace

@@ -1,0 +1,199 @@
+#include "AdminTestSupport.h"
+
+#include "TestSupport.h"
+#include "platform/ProcessRunner.h"
+#include "platform/ShellQuote.h"
+
+#include <QApplication>
+#include <memory>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace AdminTest {
+namespace {
+
+std::optional<QByteArray> env(const char *name)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        return std::nullopt;
+    return qgetenv(name);
+}
+
+QString &savedBuildResources()
+{
+    static QString path;
+    return path;
+}
+
+QString &savedFakeRunner()
+{
+    static QString path;
+    return path;
+}
+
+// Every test of this program works on a copy of the Resources folder inside a bundle
+// folder whose name has a blank, so sources can be touched and quoting shows.
+class BundleCopy : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        savedBuildResources() = QString::fromLocal8Bit(qgetenv("TOLVANE_RESOURCES"));
+        savedFakeRunner() = QString::fromLocal8Bit(qgetenv("TOLVANE_ADMIN_RUNNER"));
+        ASSERT_TRUE(m_dir.isValid());
+        const QString bundle = m_dir.filePath(QStringLiteral("Tolvane Utility"));
+        QDir().mkpath(bundle);
+        const auto copy = ProcessRunner::run(QStringLiteral("cp"),
+                                             {QStringLiteral("-a"), savedBuildResources(), bundle + QStringLiteral("/Resources")});
+        ASSERT_TRUE(copy.ok()) << copy.output.toStdString();
+        qputenv("TOLVANE_RESOURCES", (bundle + QStringLiteral("/Resources")).toLocal8Bit());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+[[maybe_unused]] ::testing::Environment *const bundleCopy = ::testing::AddGlobalTestEnvironment(new BundleCopy);
+
+} // namespace
+
+ScopedEnv::ScopedEnv(const char *name, const std::optional<QByteArray> &value)
+    : m_name(name)
+    , m_previous(env(name))
+{
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (m_previous)
+        qputenv(m_name.constData(), *m_previous);
+    else
+        qunsetenv(m_name.constData());
+}
+
+QString buildResources() { return savedBuildResources(); }
+QString fakeRunner() { return savedFakeRunner(); }
+
+CommandLog::CommandLog()
+    : m_log(m_dir.filePath(QStringLiteral("commands.log")))
+{
+    const QString wrapper = m_dir.filePath(QStringLiteral("logging-runner"));
+    // One line per command; a command line with line breaks keeps them escaped.
+    TestSupport::writeFile(wrapper,
+                           QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" | tr '\\n' '\\001' >> %1\necho >> %1\nexec %2 \"$@\"\n")
+                               .arg(Shell::quote(m_log), Shell::quote(fakeRunner()))
+                               .toUtf8(),
+                           0755);
+    m_runner.emplace("TOLVANE_ADMIN_RUNNER", wrapper.toLocal8Bit());
+}
+
+QStringList CommandLog::commands() const
+{
+    QStringList lines;
+    for (QString line : QString::fromUtf8(TestSupport::readFile(m_log)).split(u'\n', Qt::SkipEmptyParts)) {
+        line.replace(QChar(1), u'\n');
+        lines << line.chopped(1);
+    }
+    return lines;
+}
+
+QStringList CommandLog::commands(const QString &prefix) const
+{
+    QStringList lines;
+    for (const QString &line : commands()) {
+        if (line.startsWith(prefix))
+            lines << line;
+    }
+    return lines;
+}
+
+void CommandLog::clear()
+{
+    QFile::remove(m_log);
+}
+
+QString hashPassword(const QString &password)
+{
+    ProcessRunner::Options options;
+    options.input = password.toUtf8() + '\n';
+    const auto r = ProcessRunner::run(
+        QStringLiteral("perl"),
+        {QStringLiteral("-e"),
+         QStringLiteral("my $p = <STDIN>; chomp $p; my @c = ('a'..'z', 0..9);"
+                        " my $s = join '', map { $c[rand @c] } 1..16; print crypt($p, '$6$' . $s . '$');")},
+        options);
+    return r.output;
+}
+
+RealRunnerAsRoot::RealRunnerAsRoot(const QString &password)
+    : RealRunnerAsRoot(Raw{}, hashPassword(password))
+{
+}
+
+RealRunnerAsRoot RealRunnerAsRoot::withHashField(const QString &hashField)
+{
+    return RealRunnerAsRoot(Raw{}, hashField);
+}
+
+RealRunnerAsRoot::RealRunnerAsRoot(Raw, const QString &hashField)
+{
+    const QString shadow = m_dir.filePath(QStringLiteral("shadow"));
+    TestSupport::writeFile(shadow, QStringLiteral("daemon:*:19000:0:99999:7:::\nroot:%1:19000:0:99999:7:::\n")
+                                       .arg(hashField)
+                                       .toUtf8(),
+                           0600);
+    m_shadow.emplace("TOLVANE_RUNNER_SHADOW", shadow.toLocal8Bit());
+    m_runner.emplace("TOLVANE_ADMIN_RUNNER", runner().toLocal8Bit());
+}
+
+QString RealRunnerAsRoot::runner() const
+{
+    return buildResources() + QStringLiteral("/secureShA");
+}
+
+OpenDir::OpenDir()
+{
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
+bool setModified(const QString &path, const QDateTime &time)
+{
+    const qint64 ms = time.toMSecsSinceEpoch();
+    const timespec times[2] = {{ms / 1000, (ms % 1000) * 1000000}, {ms / 1000, (ms % 1000) * 1000000}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+void whenModalShows(const char *className, const std::function<void(QWidget *)> &action)
+{
+    auto *timer = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->inherits(className)) {
+            timer->deleteLater();
+            timer->stop();
+            action(modal);
+        } else if (++*tries > 500) {
+            timer->deleteLater();
+            timer->stop();
+            ADD_FAILURE() << "no " << className << " window showed";
+        }
+    });
+    timer->start(20);
+}
+
+} // namespace AdminTest

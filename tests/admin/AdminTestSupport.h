@@ -1,0 +1,94 @@
+#pragma once
+
+#include "QtPrint.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+
+class QDateTime;
+class QWidget;
+
+namespace AdminTest {
+
+// Sets (or unsets) an environment variable for as long as it lives.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const std::optional<QByteArray> &value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    QByteArray m_name;
+    std::optional<QByteArray> m_previous;
+};
+
+// The build's Resources folder, as the test main set it before the tests moved
+// TOLVANE_RESOURCES onto a bundle copy of their own.
+QString buildResources();
+
+// The runner the test main installed (the fake one).
+QString fakeRunner();
+
+// Puts a runner in front of the fake one that logs every command line it is given.
+class CommandLog
+{
+public:
+    CommandLog();
+    QStringList commands() const;
+    // The logged lines that begin with the prefix.
+    QStringList commands(const QString &prefix) const;
+    void clear();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_log;
+    std::optional<ScopedEnv> m_runner;
+};
+
+// The real runner, run as root, checking passwords against a shadow file that holds
+// root's entry for the given password (or the given raw hash field).
+class RealRunnerAsRoot
+{
+public:
+    explicit RealRunnerAsRoot(const QString &password);
+    static RealRunnerAsRoot withHashField(const QString &hashField);
+    QString runner() const;
+
+private:
+    struct Raw {};
+    RealRunnerAsRoot(Raw, const QString &hashField);
+    QTemporaryDir m_dir;
+    std::optional<ScopedEnv> m_shadow;
+    std::optional<ScopedEnv> m_runner;
+};
+
+// crypt(3) of the password with a fresh SHA-512 salt.
+QString hashPassword(const QString &password);
+
+// A temporary folder everyone may enter (for programs run as another user).
+class OpenDir
+{
+public:
+    OpenDir();
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Sets an item's modification time (files and folders alike).
+bool setModified(const QString &path, const QDateTime &time);
+
+// Runs `action` with the first modal window of type T once one shows (checked every
+// 20 ms while the caller's own modal loop runs); fails the test when none comes.
+void whenModalShows(const char *className, const std::function<void(QWidget *)> &action);
+
+} // namespace AdminTest

@@ -1,0 +1,250 @@
+#include "admin/MainMod.h"
+#include "admin/Window1Admin.h"
+#include "admin/askwin.h"
+#include "admin/collectWindow.h"
+#include "app/App.h"
+#include "settings/UtilityMod.h"
+#include "widgets/Label.h"
+#include "widgets/ProgressWheel.h"
+
+#include "AdminTestSupport.h"
+#include "Artifacts.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class Askwin : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mainWindow.resize(736, 420);
+        mainWindow.show();
+        UtilityMod::MainWindow = &mainWindow;
+        UtilityMod::eol = QStringLiteral("\r");
+        Window1Admin::shared().appOpen = false;
+        App::instance()->userName.reset();
+        App::instance()->userPass.reset();
+        App::instance()->currentUser.clear();
+        askwin::installCredentialPrompt();
+    }
+    void TearDown() override
+    {
+        if (collectWindow::exists())
+            collectWindow::instance()->close();
+        MainMod::setCredentialPrompt(nullptr);
+        UtilityMod::MainWindow = nullptr;
+        App::instance()->userName.reset();
+        App::instance()->userPass.reset();
+        App::instance()->quiter = false;
+        QCoreApplication::processEvents();
+    }
+
+    // Shows the prompt modally and runs `interact` once it is up; fails the test when
+    // the prompt has not closed 10 s later.
+    void showPrompt(const std::function<void(askwin *)> &interact)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            interact(askwin::instance());
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            ADD_FAILURE() << "the prompt did not close";
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->hide();
+            askwin::instance()->PushButton2_Action();
+        });
+        watchdog.start(10000);
+        askwin::ShowModal();
+        EXPECT_TRUE(ran);
+    }
+
+    static void typeAndPressOk(askwin *w, const QString &password)
+    {
+        w->EditField1(0)->setText(password);
+        QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
+    }
+
+    QWidget mainWindow;
+};
+
+TEST_F(Askwin, OpensWithTheLoginNameAndItsLayout)
+{
+    showPrompt([&](askwin *w) {
+        EXPECT_EQ(w->EditField1(1)->text(), MainMod::getUser());
+        EXPECT_EQ(w->EditField1(0)->text(), "");
+        EXPECT_EQ(w->EditField1(0)->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(w->size(), QSize(440, 216));
+        EXPECT_EQ(w->windowTitle(), "");
+        EXPECT_EQ(w->Label1()->text(), "Nerilo wants to make changes.\nType an Adminstrator password to allow this.");
+        EXPECT_TRUE(w->Label1()->font().bold());
+        EXPECT_EQ(w->StaticText1(0)->text(), "Password:");
+        EXPECT_EQ(w->StaticText1(4)->text(), "Name:");
+        EXPECT_EQ(w->EditField1(1)->geometry(), QRect(198, 97, 222, 22));
+        EXPECT_EQ(w->EditField1(0)->geometry(), QRect(198, 128, 222, 22));
+        EXPECT_EQ(w->PushButton1()->geometry(), QRect(345, 176, 75, 20));
+        EXPECT_TRUE(w->PushButton1()->isDefault());
+        EXPECT_FALSE(w->PushButton2()->isVisible());
+        TestSupport::saveGrab(w, "askwin");
+        typeAndPressOk(w, TestSupport::fixturePassword());
+    });
+}
+
+TEST_F(Askwin, FirstShowingPutsUpTheCheckingSheetOnce)
+{
+    showPrompt([&](askwin *w) {
+        ASSERT_TRUE(collectWindow::exists());
+        collectWindow *sheet = collectWindow::instance();
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->parentWidget(), &mainWindow);
+        EXPECT_EQ(sheet->text(), "Checking Installation\r\rPlease Wait");
+        EXPECT_TRUE(sheet->loader()->isSpinning());
+        EXPECT_TRUE(Window1Admin::shared().appOpen);
+        typeAndPressOk(w, TestSupport::fixturePassword());
+    });
+    collectWindow::instance()->close();
+    QCoreApplication::processEvents();
+
+    App::instance()->userPass.reset();
+    showPrompt([&](askwin *w) {
+        EXPECT_FALSE(collectWindow::exists());
+        typeAndPressOk(w, TestSupport::fixturePassword());
+    });
+}
+
+TEST_F(Askwin, WrongPasswordClearsShakesAndSaysSoInRed)
+{
+    showPrompt([&](askwin *w) {
+        const QPoint start = w->pos();
+        typeAndPressOk(w, "wrong");
+        EXPECT_FALSE(App::instance()->userName.has_value());
+        EXPECT_FALSE(App::instance()->userPass.has_value());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->Label1()->text(),
+                  "The administrator user name or password was incorrect.\nPlease try again");
+        EXPECT_EQ(w->Label1()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(w->Label1()->font().pixelSize(), 12);
+        EXPECT_EQ(w->EditField1(0)->text(), "wrong");
+        EXPECT_TRUE(w->PushButton1()->isEnabled());
+
+        // It moves away and comes back to where it started.
+        QPoint furthest = start;
+        QElapsedTimer clock;
+        clock.start();
+        while (w->Animator1()->property("Tag").toInt() != 5 && clock.elapsed() < 3000) {
+            QTest::qWait(10);
+            if (qAbs(w->pos().x() - start.x()) > qAbs(furthest.x() - start.x()))
+                furthest = w->pos();
+        }
+        QTest::qWait(120);
+        EXPECT_EQ(w->Animator1()->property("Tag").toInt(), 5);
+        EXPECT_EQ(w->Animator1()->state(), QAbstractAnimation::Stopped);
+        EXPECT_NE(furthest, start);
+        EXPECT_EQ(w->pos(), start);
+        TestSupport::saveGrab(w, "askwin-refused");
+
+        typeAndPressOk(w, TestSupport::fixturePassword());
+    });
+    EXPECT_EQ(App::instance()->userPass, TestSupport::fixturePassword());
+}
+
+TEST_F(Askwin, OnlyAnAnswerFromRootAccepts)
+{
+    EXPECT_TRUE(askwin::acceptsAnswer("0\n"));
+    EXPECT_TRUE(askwin::acceptsAnswer("0"));
+    for (const char *answer : {"", "1000\n", "sorry, TRY AGAIN.\n0\n", "0\nThe administrator user name or password was incorrect.\n",
+                               "sh: 1: id: not found\n", "Segmentation fault\n"})
+        EXPECT_FALSE(askwin::acceptsAnswer(answer)) << answer;
+}
+
+TEST_F(Askwin, BrokenRunnerDoesNotAcceptAnyPassword)
+{
+    QTemporaryDir dir;
+    const QString crashing = dir.filePath("crashing-runner");
+    TestSupport::writeFile(crashing, "#!/bin/sh\nkill -SEGV $$\n", 0755);
+    const QString silent = dir.filePath("silent-runner");
+    TestSupport::writeFile(silent, "#!/bin/sh\nexit 0\n", 0755);
+
+    for (const QString &runner : {QString("/nonexistent/secureShA"), crashing, silent}) {
+        AdminTest::ScopedEnv use("TOLVANE_ADMIN_RUNNER", runner.toLocal8Bit());
+        showPrompt([&](askwin *w) {
+            typeAndPressOk(w, "anything");
+            EXPECT_TRUE(w->isVisible()) << runner.toStdString();
+            EXPECT_FALSE(App::instance()->userPass.has_value()) << runner.toStdString();
+            // Let the right runner answer again so the prompt can close.
+            AdminTest::ScopedEnv fake("TOLVANE_ADMIN_RUNNER", AdminTest::fakeRunner().toLocal8Bit());
+            typeAndPressOk(w, TestSupport::fixturePassword());
+        });
+    }
+}
+
+TEST_F(Askwin, ReturnInTheNameFieldDoesNotPressOk)
+{
+    showPrompt([&](askwin *w) {
+        w->EditField1(0)->setText(TestSupport::fixturePassword());
+        w->EditField1(1)->setFocus();
+        QTest::keyClick(w->EditField1(1), Qt::Key_Return);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(App::instance()->userName.has_value());
+        EXPECT_EQ(w->focusWidget(), w->EditField1(1));
+
+        // Escape does not close the prompt either; Return in the password field is OK.
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
+        w->close();
+        EXPECT_TRUE(w->isVisible());
+
+        w->EditField1(0)->setFocus();
+        QTest::keyClick(w->EditField1(0), Qt::Key_Return);
+    });
+    EXPECT_EQ(App::instance()->userName, MainMod::getUser());
+}
+
+TEST_F(Askwin, AcceptedCredentialsStayForLaterCommands)
+{
+    int prompts = 0;
+    MainMod::setCredentialPrompt([&] {
+        ++prompts;
+        askwin::ShowModal();
+    });
+    QTimer::singleShot(0, [] { typeAndPressOk(askwin::instance(), TestSupport::fixturePassword()); });
+    EXPECT_EQ(MainMod::doSecureShellString("printf first"), "first");
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(App::instance()->currentUser, MainMod::getUser());
+    EXPECT_EQ(App::instance()->userName, MainMod::getUser());
+
+    EXPECT_EQ(MainMod::doSecureShellString("printf second"), "second");
+    EXPECT_EQ(prompts, 1);
+}
+
+TEST_F(Askwin, ClosedPromptIsMadeAnewWithTheLayoutTexts)
+{
+    showPrompt([&](askwin *w) {
+        typeAndPressOk(w, "wrong");
+        typeAndPressOk(w, TestSupport::fixturePassword());
+    });
+    App::instance()->userPass.reset();
+    showPrompt([&](askwin *w) {
+        EXPECT_EQ(w->Label1()->text(), "Nerilo wants to make changes.\nType an Adminstrator password to allow this.");
+        EXPECT_EQ(w->EditField1(0)->text(), "");
+        typeAndPressOk(w, TestSupport::fixturePassword());
+    });
+}
+
+} // namespace

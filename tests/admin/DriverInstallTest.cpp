@@ -1,0 +1,348 @@
+#include "admin/DriverMod.h"
+#include "admin/FolderItem.h"
+#include "admin/MainMod.h"
+#include "admin/collectWindow.h"
+#include "admin/errors.h"
+#include "app/App.h"
+#include "platform/Autostart.h"
+#include "platform/Paths.h"
+#include "platform/ShellQuote.h"
+#include "settings/UtilityMod.h"
+
+#include "AdminTestSupport.h"
+#include "Artifacts.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Where each component lands, with the owner and group it gets.
+struct Installed {
+    const char *component;
+    QString path;   // system path
+    const char *owner;
+    const char *group;
+    bool checked;   // the item whose mode the check sets (its contents follow it only when it changes)
+};
+
+class DriverInstall : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The system has its CUPS backend folder; the installer only fills it.
+        root.mkpath(Paths::kCupsBackendDir);
+        TestSupport::holdFixtureCredentials();
+        UtilityMod::SetDriverType();
+        UtilityMod::eol = QStringLiteral("\r");
+        UtilityMod::MainWindow = &mainWindow;
+        mainWindow.resize(736, 420);
+        mainWindow.show();
+        DriverMod::fileErrors.clear();
+        Autostart::clearRecordedCalls();
+    }
+    void TearDown() override
+    {
+        if (collectWindow::exists())
+            collectWindow::instance()->close();
+        UtilityMod::MainWindow = nullptr;
+        App::instance()->userName.reset();
+        App::instance()->userPass.reset();
+        App::instance()->quiter = false;
+        DriverMod::fileErrors.clear();
+        QCoreApplication::processEvents();
+    }
+
+    void start()
+    {
+        DriverMod::makeFolders();
+        DriverMod::installDriverParts();
+    }
+
+    QString at(const QString &systemPath) const { return Paths::system(systemPath); }
+    QString source(const QString &relative) const { return DriverMod::sourceFolder() + "/" + relative; }
+    QString plist() const { return at("~/Library/LaunchAgents/com.velmora.helper.plist"); }
+    QString utility() const { return at("/Library/Printers/Tolvane/Utility/Tolvane Utility"); }
+
+    std::vector<Installed> components() const
+    {
+        return {
+            {"Backend Cups", "/usr/libexec/cups/backend/tusb", "root", "lpadmin", true},
+            {"Backend", "/Library/Printers/Tolvane/Backend/tusb", "root", "lpadmin", true},
+            {"Filter", "/Library/Printers/Tolvane/Filters/rastertotolvaneArP", "root", "root", true},
+            {"Framework", "/Library/Printers/Tolvane/Frameworks/libhelp.dylib", "root", "lpadmin", true},
+            {"Icons", "/Library/Printers/Tolvane/Icons", "root", "lpadmin", true},
+            {"Icons", "/Library/Printers/Tolvane/Icons/Label.png", "root", "lpadmin", false},
+            {"Icons", "/Library/Printers/Tolvane/Icons/Printer.png", "root", "lpadmin", false},
+            {"PDE", "/Library/Printers/Tolvane/TolvanePDE.bundle", "root", "lpadmin", true},
+            {"PDE", "/Library/Printers/Tolvane/TolvanePDE.bundle/Contents/Info.plist", "root", "lpadmin", false},
+            {"Utility", "/Library/Printers/Tolvane/Utility/Tolvane Utility", "root", "lpadmin", true},
+            {"Helper", "/Library/Application Support/Tolvane/Helpers/TLibHelper.app", "root", "lpadmin", true},
+            {"Helper", "/Library/Application Support/Tolvane/Helpers/TLibHelper.app/Contents/MacOS/TLibHelper",
+             "root", "lpadmin", false},
+        };
+    }
+
+    TestSupport::TempRoot root;
+    TestSupport::CapturedMessages messages;
+    AdminTest::CommandLog log;
+    QWidget mainWindow;
+};
+
+TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
+{
+    start();
+    EXPECT_TRUE(DriverMod::fileErrors.isEmpty()) << DriverMod::fileErrors.join(" | ").toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    EXPECT_FALSE(App::instance()->quiter);
+    EXPECT_FALSE(collectWindow::exists());
+
+    for (const Installed &c : components()) {
+        const QString path = at(c.path);
+        ASSERT_TRUE(QFileInfo::exists(path)) << c.component << ": " << path.toStdString();
+        EXPECT_EQ(FolderItem::owner(path), c.owner) << path.toStdString();
+        EXPECT_EQ(FolderItem::group(path), c.group) << path.toStdString();
+        if (c.checked)
+            EXPECT_EQ(FolderItem::permissions(path), "755") << path.toStdString();
+    }
+    // Copies keep their sources' times, which tell current from outdated later.
+    EXPECT_EQ(FolderItem::modified(at("/usr/libexec/cups/backend/tusb")), FolderItem::modified(source("Backend/tusb")));
+    EXPECT_EQ(FolderItem::modified(utility()), FolderItem::modified(DriverMod::applicationBundle()));
+    EXPECT_TRUE(QFile::exists(utility() + "/Resources/secureShA"));
+
+    // Dot-files among the icons are never copied.
+    EXPECT_TRUE(QFile::exists(source("Icons/.directory")));
+    EXPECT_FALSE(QFile::exists(at("/Library/Printers/Tolvane/Icons/.directory")));
+
+    // The agent's plist keeps the mode and owner the copy gave it.
+    ASSERT_TRUE(QFile::exists(plist()));
+    EXPECT_EQ(FolderItem::permissions(plist()), FolderItem::permissions(source("com.velmora.helper.plist")));
+    const QStringList launchctl = {
+        "launchctl stop com.velmora.helper",
+        "launchctl unload " + plist(),
+        "launchctl load " + plist(),
+        "launchctl start com.velmora.helper",
+    };
+    EXPECT_EQ(Autostart::recordedCalls(), launchctl);
+    const QString entry = QString::fromUtf8(TestSupport::readFile(Autostart::entryPath("com.velmora.helper")));
+    EXPECT_TRUE(entry.contains("Exec=\"" + at("/Library/Application Support/Tolvane/Helpers/TLibHelper.app/Contents/MacOS/TLibHelper") + "\""))
+        << entry.toStdString();
+
+    // The support folder belongs to the login user and nobody else may write in it.
+    const QString support = at("/Library/Application Support/Tolvane");
+    EXPECT_EQ(FolderItem::owner(support), App::instance()->currentUser);
+    EXPECT_EQ(FolderItem::permissions(support), "755");
+    EXPECT_TRUE(QFileInfo(support + "/Debug").isDir());
+    EXPECT_EQ(FolderItem::owner(support + "/Debug"), App::instance()->currentUser);
+    for (const char *folder : {"/Library/Printers/Tolvane/PPDS", "/Library/Printers/Tolvane/Utility"})
+        EXPECT_TRUE(QFileInfo(at(folder)).isDir()) << folder;
+
+    // Every value in a command line is quoted.
+    EXPECT_TRUE(log.commands().contains("/bin/cp -R -p -f " + Shell::quote(DriverMod::applicationBundle()) + " "
+                                        + Shell::quote(at("/Library/Printers/Tolvane/Utility/"))))
+        << log.commands().join("\n").toStdString();
+}
+
+TEST_F(DriverInstall, SecondStartCopiesNothingButSetsOwnersAndRestartsTheAgent)
+{
+    start();
+    ASSERT_TRUE(DriverMod::fileErrors.isEmpty());
+    log.clear();
+    Autostart::clearRecordedCalls();
+
+    start();
+    EXPECT_TRUE(DriverMod::fileErrors.isEmpty());
+    EXPECT_EQ(log.commands("/bin/cp").size(), 0) << log.commands().join("\n").toStdString();
+    EXPECT_EQ(log.commands("/bin/rm").size(), 0);
+    EXPECT_EQ(log.commands("/bin/mkdir").size(), 0);
+    EXPECT_EQ(log.commands("/bin/chmod").size(), 0);
+    // Seven components and the Icons folder get their owner again.
+    EXPECT_EQ(log.commands("/bin/chown").size(), 8);
+    EXPECT_EQ(Autostart::recordedCalls().size(), 4);
+}
+
+TEST_F(DriverInstall, OutdatedSourceReplacesOnlyItsComponent)
+{
+    start();
+    ASSERT_TRUE(DriverMod::fileErrors.isEmpty());
+
+    // Newer or older: any difference counts as outdated.
+    const QString framework = source("Frameworks/libhelp.dylib");
+    ASSERT_TRUE(AdminTest::setModified(framework, QFileInfo(framework).lastModified().addSecs(120)));
+    collectWindow *sheet = collectWindow::instance();
+    sheet->ShowWithin(&mainWindow);
+    sheet->setText("Checking Installation\r\rPlease Wait");
+    log.clear();
+    DriverMod::checkDriverInstallation("framework");
+    EXPECT_EQ(sheet->text(), "Installing Updated Driver\r\rPlease Wait");
+    EXPECT_EQ(log.commands("/bin/rm").size(), 1);
+    EXPECT_EQ(log.commands("/bin/cp").size(), 1);
+    EXPECT_EQ(FolderItem::modified(at("/Library/Printers/Tolvane/Frameworks/libhelp.dylib")),
+              FolderItem::modified(framework));
+    sheet->close();
+
+    // Through the whole check: only the PDE bundle, whose source became older.
+    const QString pde = source("TolvanePDE.bundle");
+    ASSERT_TRUE(AdminTest::setModified(pde, QFileInfo(pde).lastModified().addSecs(-3600)));
+    log.clear();
+    start();
+    EXPECT_TRUE(DriverMod::fileErrors.isEmpty());
+    EXPECT_EQ(log.commands("/bin/rm"), QStringList{"/bin/rm -rf " + Shell::quote(at("/Library/Printers/Tolvane/TolvanePDE.bundle"))});
+    EXPECT_EQ(log.commands("/bin/cp"),
+              QStringList{"/bin/cp -R -p -f " + Shell::quote(pde) + " " + Shell::quote(at("/Library/Printers/Tolvane/"))});
+}
+
+TEST_F(DriverInstall, DriftedModesAreSetBackTo755)
+{
+    start();
+    const QString filter = at("/Library/Printers/Tolvane/Filters/rastertotolvaneArP");
+    const QString backend = at("/usr/libexec/cups/backend/tusb");
+    ::chmod(QFile::encodeName(filter).constData(), 0775);
+    ::chmod(QFile::encodeName(backend).constData(), 0644);
+    log.clear();
+    DriverMod::checkDriverInstallation("Filter");
+    DriverMod::checkDriverInstallation("Backend Cups");
+    EXPECT_EQ(FolderItem::permissions(filter), "755");
+    EXPECT_EQ(FolderItem::permissions(backend), "755");
+    EXPECT_EQ(log.commands("/bin/chmod"),
+              (QStringList{"/bin/chmod -R 755 " + Shell::quote(filter), "/bin/chmod -R 755 " + Shell::quote(backend)}));
+}
+
+TEST_F(DriverInstall, RefusedCredentialsListEveryFailureThenQuit)
+{
+    App::instance()->userPass = QStringLiteral("wrong");
+    QStringList rows;
+    AdminTest::whenModalShows("errors", [&](QWidget *modal) {
+        auto *window = static_cast<errors *>(modal);
+        for (int i = 0; i < window->Listbox1()->count(); ++i)
+            rows << window->Listbox1()->item(i)->text();
+        TestSupport::saveGrab(window, "errors-refused");
+        QTest::mouseClick(window->PushButton1(), Qt::LeftButton);
+    });
+    start();
+
+    const QStringList expected = {
+        "Could not create Application Support/Tolvane Folder",
+        "Could not create Application Support/Tolvane/Debug Folder",
+        "Could not copy updated cups tusb",
+        "Could not copy updated tusb",
+        "Could not copy updated filter",
+        "Could not copy updated framework",
+        "Could not copy Label.png",
+        "Could not copy updated PDE",
+        "Could not copy updated Utility",
+        "Could not copy updated helper",
+        "Could not copy updated launcher",
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(DriverMod::fileErrors, expected);
+    EXPECT_EQ(messages.texts(), QStringList{"Could not set perms on App Support"});
+    EXPECT_TRUE(App::instance()->quiter);
+    // The agent was stopped and unloaded, and is not loaded again.
+    EXPECT_EQ(Autostart::recordedCalls(),
+              (QStringList{"launchctl stop com.velmora.helper", "launchctl unload " + plist()}));
+}
+
+TEST_F(DriverInstall, CommandsThatRunButFailAreListedToo)
+{
+    // A file stands where the Filters folder belongs: mkdir runs and fails, and so
+    // does the filter's copy.
+    TestSupport::writeFile(at("/Library/Printers/Tolvane/Filters"), "not a folder");
+    QStringList rows;
+    AdminTest::whenModalShows("errors", [&](QWidget *modal) {
+        auto *window = static_cast<errors *>(modal);
+        for (int i = 0; i < window->Listbox1()->count(); ++i)
+            rows << window->Listbox1()->item(i)->text();
+        window->PushButton1_Action();
+    });
+    start();
+    EXPECT_EQ(rows, (QStringList{"Could not create Printers/Tolvane/Filters/ Folder", "Could not copy updated filter"}));
+    EXPECT_TRUE(App::instance()->quiter);
+}
+
+TEST_F(DriverInstall, SupportFolderIsTakenBackFromOtherUsers)
+{
+    const QString support = at("/Library/Application Support/Tolvane");
+    root.mkpath("/Library/Application Support/Tolvane/Debug");
+    TestSupport::writeFile(support + "/reset.txt", "x", 0666);
+    ::chmod(QFile::encodeName(support).constData(), 0777);
+    ::chown(QFile::encodeName(support).constData(), 65534, 65534);
+
+    DriverMod::makeFolders();
+    EXPECT_TRUE(DriverMod::fileErrors.isEmpty());
+    EXPECT_EQ(FolderItem::owner(support), App::instance()->currentUser);
+    EXPECT_EQ(FolderItem::permissions(support), "755");
+    EXPECT_EQ(FolderItem::permissions(support + "/reset.txt"), "644");
+    EXPECT_TRUE(log.commands().contains("/bin/chown -R " + Shell::quote(App::instance()->currentUser) + " "
+                                        + Shell::quote(support + "/") + " && /bin/chmod -R go-w "
+                                        + Shell::quote(support + "/") + " && /bin/chmod 755 "
+                                        + Shell::quote(support + "/")))
+        << log.commands().join("\n").toStdString();
+}
+
+TEST_F(DriverInstall, UnknownComponentDoesNothing)
+{
+    DriverMod::checkDriverInstallation("Everything");
+    EXPECT_TRUE(log.commands().isEmpty());
+    EXPECT_TRUE(DriverMod::fileErrors.isEmpty());
+}
+
+class EnableWriting : public DriverInstall
+{
+};
+
+TEST_F(EnableWriting, GivesTheFolderToTheLoginUserAndAdminGroup)
+{
+    const QString ppds = at("/Library/Printers/Tolvane/PPDS");
+    root.mkpath("/Library/Printers/Tolvane/PPDS");
+    TestSupport::writeFile(ppds + "/Old.PPD", "x", 0600);
+    ::chown(QFile::encodeName(ppds).constData(), 65534, 65534);
+    ::chmod(QFile::encodeName(ppds).constData(), 0700);
+
+    DriverMod::enableWriting(ppds);
+    EXPECT_EQ(FolderItem::owner(ppds), App::instance()->currentUser);
+    EXPECT_EQ(FolderItem::group(ppds), "lpadmin");
+    EXPECT_EQ(FolderItem::permissions(ppds), "775");
+    EXPECT_EQ(FolderItem::permissions(ppds + "/Old.PPD"), "775");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(log.commands(),
+              (QStringList{"/bin/chown -R " + Shell::quote(App::instance()->currentUser + ":lpadmin") + " " + Shell::quote(ppds),
+                           "/bin/chmod -R 775 " + Shell::quote(ppds)}));
+
+    // Already right: no command at all.
+    log.clear();
+    DriverMod::enableWriting(ppds);
+    EXPECT_TRUE(log.commands().isEmpty());
+
+    // Missing: nothing happens.
+    DriverMod::enableWriting(at("/Library/Printers/Tolvane/Nothing"));
+    EXPECT_TRUE(log.commands().isEmpty());
+}
+
+TEST_F(EnableWriting, RefusalsAreShownAndTheCallerGoesOn)
+{
+    const QString folder = root("/Library/Printers/Tolvane/PPDS dir");
+    root.mkpath("/Library/Printers/Tolvane/PPDS dir");
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    App::instance()->userPass = QStringLiteral("wrong");
+    DriverMod::enableWriting(folder);
+    // Messages name the folder by its shell path, blanks escaped.
+    const QString shellPath = QString(folder).replace(" ", "\\ ");
+    EXPECT_EQ(messages.texts(), (QStringList{"Could not set owner on " + shellPath, "Could not set perms on " + shellPath}));
+}
+
+} // namespace

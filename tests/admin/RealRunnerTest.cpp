@@ -1,0 +1,210 @@
+#include "admin/MainMod.h"
+#include "app/App.h"
+#include "platform/ProcessRunner.h"
+
+#include "AdminTestSupport.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <unistd.h>
+
+// The real Resources/secureShA. These tests run as root, as the project's CI does; sudo
+// asks root nothing, so the runner checks root's password itself, here against a
+// shadow file of the test's own.
+namespace {
+
+#define REQUIRE_ROOT()                                                                        \
+    if (getuid() != 0)                                                                        \
+    GTEST_SKIP() << "needs root: the real runner checks root's password only when run as root"
+
+QString uniquePassword()
+{
+    return QStringLiteral("pw-%1-%2").arg(QRandomGenerator::global()->generate64(), 0, 36).arg(getpid());
+}
+
+class RealRunner : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        App::instance()->userName = QStringLiteral("root");
+        App::instance()->userPass = password;
+    }
+    void TearDown() override
+    {
+        App::instance()->userName.reset();
+        App::instance()->userPass.reset();
+    }
+    const QString password = uniquePassword();
+};
+
+TEST_F(RealRunner, RightPasswordRunsTheCommandAsRootWithItsOutput)
+{
+    REQUIRE_ROOT();
+    AdminTest::RealRunnerAsRoot runner(password);
+    EXPECT_EQ(MainMod::doSecureShellString("id -u; echo to-stderr >&2; printf '%s' \"$LC_ALL\""),
+              "0\nto-stderr\nC");
+    EXPECT_TRUE(MainMod::doSecureShell("true"));
+}
+
+TEST_F(RealRunner, CommandsKeepTheCallersCupsServer)
+{
+    REQUIRE_ROOT();
+    AdminTest::RealRunnerAsRoot runner(password);
+    EXPECT_EQ(MainMod::doSecureShellString("printf '%s' \"$CUPS_SERVER\""), TestSupport::cupsSocket());
+}
+
+TEST_F(RealRunner, RefusedCredentialsRunNothing)
+{
+    REQUIRE_ROOT();
+    AdminTest::RealRunnerAsRoot runner(password);
+    QTemporaryDir dir;
+    const QString marker = dir.filePath("ran");
+    const QString command = "touch '" + marker + "'";
+
+    const struct {
+        const char *what;
+        QString name;
+        QString pass;
+    } cases[] = {
+        {"wrong password", "root", "wrong"},
+        {"empty password", "root", ""},
+        {"another name", "daemon", password},
+        {"empty name", "", password},
+    };
+    for (const auto &c : cases) {
+        App::instance()->userName = c.name;
+        App::instance()->userPass = c.pass;
+        const QString answer = MainMod::doSecureShellString(command);
+        EXPECT_TRUE(MainMod::isRefusal(answer)) << c.what << ": " << answer.toStdString();
+        EXPECT_FALSE(QFile::exists(marker)) << c.what;
+    }
+}
+
+TEST_F(RealRunner, RootAccountStatesDecideWhatIsAccepted)
+{
+    REQUIRE_ROOT();
+    const struct {
+        const char *what;
+        QString hashField;
+        QString typed;
+        bool accepted;
+    } cases[] = {
+        {"locked with *", "*", "", false},
+        {"locked with !", "!", "anything", false},
+        {"locked hash", "!" + AdminTest::hashPassword("secret"), "secret", false},
+        {"no password: empty typed", "", "", true},
+        {"no password: something typed", "", "x", false},
+        {"hash: right", AdminTest::hashPassword("secret"), "secret", true},
+        {"hash: trailing blank differs", AdminTest::hashPassword("secret"), "secret ", false},
+    };
+    for (const auto &c : cases) {
+        auto runner = AdminTest::RealRunnerAsRoot::withHashField(c.hashField);
+        App::instance()->userPass = c.typed;
+        EXPECT_EQ(MainMod::doSecureShellString("id -u") == "0\n", c.accepted) << c.what;
+    }
+}
+
+TEST_F(RealRunner, SudoChecksUsersOtherThanRoot)
+{
+    REQUIRE_ROOT();
+    // As another user the runner leaves the check to sudo, which refuses a password
+    // that is not the user's (nobody has none).
+    AdminTest::OpenDir dir;
+    const QString runner = dir.filePath("secureShA");
+    ASSERT_TRUE(QFile::copy(AdminTest::buildResources() + "/secureShA", runner));
+    const QString marker = dir.filePath("ran");
+    ProcessRunner::Options options;
+    options.input = QByteArray("guess\n");
+    const auto r = ProcessRunner::run("runuser", {"-u", "nobody", "--", runner, "touch '" + marker + "'", "nobody"},
+                                      options);
+    EXPECT_TRUE(MainMod::isRefusal(r.output)) << r.output.toStdString();
+    EXPECT_FALSE(QFile::exists(marker));
+
+    // Another user's name is refused before sudo is asked.
+    options.input = QByteArray("guess\n");
+    const auto other = ProcessRunner::run("runuser", {"-u", "nobody", "--", runner, "true", "root"}, options);
+    EXPECT_EQ(other.output, QString(MainMod::kRefusalText) + "\n");
+}
+
+TEST_F(RealRunner, UsageErrorsRunNothing)
+{
+    const QString runner = AdminTest::buildResources() + "/secureShA";
+    for (const QStringList &args : {QStringList{}, QStringList{"true"}, QStringList{"a", "b", "c"}}) {
+        const auto r = ProcessRunner::run(runner, args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+    }
+}
+
+// Reads every process's command line and environment while `run` goes on, and says
+// whether any held `secret`; `witness` must show up somewhere meanwhile, proving that
+// the scan saw the command running.
+struct Scan {
+    bool secretSeen = false;
+    bool witnessSeen = false;
+};
+
+Scan scanProcessesDuring(const QByteArray &secret, const QByteArray &witness, const std::function<void()> &run)
+{
+    Scan scan;
+    std::atomic<bool> done{false};
+    std::thread scanner([&] {
+        while (!done) {
+            const QStringList pids = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const QString &pid : pids) {
+                if (pid.toInt() == getpid())
+                    continue;   // the test itself holds the password in App
+                for (const char *part : {"cmdline", "environ"}) {
+                    QFile f("/proc/" + pid + "/" + part);
+                    if (!f.open(QIODevice::ReadOnly))
+                        continue;
+                    const QByteArray bytes = f.readAll();
+                    if (bytes.contains(secret))
+                        scan.secretSeen = true;
+                    if (bytes.contains(witness))
+                        scan.witnessSeen = true;
+                }
+            }
+        }
+    });
+    run();
+    done = true;
+    scanner.join();
+    return scan;
+}
+
+TEST_F(RealRunner, PasswordIsInNoCommandLineOrEnvironment)
+{
+    REQUIRE_ROOT();
+    AdminTest::RealRunnerAsRoot runner(password);
+    QString answer;
+    const Scan scan = scanProcessesDuring(password.toUtf8(), "sleep 1.5", [&] {
+        answer = MainMod::doSecureShellString("sleep 1.5; echo slept");
+    });
+    EXPECT_EQ(answer, "slept\n");
+    EXPECT_TRUE(scan.witnessSeen);
+    EXPECT_FALSE(scan.secretSeen);
+}
+
+TEST_F(RealRunner, FakeRunnerKeepsThePasswordOffCommandLinesToo)
+{
+    if (qEnvironmentVariableIsSet("TOLVANE_FAKE_PASSWORD"))
+        GTEST_SKIP() << "TOLVANE_FAKE_PASSWORD puts the fixture password into every environment";
+    TestSupport::holdFixtureCredentials();
+    QString answer;
+    const Scan scan = scanProcessesDuring(TestSupport::fixturePassword().toUtf8(), "sleep 1.5", [&] {
+        answer = MainMod::doSecureShellString("sleep 1.5; echo slept");
+    });
+    EXPECT_EQ(answer, "slept\n");
+    EXPECT_TRUE(scan.witnessSeen);
+    EXPECT_FALSE(scan.secretSeen);
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "platform/Autostart.h"
+#include "platform/Paths.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+QByteArray agentPlist(const QString &label, const QStringList &arguments)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    xml += "\t<key>Label</key>\n\t<string>" + label.toHtmlEscaped().toUtf8() + "</string>\n";
+    xml += "\t<key>ProgramArguments</key>\n\t<array>\n";
+    for (const QString &a : arguments)
+        xml += "\t\t<string>" + a.toHtmlEscaped().toUtf8() + "</string>\n";
+    xml += "\t</array>\n\t<key>RunAtLoad</key>\n\t<true/>\n</dict>\n</plist>\n";
+    return xml;
+}
+
+class AutostartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Autostart::clearRecordedCalls(); }
+    TestSupport::TempRoot root;
+    QString plist = root("/agents/com.example.agent.plist");
+};
+
+TEST_F(AutostartTest, LoadWritesAnEntryThatRunsTheAgentsProgram)
+{
+    // The program path is a system path: it lives under the root like everything else.
+    TestSupport::writeFile(plist, agentPlist("com.example.agent", {"/Library/Helpers/My Helper", "--mode=a \"b\" $HOME 50%", "back\\slash"}));
+    ASSERT_TRUE(Autostart::load(plist));
+    const QString entry = QString::fromUtf8(TestSupport::readFile(Autostart::entryPath("com.example.agent")));
+    EXPECT_TRUE(entry.startsWith("[Desktop Entry]\nType=Application\n"));
+    EXPECT_TRUE(entry.contains("Name=com.example.agent\n"));
+    EXPECT_TRUE(entry.contains("Exec=\"" + root("/Library/Helpers/My Helper")
+                               + "\" \"--mode=a \\\\\"b\\\\\" \\\\$HOME 50%%\" \"back\\\\\\\\slash\"\n"))
+        << entry.toStdString();
+    EXPECT_TRUE(Autostart::entryPath("com.example.agent").startsWith(root.path()));
+
+    const Autostart::Agent agent = Autostart::readAgent(plist);
+    EXPECT_EQ(agent.label, "com.example.agent");
+    EXPECT_EQ(agent.arguments, (QStringList{root("/Library/Helpers/My Helper"), "--mode=a \"b\" $HOME 50%", "back\\slash"}));
+}
+
+TEST_F(AutostartTest, UnloadRemovesTheEntryEvenWithoutItsPlist)
+{
+    TestSupport::writeFile(plist, agentPlist("com.example.agent", {"/bin/true"}));
+    ASSERT_TRUE(Autostart::load(plist));
+    QFile::remove(plist);
+    Autostart::unload(plist);
+    EXPECT_FALSE(QFile::exists(Autostart::entryPath("com.example.agent")));
+    EXPECT_EQ(Autostart::recordedCalls(), (QStringList{"launchctl load " + plist, "launchctl unload " + plist}));
+}
+
+TEST_F(AutostartTest, LabelsThatWouldLeaveTheFolderAreRefused)
+{
+    for (const QString label : {QString("../escape"), QString(".."), QString(""), QString("two\nlines")}) {
+        TestSupport::writeFile(plist, agentPlist(label, {"/bin/true"}));
+        EXPECT_FALSE(Autostart::load(plist)) << label.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(QFileInfo(Autostart::entryPath("x")).absolutePath() + "/../escape.desktop"));
+    TestSupport::writeFile(plist, "not a plist");
+    EXPECT_FALSE(Autostart::load(plist));
+}
+
+TEST_F(AutostartTest, StartRunsTheProgramOnceAndStopEndsIt)
+{
+    const QString program = root("/Library/Helpers/helper");
+    const QString ranFile = root("/ran");
+    TestSupport::writeFile(program, ("#!/bin/sh\necho x >> '" + ranFile + "'\nwhile :; do sleep 0.1; done\n").toUtf8(),
+                           0755);
+    TestSupport::writeFile(plist, agentPlist("com.example.agent", {"/Library/Helpers/helper"}));
+    ASSERT_TRUE(Autostart::load(plist));
+
+    const auto waitUntil = [](const std::function<bool()> &done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 5000)
+            QThread::msleep(20);
+        return done();
+    };
+    // Whether a shell runs the program now.
+    const auto running = [&] {
+        const QByteArray wanted = QByteArray("/bin/sh\0", 8) + program.toLocal8Bit() + '\0';
+        for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile cmdline("/proc/" + pid + "/cmdline");
+            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll() == wanted)
+                return true;
+        }
+        return false;
+    };
+
+    Autostart::start("com.example.agent");
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(ranFile); }));
+    // Already running: a second start leaves it alone.
+    Autostart::start("com.example.agent");
+    QThread::msleep(200);
+    EXPECT_EQ(TestSupport::readFile(ranFile), "x\n");
+    EXPECT_TRUE(running());
+
+    Autostart::stop("com.example.agent");
+    EXPECT_TRUE(waitUntil([&] { return !running(); }));
+}
+
+TEST_F(AutostartTest, StartWithoutAnEntryDoesNothing)
+{
+    Autostart::start("com.example.none");
+    Autostart::stop("com.example.none");
+    EXPECT_EQ(Autostart::recordedCalls(), (QStringList{"launchctl start com.example.none", "launchctl stop com.example.none"}));
+}
+
+} // namespace
