@@ -1,3 +1,4 @@
+#include "admin/askwin.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
@@ -11,6 +12,8 @@ int main(int argc, char **argv)
     FileTypes::_Initialize();
     App app(argc, argv);
     MenuBar1::instance();
+    // Privileged commands that find no credentials held ask for them with the prompt.
+    askwin::installCredentialPrompt();
     app.Event_Open();
 
     // Files named on the command line are the documents opened with the application.
@@ -25,6 +28,7 @@ int main(int argc, char **argv)
     });
 
     if (const int ms = Overrides::autoQuitMs())
-        QTimer::singleShot(ms, &app, &QCoreApplication::quit);
+        // exit, not quit: a quit request waits for every window to agree to close.
+        QTimer::singleShot(ms, &app, [] { QCoreApplication::exit(0); });
     return app.exec();
 }

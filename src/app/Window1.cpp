@@ -1,6 +1,9 @@
 #include "app/Window1.h"
 
+#include "admin/DriverMod.h"
 #include "admin/MainMod.h"
+#include "admin/Window1Admin.h"
+#include "admin/askwin.h"
 #include "app/App.h"
 #include "app/FullDrag.h"
 #include "app/MenuBar1.h"
@@ -260,10 +263,6 @@ void Window1::createWindowControls()
     fourColumns.columns = 4;
     ListBox2 = listBox(this, "ListBox2", {782, 285, 292, 41}, 1, fourColumns);
 
-    tmPoller = new QTimer(this);
-    tmPoller->setObjectName(QStringLiteral("tmPoller"));
-    tmPoller->setInterval(10);
-
     titleTxt = label(this, "titleTxt", {10, 0, 266, 39}, QCoreApplication::applicationName(), 2,
                      {.size = 18, .family = Family::System, .colour = Qt::white});
 
@@ -319,6 +318,36 @@ void Window1::AddMenuHandlers()
     MenuBar1 *bar = MenuBar1::instance();
     connect(bar->HelpSetup, &QAction::triggered, this, &Window1::_HelpSetup_Action);
     connect(bar->HelpEmailTech, &QAction::triggered, this, &Window1::_HelpEmailTech_Action);
+}
+
+bool Window1::appOpen() const
+{
+    return Window1Admin::shared().appOpen;
+}
+
+void Window1::setAppOpen(bool open)
+{
+    Window1Admin::shared().appOpen = open;
+}
+
+QString Window1::ShellReturned() const
+{
+    return Window1Admin::shared().ShellReturned;
+}
+
+AuthorizationShell *Window1::authSh() const
+{
+    return Window1Admin::shared().authSh();
+}
+
+QTimer *Window1::tmPoller() const
+{
+    return Window1Admin::shared().tmPoller();
+}
+
+QString Window1::Authorise(const QString &commandLine)
+{
+    return Window1Admin::shared().Authorise(commandLine);
 }
 
 QWidget *Window1::control(const QString &name) const
@@ -441,8 +470,7 @@ void Window1::Event_Open()
     makeLbl->setText(QStringLiteral("For ") + app->driverType);
 
     if (!app->userPass || !app->userName) {
-        if (steps.askCredentials)
-            steps.askCredentials();
+        askwin::ShowModal();
         // Quit in the prompt, or the application ending while it was up: every later
         // step would only ask for the credentials again.
         if (app->quiter || !app->userPass || !app->userName)
@@ -451,11 +479,9 @@ void Window1::Event_Open()
 
     if (steps.resetSettings)
         steps.resetSettings();
-    if (steps.makeFolders)
-        steps.makeFolders();
+    DriverMod::makeFolders();
     TabPanel1->setCurrentIndex(kInstallTab);
-    if (steps.installDriverParts)
-        steps.installDriverParts();
+    DriverMod::installDriverParts();
     mainPanel->setCurrentIndex(0);
     loadCanv->stopAnimation();
     PagePanel3->setCurrentIndex(0);

@@ -12,6 +12,7 @@
 class AliasPage;
 class AmazonPage;
 class AppleUsbPage;
+class AuthorizationShell;
 class BonjourControl;
 class CompletePage;
 class ConnectionPage;
@@ -84,7 +85,6 @@ public:
     ~Window1() override;
 
     // --- Flags and slots other windows read and set -----------------------------------
-    bool appOpen = false;        // the credential prompt has put up its first wait sheet
     bool dontReload = false;     // the next choice of the Install tab keeps the wizard as it is
     QList<extracSetting> extractions;   // the catalogue's extraction presets
     bool extracWinOpen = false;  // the extraction window is open
@@ -94,7 +94,6 @@ public:
     loadingWin *loader = nullptr;    // the wait sheet, made hidden by the start-up
     QPointer<QWidget> pre;       // the preset pages' preview window, made by those pages
     qint32 retval = 0;           // 0 applied, 1 cancelled: the last maintenance editor
-    QString ShellReturned;       // output of the privileged shell authSh
     qint32 tries = 0;            // "Did the test label print?" No count
 
     // --- The frame -----------------------------------------------------------------------
@@ -111,7 +110,6 @@ public:
     // non-visual ones ----------------------------------------------------------------------
     ListBox *ListBox1 = nullptr;
     ListBox *ListBox2 = nullptr;
-    QTimer *tmPoller = nullptr;
     QLabel *titleTxt = nullptr;
     QTimer *IPCheckTimer = nullptr;
     QComboBox *PopupMenu3 = nullptr;
@@ -119,6 +117,15 @@ public:
     QLabel *makeLbl = nullptr;
     BonjourControl *BonjourControl1 = nullptr;
     SharedPrinterQuery *BvnPrinterSocket = nullptr;   // its socket() is the UDP socket
+
+    // The administrator share (the privileged shell with its poll timer, its output and
+    // the prompt's flag) is kept by Window1Admin::shared(); these forward to it.
+    bool appOpen() const;
+    void setAppOpen(bool open);
+    QString ShellReturned() const;
+    AuthorizationShell *authSh() const;
+    QTimer *tmPoller() const;
+    QString Authorise(const QString &commandLine);
 
     // --- The pages -------------------------------------------------------------------------
     StartPage *startPage() const { return m_startPage; }
@@ -170,10 +177,7 @@ public:
     // --- Start-up and the handlers of the frame --------------------------------------------
     // Steps of the start-up that other subsystems supply. Unset steps are skipped.
     struct StartupSteps {
-        std::function<void()> askCredentials;       // the credential prompt, modal
         std::function<void()> resetSettings;        // printerVars to its defaults
-        std::function<void()> makeFolders;          // the driver's folders
-        std::function<void()> installDriverParts;   // the nine driver components
         std::function<void(bool)> setInstalling;    // printerVars isInstalling
         // The catalogue's `extractions` table; false when the catalogue cannot be opened.
         std::function<bool(QList<extracSetting> &)> readExtractions;

@@ -2,7 +2,11 @@
 
 #include "app/Window1.h"
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 class QImage;
 
@@ -20,4 +24,18 @@ protected:
     QImage grabWindow();
 
     Window1 *window = nullptr;
+};
+
+// Sets (or unsets) an environment variable for as long as it lives.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char *name, const std::optional<QByteArray> &value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    const char *m_name;
+    std::optional<QByteArray> m_previous;
 };
