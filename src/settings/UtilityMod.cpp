@@ -2,6 +2,8 @@
 
 #include "app/App.h"
 #include "platform/Paths.h"
+#include "settings/PrinterMake.h"
+
 
 namespace UtilityMod {
 
@@ -9,11 +11,14 @@ QString eol;
 QString spe;
 QString rasterName = QStringLiteral("rastertotolvane");
 QWidget *MainWindow = nullptr;
+SettingsRecord printerVars;
 
 void SetDriverType()
 {
-    App::instance()->driverType = QStringLiteral("Argox");
-    rasterName = QStringLiteral("rastertotolvaneAr");
+    const QString make = QString::fromLatin1(PrinterMake::kConfigured);
+    App::instance()->driverType = make;
+    // The whole name is stored on every call, so repeated calls never add a second P.
+    rasterName = PrinterMake::filterName(make);
     rasterName += u'P';
 }
 
@@ -21,10 +26,6 @@ QString reasourcesLoc()
 {
     static const QString loc = Paths::resources();
     return loc;
-}
-
-void RemoveOldPPDs()
-{
 }
 
 } // namespace UtilityMod

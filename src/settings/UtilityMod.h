@@ -1,10 +1,14 @@
 #pragma once
 
+#include "settings/SettingsRecord.h"
+
 #include <QString>
 
 class QWidget;
 
-// Shared printer state and operations of the printer-settings subsystem.
+// Shared printer state and operations of the printer-settings subsystem. Further
+// members are declared beside their concepts: LabelSize.h (sizes), PrinterModel.h
+// (catalogue), PPDWriter.h (MakePPD and its sections), QuasiSets.h (stored settings).
 namespace UtilityMod {
 
 // Line end of generated texts (one carriage return) and the double quote of PPD values;
@@ -18,6 +22,13 @@ extern QString rasterName;
 // The main window; set by its open event.
 extern QWidget *MainWindow;
 
+// The settings record of the printer being set up or edited. Every part of the
+// utility works on this one object; SetPrintSetDefaults replaces its contents.
+extern SettingsRecord printerVars;
+
+// Makes printerVars a fresh record of the 74 defaults; every earlier entry is gone.
+void SetPrintSetDefaults();
+
 // Applies the build's printer make: App.driverType and rasterName.
 void SetDriverType();
 
@@ -25,6 +36,7 @@ void SetDriverType();
 QString reasourcesLoc();
 
 // Removes PPD files of /Library/Printers/Tolvane/PPDS whose queue no longer exists.
+// Deletes only when the scheduler answers and does not know the queue.
 void RemoveOldPPDs();
 
 } // namespace UtilityMod

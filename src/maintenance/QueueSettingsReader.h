@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Reads a queue's stored settings back into the shared printer state: the pairs of
+// its *QuasiSet lines into printerVars (over what it holds, every value as text), the
+// catalogue entry into model, and the label sizes into sizes and defaultSizeIndex.
+namespace QueueSettingsReader {
+
+// PPD mode (settingsText empty): reads the PPD of the queue shown as queueDisplayName
+// in the maintenance popup and takes its sizes from the PageSize group. File mode
+// (settingsText not empty): parses that text; with fromSettingsFile the sizes come from
+// the size lines after its first empty line. Returns 0 when a text was parsed, 1 when
+// there was none (the state is then unchanged). A default size index that no longer
+// designates a size of the new list becomes -1.
+qint32 getprinteroptions(const QString &queueDisplayName, const QString &settingsText, bool fromSettingsFile);
+
+} // namespace QueueSettingsReader

@@ -1,0 +1,274 @@
+#include "settings/PPDWriter.h"
+
+#include "admin/DriverMod.h"
+#include "admin/FolderItem.h"
+#include "app/App.h"
+#include "platform/Notifier.h"
+#include "platform/Paths.h"
+#include "settings/DecimalText.h"
+#include "settings/HelperMod.h"
+#include "settings/LabelSize.h"
+#include "settings/PPDSteps.h"
+#include "settings/QuasiSets.h"
+#include "settings/UtilityMod.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace x_zpl {
+
+QString permaText;
+bool loaded = false;
+
+QString zpl()
+{
+    if (loaded)
+        return permaText;
+    loaded = true; // a failed load is not tried again in this run
+    QFile file(Paths::resource(QStringLiteral("zpl.ppd")));
+    if (!file.open(QIODevice::ReadOnly))
+        return permaText;
+    permaText = QString::fromUtf8(file.readAll());
+    return permaText;
+}
+
+} // namespace x_zpl
+
+namespace PPDSteps {
+
+void replaceMarker(QString &doc, const QString &marker, const QString &value)
+{
+    doc.replace(marker, value, Qt::CaseInsensitive);
+}
+
+QString cupsModelNumber(const SettingsRecord &r, bool *isFin)
+{
+    if (isFin)
+        *isFin = false;
+    const QString language = r.text(QStringLiteral("Language"));
+    const QString code = language.section(u'|', 0, 0);
+    const auto is = [&code](const char *c) { return code.compare(QLatin1String(c), Qt::CaseInsensitive) == 0; };
+    const auto headwidthValue = [&r] { return NumberText::leadingNumber(r.text(QStringLiteral("headwidth"))); };
+    const auto whole = [](double n) { return QString::number(qint64(std::trunc(n))); };
+
+    if (is("Z"))
+        return QStringLiteral("76");
+    if (is("E"))
+        return QStringLiteral("4");
+    if (is("TPCL"))
+        return QStringLiteral("60");
+    if (is("D"))
+        return QStringLiteral("0");
+    if (is("LP")) {
+        const qint32 w = r.integer(QStringLiteral("headwidth"));
+        return w >= 1 ? QLatin1String("170") + QString::number(w) : QStringLiteral("17");
+    }
+    if (is("ST"))
+        return QStringLiteral("18");
+    // The model page stores "BP" for Brother printers, whose number is BR's.
+    if (is("BR") || is("BP"))
+        return QStringLiteral("19");
+    if (is("BL"))
+        return QStringLiteral("20");
+    if (is("CAB"))
+        return QStringLiteral("21");
+    if (is("DPC"))
+        return QStringLiteral("16");
+    if (is("TSPL"))
+        return QStringLiteral("400");
+    if (is("IPL"))
+        return QStringLiteral("104");
+    if (is("FIN")) {
+        if (isFin)
+            *isFin = true;
+        return whole(headwidthValue() + 200);
+    }
+    if (is("FPL"))
+        return whole(NumberText::leadingNumber(language.section(u'|', 1, 1)) + 100);
+    if (is("SPL"))
+        return whole(headwidthValue() + 3000);
+    if (is("EZ"))
+        return QStringLiteral("44");
+    if (is("THA"))
+        return QStringLiteral("45");
+    if (is("MP"))
+        return QStringLiteral("70000");
+    if (is("DY")) {
+        const qint64 w = r.integer(QStringLiteral("headwidth"));
+        const QString model = r.text(QStringLiteral("Model"));
+        const int k = model.contains(u'4') ? 5 : model.contains(QLatin1String("Twin"), Qt::CaseInsensitive) ? 1 : 0;
+        return QString::number(60000 + 10 * w + k);
+    }
+    return QStringLiteral("4");
+}
+
+QString specialOptions(const SettingsRecord &r)
+{
+    QString list;
+    if (r.flag(QStringLiteral("amazSpecial")))
+        list += QLatin1String("1|");
+    if (r.flag(QStringLiteral("forceExtrac")))
+        list += QLatin1String("2|");
+    if (r.flag(QStringLiteral("usePrinterSettings")))
+        list += QLatin1String("3|");
+    return list;
+}
+
+} // namespace PPDSteps
+
+namespace UtilityMod {
+namespace {
+
+using PPDSteps::replaceMarker;
+
+const QLatin1String kSupportLoc("/Library/Printers/Tolvane");
+const QLatin1String kFilterFolder("/Library/Printers/Tolvane/Filters/");
+const QLatin1String kUtilityFolder("/Library/Printers/Tolvane/Utility/");
+
+// The settings section stands in the text under this token until every marker step
+// has run, so a stored value that happens to hold a marker reads back as typed.
+QString quasiSectionToken()
+{
+    return QString(QChar(0xFDD0)) + QLatin1String("QUASISECT") + QChar(0xFDD1);
+}
+
+bool fail(const QString &why)
+{
+    Notifier::message(why, MainWindow);
+    return false;
+}
+
+QString tooLongLine(const QString &doc)
+{
+    for (const QString &line : doc.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        if (line.toUtf8().size() > QuasiSets::kMaxLineBytes)
+            return line;
+    return {};
+}
+
+// A size whose PageRegion entry, the longest of its four, would pass CUPS's limit.
+QString tooLongSizeName()
+{
+    for (const LabelSizeRef &size : sizes) {
+        const QString entry = QLatin1String("*PageRegion ") + size->InternalName() + u'/' + size->Name
+                              + QLatin1String(":               \"<</PageSize[")
+                              + QString::number(HelperMod::InchesToPx(size->WidthInches())) + u' '
+                              + QString::number(HelperMod::InchesToPx(size->HeightInches()))
+                              + QLatin1String("]/ImagingBBox null>>setpagedevice\"");
+        if (entry.toUtf8().size() > QuasiSets::kMaxLineBytes)
+            return size->Name;
+    }
+    return {};
+}
+
+} // namespace
+
+QString PPDFolder()
+{
+    return Paths::system(QStringLiteral("/Library/Printers/Tolvane/PPDS"));
+}
+
+QString PPDFileName(const QString &printerName)
+{
+    QString name = (printerName + QLatin1String(".PPD")).trimmed();
+    name.remove(u' ');
+    name.remove(u'-');
+    name.remove(u':');
+    return name;
+}
+
+std::optional<QString> PPDFilePath(const QString &printerName)
+{
+    const QString name = PPDFileName(printerName);
+    if (name.contains(u'/') || name.contains(QChar(0)))
+        return std::nullopt;
+    return PPDFolder() + u'/' + name;
+}
+
+bool MakePPD()
+{
+    SettingsRecord &r = printerVars;
+    const QString templateText = x_zpl::zpl();
+    if (templateText.isEmpty())
+        return fail(QStringLiteral("The PPD template zpl.ppd could not be read from the application's "
+                                   "Resources folder, so the printer's PPD file was not written."));
+    const QString problem = QuasiSets::problem(r);
+    if (!problem.isEmpty())
+        return fail(problem);
+    const QString printerName = r.text(QStringLiteral("Name"));
+    const std::optional<QString> path = PPDFilePath(printerName);
+    if (!path)
+        return fail(QStringLiteral("The printer name \"%1\" cannot name a PPD file, because it holds a \"/\". "
+                                   "Please choose another name.")
+                        .arg(printerName));
+    const QString longSize = tooLongSizeName();
+    if (!longSize.isEmpty())
+        return fail(QStringLiteral("The label size name \"%1\" is too long for the printer's PPD file. "
+                                   "Please shorten it and try again.")
+                        .arg(longSize));
+
+    QString doc = templateText;
+    replaceMarker(doc, QStringLiteral("@!VERSION"), QCoreApplication::applicationVersion());
+    replaceMarker(doc, QStringLiteral("@!PRNAME"), PPDFileName(printerName));
+    const QString quasiSection = MakeQuasiSets(); // the record as it stands before this run
+    replaceMarker(doc, QStringLiteral("@!!QUASISECT"), quasiSectionToken());
+    replaceMarker(doc, QStringLiteral("@!SUPPORTLOC"), Paths::system(kSupportLoc));
+    replaceMarker(doc, QStringLiteral("@!MAKE"), r.text(QStringLiteral("Make")));
+    replaceMarker(doc, QStringLiteral("@!MODEL"), r.text(QStringLiteral("Model")));
+
+    bool isFin = false;
+    replaceMarker(doc, QStringLiteral("@!CUPSMODEL"), PPDSteps::cupsModelNumber(r, &isFin));
+    if (isFin)
+        r.set(QStringLiteral("Language"), "FIN");
+
+    const bool ostrel = r.text(QStringLiteral("Make")).compare(QLatin1String("Tolvane"), Qt::CaseInsensitive) == 0
+                        && r.text(QStringLiteral("Model")).compare(QLatin1String("Ostrel 5"), Qt::CaseInsensitive) == 0;
+    replaceMarker(doc, QStringLiteral("@!FILTERLOC"),
+                  Paths::system(ostrel ? kFilterFolder + QLatin1String("rastertotolvaneZ") : kFilterFolder + rasterName));
+    replaceMarker(doc, QStringLiteral("@!APPLOC"), Paths::system(kUtilityFolder + FolderItem::name(DriverMod::applicationBundle())));
+    replaceMarker(doc, QStringLiteral("@!LANGUAGE"), r.text(QStringLiteral("Language")));
+    replaceMarker(doc, QStringLiteral("@!RESOLUTION"),
+                  r.text(QStringLiteral("DPI")).replace(u' ', u'x') + QLatin1String("dpi"));
+
+    const QString dpiOpts = QStringLiteral("DPIOpts");
+    if (!r.hasKey(dpiOpts) || r.text(dpiOpts).isEmpty())
+        r.setValue(dpiOpts, r.value(QStringLiteral("DPI")));
+    replaceMarker(doc, QStringLiteral("@!!RESOLUTIONS"), MakeDPIs(r.text(dpiOpts)));
+    replaceMarker(doc, QStringLiteral("@!THERMALTYPE"),
+                  r.flag(QStringLiteral("Ribbon")) ? QStringLiteral("1") : QStringLiteral("0"));
+    replaceMarker(doc, QStringLiteral("@!SIZES1"), MakeSizes(1));
+    replaceMarker(doc, QStringLiteral("@!SIZES2"), MakeSizes(2));
+    replaceMarker(doc, QStringLiteral("@!SIZES3"), MakeSizes(3));
+    replaceMarker(doc, QStringLiteral("@!SIZES4"), MakeSizes(4));
+    replaceMarker(doc, QStringLiteral("@!DEFEDGE"), r.text(QStringLiteral("defEdge")));
+
+    PPDSteps::fillRangeOptions(doc, r);
+    PPDSteps::fillDeviceOptions(doc, r);
+    PPDSteps::fillExtraction(doc, r);
+    PPDSteps::fillDeviceOptionsTail(doc, r);
+    replaceMarker(doc, QStringLiteral("@!speOpts"), PPDSteps::specialOptions(r));
+    doc.replace(quasiSectionToken(), quasiSection);
+
+    const QString longLine = tooLongLine(doc);
+    if (!longLine.isEmpty())
+        return fail(QStringLiteral("The printer's PPD file would hold a line longer than the %1 bytes CUPS "
+                                   "accepts, so it was not written: %2")
+                        .arg(QuasiSets::kMaxLineBytes)
+                        .arg(longLine.left(80)));
+
+    const QString folder = PPDFolder();
+    DriverMod::enableWriting(folder);
+
+    // Written beside the old file and renamed over it: a failed write keeps the old one.
+    QSaveFile file(*path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(doc.toUtf8()) < 0 || !file.commit())
+        return fail(QStringLiteral("Could not write the PPD file %1: %2").arg(*path, file.errorString()));
+
+    r.set(QStringLiteral("PPDLoc"), *path);
+    return true;
+}
+
+} // namespace UtilityMod

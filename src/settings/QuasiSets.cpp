@@ -1,0 +1,115 @@
+#include "settings/QuasiSets.h"
+
+#include "settings/UtilityMod.h"
+
+#include <QStringList>
+
+namespace QuasiSets {
+namespace {
+
+const QLatin1String kKeyword("*QuasiSet");
+
+QString pairOf(const SettingsRecord &record, qsizetype i)
+{
+    const QString key = record.key(i);
+    return key + u'=' + record.text(key) + u';';
+}
+
+QString describe(QChar c)
+{
+    switch (c.unicode()) {
+    case ';': return QStringLiteral("a semicolon");
+    case '"': return QStringLiteral("a double quote");
+    case '=': return QStringLiteral("an equals sign");
+    default: return QStringLiteral("a line break");
+    }
+}
+
+} // namespace
+
+QString make(const SettingsRecord &record)
+{
+    QStringList chunks{QString()};
+    qsizetype chunkBytes = 0;
+    for (qsizetype i = 0; i < record.count(); ++i) {
+        if (record.key(i).isEmpty())
+            continue;
+        const QString pair = pairOf(record, i);
+        const qsizetype pairBytes = pair.toUtf8().size();
+        // Bytes, not characters: the limit is CUPS's line length.
+        if (chunkBytes + pairBytes + kLineOverhead > kMaxLineBytes) {
+            chunks.append(QString());
+            chunkBytes = 0;
+        }
+        chunks.last() += pair;
+        chunkBytes += pairBytes;
+    }
+    QString out;
+    for (qsizetype n = 0; n < chunks.size(); ++n)
+        out += kKeyword + QString::number(n) + QLatin1String(": ") + UtilityMod::spe + chunks.at(n)
+               + UtilityMod::spe + UtilityMod::eol;
+    return out;
+}
+
+QString problem(const SettingsRecord &record)
+{
+    static const QString keyBreakers = QStringLiteral(";=\"\r\n");
+    static const QString valueBreakers = QStringLiteral(";\"\r\n");
+    for (qsizetype i = 0; i < record.count(); ++i) {
+        const QString key = record.key(i);
+        if (key.isEmpty())
+            continue;
+        for (const QChar c : key)
+            if (keyBreakers.contains(c))
+                return QStringLiteral("The setting name \"%1\" holds %2, which the printer's stored "
+                                      "settings cannot hold.")
+                    .arg(key, describe(c));
+        const QString value = record.text(key);
+        for (const QChar c : value)
+            if (valueBreakers.contains(c))
+                return QStringLiteral("The setting \"%1\" holds %2, which the printer's stored "
+                                      "settings cannot hold. Please remove it and try again.")
+                    .arg(key, describe(c));
+        const qsizetype bytes = pairOf(record, i).toUtf8().size();
+        if (bytes + kLineOverhead > kMaxLineBytes)
+            return QStringLiteral("The setting \"%1\" is too long to be stored: it takes %2 bytes, "
+                                  "and at most %3 fit. Please shorten it and try again.")
+                .arg(key)
+                .arg(bytes)
+                .arg(kMaxLineBytes - kLineOverhead);
+    }
+    return {};
+}
+
+void read(const QString &text, SettingsRecord &into)
+{
+    QString all = text;
+    all.replace(u'\n', u'\r');
+    const QStringList pieces = all.split(kKeyword);
+    for (qsizetype p = 1; p < pieces.size(); ++p) {
+        const QString line = pieces.at(p).section(u'\r', 0, 0);
+        const qsizetype open = line.indexOf(u'"');
+        const qsizetype close = open < 0 ? -1 : line.indexOf(u'"', open + 1);
+        const QString chunk = open < 0   ? QString()
+                              : close < 0 ? line.mid(open + 1)
+                                          : line.mid(open + 1, close - open - 1);
+        for (const QString &piece : chunk.split(u';')) {
+            const qsizetype eq = piece.indexOf(u'=');
+            if (eq < 0)
+                into.set(piece, QString());
+            else
+                into.set(piece.left(eq), piece.mid(eq + 1));
+        }
+    }
+}
+
+} // namespace QuasiSets
+
+namespace UtilityMod {
+
+QString MakeQuasiSets()
+{
+    return QuasiSets::make(printerVars);
+}
+
+} // namespace UtilityMod

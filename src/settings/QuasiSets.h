@@ -1,0 +1,35 @@
+#pragma once
+
+#include "settings/SettingsRecord.h"
+
+#include <QString>
+
+// The stored settings lines of a PPD file and of a settings export:
+//   *QuasiSet<n>: "<key>=<value>;<key>=<value>;..."<CR>
+// with no escaping, so keys and values must not hold ";", a double quote, CR or LF
+// (keys not "=" either), and no line may pass the 255 bytes a PPD line may hold.
+namespace QuasiSets {
+
+inline constexpr int kMaxLineBytes = 255;
+// What a line needs besides its chunk: "*QuasiSet", up to three digits, ": " and quotes.
+inline constexpr int kLineOverhead = 16;
+
+// The lines of a record; pairs are packed while a line stays within 255 bytes.
+QString make(const SettingsRecord &record);
+
+// Why the record cannot be stored so that it reads back unchanged, in words for the
+// user; the empty text when it can.
+QString problem(const SettingsRecord &record);
+
+// Stores every pair of the text's stored settings lines in the record, each value as
+// text; entries the text does not mention keep their values.
+void read(const QString &text, SettingsRecord &into);
+
+} // namespace QuasiSets
+
+namespace UtilityMod {
+
+// The stored settings lines of printerVars.
+QString MakeQuasiSets();
+
+} // namespace UtilityMod

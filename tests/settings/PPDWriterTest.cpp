@@ -1,0 +1,315 @@
+#include "SettingsFixture.h"
+#include "TestSupport.h"
+
+#include "admin/DriverMod.h"
+#include "platform/Paths.h"
+#include "settings/QuasiSets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+
+namespace {
+
+const char kFolder[] = "/Library/Printers/Tolvane/PPDS";
+
+class Writer : public SettingsFixture
+{
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        TestSupport::holdFixtureCredentials();
+        root.mkpath(kFolder);
+        UtilityMod::printerVars.set("Name", "My Printer");
+    }
+
+    QString ppdPath(const QString &file) const { return root(QString(kFolder) + "/" + file); }
+    QString written(const QString &file = "MyPrinter.PPD") const
+    {
+        return QString::fromUtf8(TestSupport::readFile(ppdPath(file)));
+    }
+    QStringList folderEntries() const
+    {
+        return QDir(root(kFolder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    TestSupport::TempRoot root;
+};
+
+TEST(PPDFileName, Rule)
+{
+    const struct {
+        const char *name;
+        const char *file;
+    } cases[] = {
+        {"My Printer", "MyPrinter.PPD"}, {" Shop-Printer: 2 ", "ShopPrinter2.PPD"}, {"", ".PPD"},
+        {"lab.v2", "lab.v2.PPD"},        {"Lab@Home", "Lab@Home.PPD"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(UtilityMod::PPDFileName(c.name), c.file) << c.name;
+}
+
+TEST(PPDFileName, NamesNeverLeaveTheFolder)
+{
+    for (const char *name : {"../../etc/x", "a/b", "/abs", "..//x"})
+        EXPECT_FALSE(UtilityMod::PPDFilePath(name).has_value()) << name;
+    for (const char *name : {"..", ".", "a..b"}) {
+        const auto path = UtilityMod::PPDFilePath(name);
+        ASSERT_TRUE(path.has_value()) << name;
+        EXPECT_EQ(QFileInfo(*path).absolutePath(), UtilityMod::PPDFolder()) << name;
+    }
+}
+
+TEST_F(Writer, StepsOneToEighteenAndTheSpecialOptions)
+{
+    useTemplate("V=@!VERSION N=@!PRNAME\nL=@!SUPPORTLOC\nM=@!MAKE/@!MODEL C=@!CUPSMODEL\nF=@!FILTERLOC\nA=@!APPLOC\n"
+                "G=@!LANGUAGE R=@!RESOLUTION T=@!THERMALTYPE E=@!DEFEDGE S=@!speOpts\n@!!RESOLUTIONS"
+                "@!SIZES1@!SIZES2@!SIZES3@!SIZES4");
+    addSize("Label 2 x 1 inches 50.8 x 25.4 mm", 2, 1);
+    setTexts({{"Make", "Argox"}, {"Model", "A-3140"}, {"Language", "Z"}, {"DPI", "300 600"}, {"Ribbon", "True"},
+              {"defEdge", "3"}});
+    SettingsRecord &r = UtilityMod::printerVars;
+    r.set("usePrinterSettings", true);
+    ASSERT_TRUE(UtilityMod::MakePPD());
+
+    const QString doc = written();
+    const QString bundle = QFileInfo(DriverMod::applicationBundle()).fileName();
+    const QString expected =
+        QString("V=%1 N=MyPrinter.PPD\nL=%2/Library/Printers/Tolvane\nM=Argox/A-3140 C=76\n"
+                "F=%2/Library/Printers/Tolvane/Filters/rastertotolvaneArP\nA=%2/Library/Printers/Tolvane/Utility/%3\n"
+                "G=Z R=300x600dpi T=1 E=3 S=3|\n")
+            .arg(QCoreApplication::applicationVersion(), root.path(), bundle);
+    EXPECT_TRUE(doc.startsWith(expected)) << doc.toStdString();
+    EXPECT_TRUE(doc.contains("*Resolution 300x600dpi/300 600 DPI: \"<</HWResolution[300 600]>>setpagedevice\"\r"));
+    EXPECT_TRUE(doc.contains("\r*DefaultPageRegion: w144h72\r"));
+    EXPECT_TRUE(doc.contains("\r*PaperDimension w144h72/"));
+    EXPECT_EQ(r.text("PPDLoc"), ppdPath("MyPrinter.PPD"));
+    EXPECT_EQ(r.text("DPIOpts"), "300 600");
+}
+
+TEST_F(Writer, FinLanguageAndFilledResolutionsAreStoredAfterTheSettingsSection)
+{
+    useTemplate("@!!QUASISECT<@!LANGUAGE|@!CUPSMODEL>\n@!!RESOLUTIONS");
+    SettingsRecord &r = UtilityMod::printerVars;
+    r.set("Language", "FIN|extra");
+    r.set("headwidth", "4");
+    r.set("DPIOpts", "");
+    ASSERT_TRUE(UtilityMod::MakePPD());
+    const QString doc = written();
+    EXPECT_TRUE(doc.contains("<FIN|204>"));
+    EXPECT_TRUE(doc.contains("Language=FIN|extra;"));
+    EXPECT_TRUE(doc.contains("DPIOpts=;"));
+    EXPECT_FALSE(doc.contains("PPDLoc="));
+    EXPECT_TRUE(doc.contains("*Resolution 203dpi/203 DPI:"));
+    EXPECT_EQ(r.text("Language"), "FIN");
+    EXPECT_EQ(r.text("DPIOpts"), "203");
+
+    r.set("DPIOpts", "203,300");
+    ASSERT_TRUE(UtilityMod::MakePPD());
+    EXPECT_EQ(r.text("DPIOpts"), "203,300");
+    EXPECT_TRUE(written().contains("PPDLoc=" + ppdPath("MyPrinter.PPD") + ";"));
+}
+
+TEST_F(Writer, OstrelUsesTheZebraFilter)
+{
+    useTemplate("@!FILTERLOC");
+    const struct {
+        const char *make, *model, *filter;
+    } cases[] = {{"tolvane", "OSTREL 5", "rastertotolvaneZ"},
+                 {"Tolvane", "Ostrel 4", "rastertotolvaneArP"},
+                 {"Argox", "Ostrel 5", "rastertotolvaneArP"}};
+    for (const auto &c : cases) {
+        UtilityMod::printerVars.set("Make", c.make);
+        UtilityMod::printerVars.set("Model", c.model);
+        ASSERT_TRUE(UtilityMod::MakePPD());
+        EXPECT_EQ(written(), root("/Library/Printers/Tolvane/Filters/") + c.filter) << c.make << c.model;
+    }
+}
+
+TEST_F(Writer, EveryOccurrenceIsReplacedAndMissingMarkersAreNoError)
+{
+    useTemplate("@!MAKE and @!make; no version here");
+    UtilityMod::printerVars.set("Make", "Argox");
+    ASSERT_TRUE(UtilityMod::MakePPD());
+    EXPECT_EQ(written(), "Argox and Argox; no version here");
+}
+
+TEST_F(Writer, StoredValuesHoldingMarkersReadBackAsTyped)
+{
+    useTemplate("@!!QUASISECT@!MAKE");
+    UtilityMod::printerVars.set("Make", "Argox");
+    UtilityMod::printerVars.set("Location", "Shelf @!MAKE @!!CUTTER");
+    ASSERT_TRUE(UtilityMod::MakePPD());
+    SettingsRecord back;
+    QuasiSets::read(written(), back);
+    EXPECT_EQ(back.text("Location"), "Shelf @!MAKE @!!CUTTER");
+    EXPECT_TRUE(written().endsWith("\rArgox"));
+}
+
+TEST_F(Writer, ReplacesTheOldFileWhole)
+{
+    TestSupport::writeFile(ppdPath("MyPrinter.PPD"), QByteArray(5000, 'o'));
+    useTemplate("new");
+    ASSERT_TRUE(UtilityMod::MakePPD());
+    EXPECT_EQ(written(), "new");
+    EXPECT_EQ(folderEntries(), QStringList{"MyPrinter.PPD"}) << "no temporary file is left behind";
+}
+
+TEST_F(Writer, RefusedRecordsWriteNothing)
+{
+    const struct {
+        const char *key;
+        QString value;
+        const char *message;
+    } cases[] = {
+        {"Location", "Shop; back", "\"Location\" holds a semicolon"},
+        {"Address", "a\"b", "\"Address\" holds a double quote"},
+        {"Location", QString(250, u'x'), "\"Location\" is too long"},
+        {"Name", "../../x", "cannot name a PPD file"},
+    };
+    for (const auto &c : cases) {
+        SettingsFixture::reset();
+        TestSupport::holdFixtureCredentials();
+        TestSupport::writeFile(ppdPath("MyPrinter.PPD"), "old");
+        useTemplate("@!!QUASISECT");
+        UtilityMod::printerVars.set("Name", "My Printer");
+        UtilityMod::printerVars.set(c.key, c.value);
+        messages.emplace();
+        EXPECT_FALSE(UtilityMod::MakePPD()) << c.key;
+        ASSERT_EQ(messages->texts().size(), 1);
+        EXPECT_TRUE(messages->texts().at(0).contains(c.message)) << messages->texts().at(0).toStdString();
+        EXPECT_EQ(written(), "old");
+        EXPECT_FALSE(UtilityMod::printerVars.hasKey("PPDLoc"));
+        EXPECT_FALSE(QFile::exists(root("/Library/Printers/x.PPD")));
+    }
+}
+
+TEST_F(Writer, OverlongSizeNameIsRefused)
+{
+    useTemplate("@!SIZES1");
+    addSize(QString(200, u'n'), 2, 1);
+    EXPECT_FALSE(UtilityMod::MakePPD());
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts().at(0).contains("label size name")) << messages->texts().at(0).toStdString();
+    EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+TEST_F(Writer, OverlongGeneratedLineIsRefused)
+{
+    useTemplate("*ModelName: \"@!MAKE @!MODEL\"\n");
+    UtilityMod::printerVars.set("Make", QString(121, u'k'));
+    UtilityMod::printerVars.set("Model", QString(120, u'm'));
+    EXPECT_FALSE(UtilityMod::MakePPD());
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts().at(0).contains("longer than the 255 bytes"));
+    EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+TEST_F(Writer, MissingTemplateWritesNothingAndIsNotRetried)
+{
+    QTemporaryDir empty;
+    const QByteArray previous = qgetenv("TOLVANE_RESOURCES");
+    qputenv("TOLVANE_RESOURCES", empty.path().toLocal8Bit());
+    TestSupport::writeFile(ppdPath("MyPrinter.PPD"), "old");
+    EXPECT_FALSE(UtilityMod::MakePPD());
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts().at(0).contains("zpl.ppd"));
+    EXPECT_EQ(written(), "old");
+    EXPECT_FALSE(UtilityMod::printerVars.hasKey("PPDLoc"));
+
+    TestSupport::writeFile(empty.filePath("zpl.ppd"), "late");
+    EXPECT_FALSE(UtilityMod::MakePPD()) << "a failed load is not tried again in the same run";
+    qputenv("TOLVANE_RESOURCES", previous);
+}
+
+TEST_F(Writer, TemplateIsReadOncePerRun)
+{
+    QTemporaryDir resources;
+    TestSupport::writeFile(resources.filePath("zpl.ppd"), "T @!MAKE");
+    const QByteArray previous = qgetenv("TOLVANE_RESOURCES");
+    qputenv("TOLVANE_RESOURCES", resources.path().toLocal8Bit());
+    ASSERT_TRUE(UtilityMod::MakePPD());
+    QFile::remove(resources.filePath("zpl.ppd"));
+    UtilityMod::printerVars.set("Make", "Argox");
+    ASSERT_TRUE(UtilityMod::MakePPD());
+    EXPECT_EQ(written(), "T Argox");
+    qputenv("TOLVANE_RESOURCES", previous);
+}
+
+TEST_F(Writer, FailedWriteKeepsTheOldFileAndPPDLoc)
+{
+    useTemplate("new");
+    UtilityMod::printerVars.set("PPDLoc", "/earlier.PPD");
+    QDir().mkpath(ppdPath("MyPrinter.PPD")); // a folder where the file belongs
+    EXPECT_FALSE(UtilityMod::MakePPD());
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts().at(0).startsWith("Could not write the PPD file"));
+    EXPECT_EQ(UtilityMod::printerVars.text("PPDLoc"), "/earlier.PPD");
+    EXPECT_TRUE(QFileInfo(ppdPath("MyPrinter.PPD")).isDir());
+}
+
+TEST_F(Writer, TheFolderIsMadeWritableWithAdministratorRights)
+{
+    useTemplate("x");
+    ::chmod(QFile::encodeName(root(kFolder)).constData(), 0700);
+    ASSERT_TRUE(UtilityMod::MakePPD());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(root(kFolder)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0775u);
+
+    ::chmod(QFile::encodeName(root(kFolder)).constData(), 0700);
+    App::instance()->userPass = QStringLiteral("wrong");
+    messages.emplace();
+    EXPECT_TRUE(UtilityMod::MakePPD()) << "the writer goes on when the folder cannot be changed";
+    EXPECT_EQ(messages->texts().filter("Could not set perms on ").size(), 1) << messages->texts().join("\n").toStdString();
+    TestSupport::holdFixtureCredentials();
+}
+
+// The shipped template: every marker the writer fills from the template is there, and
+// the reader's landmarks are where it looks for them.
+TEST_F(Writer, ShippedTemplateHoldsItsMarkers)
+{
+    QFile file(Paths::resource("zpl.ppd"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString t = QString::fromUtf8(file.readAll());
+    const char *markers[] = {
+        "@!VERSION", "@!PRNAME", "@!!QUASISECT", "@!SUPPORTLOC", "@!MAKE", "@!MODEL", "@!CUPSMODEL", "@!FILTERLOC",
+        "@!APPLOC", "@!LANGUAGE", "@!RESOLUTION", "@!!RESOLUTIONS", "@!THERMALTYPE", "@!SIZES1", "@!SIZES2",
+        "@!SIZES3", "@!SIZES4", "@!DEFEDGE", "@!MINTEMP", "@!!DEFTEMP", "@!DEFTEMP", "@!MAXTEMP", "@!MINSPEED",
+        "@!!DEFSPEED", "@!DEFSPEED", "@!MAXSPEED", "@!MINGAP", "@!!DEFGAP", "@!DEFGAP", "@!MAXGAP", "@!TVEXTRAC",
+        "@!!PORIENT", "@!!PBAROFF", "@!!PBLACKMARK", "@!!CUTTER", "@!!REWINDER", "@!!REVERSE", "@!!PEELER",
+        "@!SLOWPAGE", "@!pOff", "@!pDitherMode", "@!EXTRACROT", "@!EXTRACTOP", "@!EXTRACLEFT", "@!EXTRACSCALE",
+        "@!EXTRACWID", "@!EXTRACHEI", "@!CROPL", "@!CROPT", "@!CROPWID", "@!CROPHEI", "@!REPACC", "@!REPDWN",
+        "@!REPHMARG", "@!REPVMARG", "@!OVERTT", "@!OVERTL", "@!OVERT", "@!OVERL", "@!OVERW", "@!OVERH", "@!OVER",
+        "@!RAWOUT", "@!!isShared", "@!!THOLD", "@!!SPEC", "@!speOpts",
+    };
+    for (const char *m : markers)
+        EXPECT_TRUE(t.contains(QRegularExpression(QRegularExpression::escape(m) + "(?![A-Za-z])"))) << m;
+    for (const char *blockOnly : {"@!!DEFBAROFF", "@!DEFBAROFF", "@!MINBAROFF", "@!MAXBAROFF", "@!!DEFBLACKMARK",
+                                  "@!DEFBLACKMARK", "@!MINBLACKMARK", "@!MAXBLACKMARK", "@!DEFCUTOPT", "@!DEFCUT",
+                                  "@!DEFREW", "@!queueName", "@!SPEC"})
+        EXPECT_FALSE(t.contains(blockOnly)) << blockOnly;
+    EXPECT_FALSE(t.contains("*QuasiSet"));
+    EXPECT_FALSE(t.contains("DefaultPageSize"));
+    EXPECT_TRUE(t.contains("@!SIZES1*CloseUI: *PageSize"));
+    EXPECT_TRUE(t.contains("*cupsFilter: \"application/vnd.cups-raster 0 @!FILTERLOC\""));
+}
+
+TEST_F(Writer, ShippedTemplateLeavesNoMarkerBehind)
+{
+    addSize("Label 2 x 1 inches 50.8 x 25.4 mm", 2, 1);
+    for (const char *cutter : {"1", "0"}) {
+        UtilityMod::printerVars.set("cutter", cutter);
+        ASSERT_TRUE(UtilityMod::MakePPD());
+        const QString doc = written();
+        EXPECT_FALSE(doc.contains("@!")) << doc.toStdString();
+        EXPECT_TRUE(doc.startsWith("*PPD-Adobe: \"4.3\""));
+        EXPECT_EQ(doc.indexOf("DefaultPageSize"), doc.indexOf("*DefaultPageSize: w144h72\r") + 1);
+    }
+}
+
+} // namespace

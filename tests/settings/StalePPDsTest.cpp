@@ -1,0 +1,120 @@
+// Removal of PPD files whose queue is gone, against the private cupsd.
+#include "SettingsFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const char kFolder[] = "/Library/Printers/Tolvane/PPDS";
+
+class StalePPDs : public SettingsFixture
+{
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        ASSERT_TRUE(TestSupport::cupsRunning());
+        TestSupport::holdFixtureCredentials();
+        // Every privileged command is logged, then run by the fake runner.
+        previousRunner = qgetenv("TOLVANE_ADMIN_RUNNER");
+        const QString runner = work.filePath("logging-runner");
+        TestSupport::writeFile(runner,
+                               QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexec '%2' \"$@\"\n")
+                                   .arg(log(), QString::fromLocal8Bit(previousRunner))
+                                   .toUtf8(),
+                               0755);
+        qputenv("TOLVANE_ADMIN_RUNNER", runner.toLocal8Bit());
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(work.path());
+    }
+
+    void TearDown() override
+    {
+        QDir::setCurrent(previousDir);
+        qputenv("TOLVANE_ADMIN_RUNNER", previousRunner);
+        for (const QString &q : queues)
+            TestSupport::cups("lpadmin", {"-x", q});
+        SettingsFixture::TearDown();
+    }
+
+    QString log() const { return work.filePath("commands.log"); }
+    QStringList commands() const
+    {
+        return QString::fromUtf8(TestSupport::readFile(log())).split(u'\n', Qt::SkipEmptyParts);
+    }
+    void addQueue(const QString &name)
+    {
+        const auto r = TestSupport::cups("lpadmin", {"-p", name, "-v", "capture://" + TestSupport::captureDir(),
+                                                     "-m", "raw", "-E"});
+        ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+        queues << name;
+    }
+    void addFiles(const QStringList &names)
+    {
+        for (const QString &n : names)
+            TestSupport::writeFile(root(QString(kFolder) + "/" + n), "*PPD-Adobe: \"4.3\"\n");
+    }
+    QStringList files() const
+    {
+        return QDir(root(kFolder)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    TestSupport::TempRoot root;
+    QTemporaryDir work;
+    QByteArray previousRunner;
+    QString previousDir;
+    QStringList queues;
+};
+
+TEST_F(StalePPDs, NoFolderRunsNoCommand)
+{
+    UtilityMod::RemoveOldPPDs();
+    EXPECT_TRUE(commands().isEmpty());
+}
+
+TEST_F(StalePPDs, LiveQueuesKeepTheirFilesOrphansGo)
+{
+    addQueue("StaleLive");
+    addFiles({"StaleLive.PPD", "StaleGone.PPD", "StaleGone2.ppd", "notes.txt", ".ppd", "odd.name.Ppd"});
+    UtilityMod::RemoveOldPPDs();
+    EXPECT_EQ(files(), QStringList({".ppd", "StaleLive.PPD", "notes.txt"}));
+    const QStringList asked = commands().filter("lpoptions");
+    EXPECT_EQ(asked, QStringList({"lpoptions -p 'StaleGone'", "lpoptions -p 'StaleGone2'", "lpoptions -p 'StaleLive'",
+                                  "lpoptions -p 'odd.name'"}));
+}
+
+TEST_F(StalePPDs, HostileFileNamesRunNothing)
+{
+    const QStringList hostile{"a;touch pwned1.PPD", "$(touch pwned2).PPD", "`touch pwned3`.PPD", "q'x;touch pwned4'.PPD",
+                              "-h.PPD"};
+    addFiles(hostile);
+    UtilityMod::RemoveOldPPDs();
+    const QStringList created = QDir(work.path()).entryList({"pwned*"}, QDir::Files);
+    EXPECT_TRUE(created.isEmpty()) << created.join(", ").toStdString();
+    EXPECT_TRUE(files().isEmpty()) << "none of them has a queue";
+    EXPECT_EQ(commands().filter("lpoptions").size(), hostile.size());
+}
+
+TEST_F(StalePPDs, NothingIsDeletedWhileTheSchedulerIsDown)
+{
+    addFiles({"StaleA.PPD", "StaleB.PPD"});
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", work.filePath("no-cupsd.sock").toLocal8Bit());
+    UtilityMod::RemoveOldPPDs();
+    qputenv("CUPS_SERVER", server);
+    EXPECT_EQ(files(), QStringList({"StaleA.PPD", "StaleB.PPD"}));
+    EXPECT_TRUE(commands().filter("lpoptions").isEmpty());
+}
+
+TEST_F(StalePPDs, NothingIsDeletedWhenTheCredentialsAreRefused)
+{
+    addFiles({"StaleA.PPD"});
+    App::instance()->userPass = QStringLiteral("wrong");
+    UtilityMod::RemoveOldPPDs();
+    TestSupport::holdFixtureCredentials();
+    EXPECT_EQ(files(), QStringList({"StaleA.PPD"}));
+}
+
+} // namespace
