@@ -24,6 +24,8 @@
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
 #include "platform/ShellQuote.h"
+#include "settings/PrinterModel.h"
+#include "settings/SqliteDatabase.h"
 #include "settings/UtilityMod.h"
 #include "sizes/SizesPage.h"
 #include "widgets/GridDisplayListbox.h"
@@ -133,12 +135,6 @@ Window1::~Window1()
 {
     if (UtilityMod::MainWindow == this)
         UtilityMod::MainWindow = nullptr;
-}
-
-Window1::StartupSteps &Window1::startupSteps()
-{
-    static StartupSteps steps;
-    return steps;
 }
 
 std::function<void(QComboBox *)> &Window1::fillprintmenuHandler()
@@ -455,7 +451,6 @@ void Window1::Event_Open()
         return;
     m_opened = true;
     App *app = App::instance();
-    const StartupSteps &steps = startupSteps();
 
     FullDrag::applyToWindow(this, {MainTabs});
     UtilityMod::MainWindow = this;
@@ -477,8 +472,7 @@ void Window1::Event_Open()
             return;
     }
 
-    if (steps.resetSettings)
-        steps.resetSettings();
+    UtilityMod::SetPrintSetDefaults();
     DriverMod::makeFolders();
     TabPanel1->setCurrentIndex(kInstallTab);
     DriverMod::installDriverParts();
@@ -535,15 +529,33 @@ QStringList Window1::printFromRows(const QList<extracSetting> &presets)
 
 void Window1::loadPrintFromList()
 {
-    const StartupSteps &steps = startupSteps();
-    if (!steps.readExtractions)
-        return;
-    QList<extracSetting> presets;
-    if (!steps.readExtractions(presets)) {
+    SqliteDatabase &db = UtilityMod::db();
+    if (!db.Connect()) {
         Notifier::message(QStringLiteral("Could Not Open Database"), this);
         return;
     }
-    for (const extracSetting &preset : presets) {
+    // A catalogue without the table counts as one without presets.
+    const std::optional<SqliteDatabase::Result> result = db.select(QStringLiteral("SELECT * from extractions"));
+    if (!result || result->rows.isEmpty())
+        return;
+    const auto column = [&](const char *name) { return result->column(QString::fromLatin1(name)); };
+    const qsizetype forSite = column("forSite"), special = column("special"), name = column("name"),
+                    rotation = column("rotation"), scale = column("scale"), labelWidth = column("labelWidth"),
+                    labelHeight = column("labelHeight"), top = column("top"), left = column("left"),
+                    image = column("image"), description = column("description");
+    for (qsizetype row = 0; row < result->rows.size(); ++row) {
+        extracSetting preset;
+        preset.forSite = result->text(row, forSite);
+        preset.special = qint32(result->integer(row, special));
+        preset.name = result->text(row, name);
+        preset.rotation = qint32(result->integer(row, rotation));
+        preset.scale = qint32(result->integer(row, scale));
+        preset.labelWidth = qint32(result->integer(row, labelWidth));
+        preset.labelHeight = qint32(result->integer(row, labelHeight));
+        preset.top = qint32(result->integer(row, top));
+        preset.left = qint32(result->integer(row, left));
+        preset.image = result->text(row, image);
+        preset.description = result->text(row, description);
         extractions.append(preset);
         QCoreApplication::processEvents();
     }
@@ -615,14 +627,11 @@ void Window1::MainTabs_CellPaint(QPainter *g, int index, const QSize &size)
 
 void Window1::MainTabs_SelectionChanged(int index)
 {
-    const StartupSteps &steps = startupSteps();
     if (index == kInstallTab) {
         m_shownTab = kInstallTab;
-        if (steps.setInstalling)
-            steps.setInstalling(true);
+        UtilityMod::printerVars.set(QStringLiteral("isInstalling"), true);
         if (!dontReload) {
-            if (steps.resetSettings)
-                steps.resetSettings();
+            UtilityMod::SetPrintSetDefaults();
             PagePanel3->setCurrentIndex(0);
         }
         TabPanel1->setCurrentIndex(kInstallTab);
@@ -630,8 +639,7 @@ void Window1::MainTabs_SelectionChanged(int index)
         dontReload = false;
     } else if (index == kMaintenanceTab) {
         m_shownTab = kMaintenanceTab;
-        if (steps.setInstalling)
-            steps.setInstalling(false);
+        UtilityMod::printerVars.set(QStringLiteral("isInstalling"), false);
         TabPanel1->setCurrentIndex(kMaintenanceTab);
         const bool debug = Modifiers::optionKey();
         for (QWidget *w : debugSection())

@@ -175,15 +175,6 @@ public:
     void SmoothResize(int height);
 
     // --- Start-up and the handlers of the frame --------------------------------------------
-    // Steps of the start-up that other subsystems supply. Unset steps are skipped.
-    struct StartupSteps {
-        std::function<void()> resetSettings;        // printerVars to its defaults
-        std::function<void(bool)> setInstalling;    // printerVars isInstalling
-        // The catalogue's `extractions` table; false when the catalogue cannot be opened.
-        std::function<bool(QList<extracSetting> &)> readExtractions;
-    };
-    static StartupSteps &startupSteps();
-
     // The window's open event: the main window's part of the application's start-up.
     // Runs once; later calls do nothing.
     void Event_Open();

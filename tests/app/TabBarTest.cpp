@@ -2,11 +2,11 @@
 
 #include "maintenance/MaintenanceTab.h"
 #include "platform/Modifiers.h"
+#include "settings/UtilityMod.h"
 #include "widgets/GridDisplayListbox.h"
 #include "widgets/ProgressWheel.h"
 
 #include <QComboBox>
-#include <optional>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -19,18 +19,19 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        Window1::StartupSteps &steps = Window1::startupSteps();
-        steps.resetSettings = [this] { ++resets; };
-        steps.setInstalling = [this](bool installing) { this->installing = installing; };
+        UtilityMod::SetPrintSetDefaults();
+        markHalfDone();
     }
+
+    // A key no default record holds: a reset drops it.
+    static void markHalfDone() { UtilityMod::printerVars.set(QStringLiteral("halfDone"), true); }
+    static bool wasReset() { return !UtilityMod::printerVars.hasKey(QStringLiteral("halfDone")); }
+    static bool installing() { return UtilityMod::printerVars.flag(QStringLiteral("isInstalling")); }
 
     void clickCell(int index)
     {
         QTest::mouseClick(window->MainTabs->viewport(), Qt::LeftButton, {}, QPoint(index * 240 + 120, 20));
     }
-
-    int resets = 0;
-    std::optional<bool> installing;
 };
 
 TEST_F(TabBarTest, MaintenanceHeightAndDebugSectionFollowTheOptionKey)
@@ -44,7 +45,7 @@ TEST_F(TabBarTest, MaintenanceHeightAndDebugSectionFollowTheOptionKey)
         window->MainTabs->setSelectedCell(Window1::kMaintenanceTab);
         EXPECT_TRUE(heightBecomes(c.height)) << "option " << c.option;
         EXPECT_EQ(window->TabPanel1->currentIndex(), Window1::kMaintenanceTab);
-        EXPECT_EQ(installing, std::optional<bool>(false));
+        EXPECT_FALSE(installing());
         const QList<QWidget *> debug = window->debugSection();
         ASSERT_EQ(debug.size(), 13);
         for (QWidget *w : debug)
@@ -83,13 +84,14 @@ TEST_F(TabBarTest, InstallResetsTheWizardUnlessDontReloadWasSetWhichItClears)
     EXPECT_TRUE(heightBecomes(Window1::kInstallHeight));
     EXPECT_EQ(window->TabPanel1->currentIndex(), Window1::kInstallTab);
     EXPECT_EQ(window->PagePanel3->currentIndex(), 7);
-    EXPECT_EQ(resets, 0);
+    EXPECT_FALSE(wasReset());
     EXPECT_FALSE(window->dontReload);
-    EXPECT_EQ(installing, std::optional<bool>(true));
+    EXPECT_TRUE(installing());
 
     window->MainTabs->setSelectedCell(Window1::kInstallTab);
     EXPECT_EQ(window->PagePanel3->currentIndex(), 0);
-    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(wasReset());
+    EXPECT_TRUE(installing());
 }
 
 TEST_F(TabBarTest, AClickOnTheSelectedCellRunsTheTabSwitchAgain)
@@ -97,7 +99,7 @@ TEST_F(TabBarTest, AClickOnTheSelectedCellRunsTheTabSwitchAgain)
     window->PagePanel3->setCurrentIndex(5);
     ASSERT_EQ(window->MainTabs->selectedCell(), Window1::kInstallTab);
     clickCell(0);
-    EXPECT_EQ(resets, 1);
+    EXPECT_TRUE(wasReset());
     EXPECT_EQ(window->PagePanel3->currentIndex(), 0);
 
     int fills = 0;
@@ -115,7 +117,7 @@ TEST_F(TabBarTest, TheCellBetweenTheTabsIsNoTab)
     clickCell(1);
     EXPECT_EQ(window->MainTabs->selectedCell(), Window1::kMaintenanceTab);
     EXPECT_EQ(window->TabPanel1->currentIndex(), Window1::kMaintenanceTab);
-    EXPECT_EQ(resets, 0);
+    EXPECT_FALSE(wasReset());
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 void MainWindowTest::SetUp()
 {
     Modifiers::setForTesting(Modifiers::State{});
-    Window1::startupSteps() = {};
     Window1::fillprintmenuHandler() = nullptr;
     window = Window1::instance();
     window->show();
@@ -19,7 +18,6 @@ void MainWindowTest::SetUp()
 void MainWindowTest::TearDown()
 {
     delete Window1::existing();
-    Window1::startupSteps() = {};
     Window1::fillprintmenuHandler() = nullptr;
     Modifiers::setForTesting(std::nullopt);
 }

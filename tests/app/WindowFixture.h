@@ -11,7 +11,7 @@
 class QImage;
 
 // A fresh main window for each test, shown offscreen and deleted afterwards; the
-// modifier keys read as released and the start-up steps are those the test sets.
+// modifier keys read as released.
 class MainWindowTest : public ::testing::Test
 {
 protected:

@@ -79,8 +79,7 @@ protected:
         app->currentUser.clear();
         app->quiter = false;
         Window1Admin::shared().appOpen = false;
-        Window1::startupSteps() = {};
-        DriverMod::fileErrors.clear();
+            DriverMod::fileErrors.clear();
         askwin::installCredentialPrompt();
         app->Event_Open();
         port = freeUdpPort();
