@@ -19,35 +19,24 @@ QString FileType::nameFilter() const
 namespace FileTypes {
 namespace {
 
-FileType makePrinterPrefs()
+FileType makeType(const char *name, const char *extensions, const char *macType, const char *creator,
+                  bool imported, const char *conformsTo, const char *identifier)
 {
     FileType t;
-    t.Name = QStringLiteral("Printer Prefs");
-    t.Extensions = QStringLiteral(".PPrf;.pprf;.PPRF");
-    t.MacType = QStringLiteral("TEXT");
-    t.MacCreator = QStringLiteral("????");
-    t.Imported = false;
-    t.ConformsTo = QStringLiteral("public.data, public.content");
-    t.UniformTypeIdentifier = QStringLiteral("com.velmora.pprf");
-    return t;
-}
-
-FileType makePdf()
-{
-    FileType t;
-    t.Name = QStringLiteral("application/pdf");
-    t.Extensions = QStringLiteral(".pdf");
-    t.MacType = QStringLiteral("PDF ");
-    t.MacCreator = QStringLiteral("prvw");
-    t.Imported = true;
-    t.ConformsTo = QStringLiteral("public.data, public.composite-content");
-    t.UniformTypeIdentifier = QStringLiteral("com.adobe.pdf");
+    t.Name = QString::fromLatin1(name);
+    t.Extensions = QString::fromLatin1(extensions);
+    t.MacType = QString::fromLatin1(macType);
+    t.MacCreator = QString::fromLatin1(creator);
+    t.Imported = imported;
+    t.ConformsTo = QString::fromLatin1(conformsTo);
+    t.UniformTypeIdentifier = QString::fromLatin1(identifier);
     return t;
 }
 
 FileType &pdf()
 {
-    static FileType t = makePdf();
+    static FileType t = makeType("application/pdf", ".pdf", "PDF ", "prvw", true,
+                                 "public.data, public.composite-content", "com.adobe.pdf");
     return t;
 }
 
@@ -55,7 +44,8 @@ FileType &pdf()
 
 FileType &PrinterPrefs()
 {
-    static FileType t = makePrinterPrefs();
+    static FileType t = makeType("Printer Prefs", ".PPrf;.pprf;.PPRF", "TEXT", "????", false,
+                                 "public.data, public.content", "com.velmora.pprf");
     return t;
 }
 

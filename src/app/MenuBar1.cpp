@@ -12,6 +12,22 @@ namespace {
 
 enum class Edit { Undo, Cut, Copy, Paste, Clear };
 
+// A multi-line text control (editable or a viewer).
+template <typename Text>
+void editText(Text *text, Edit command)
+{
+    switch (command) {
+    case Edit::Undo: text->undo(); break;
+    case Edit::Cut: text->cut(); break;
+    case Edit::Copy: text->copy(); break;
+    case Edit::Paste: text->paste(); break;
+    case Edit::Clear:
+        if (!text->isReadOnly())
+            text->textCursor().removeSelectedText();
+        break;
+    }
+}
+
 // The edit commands work on the focused text control, as text fields and viewers do
 // with their own keys.
 void editFocused(Edit command)
@@ -26,27 +42,9 @@ void editFocused(Edit command)
         case Edit::Clear: field->del(); break;
         }
     } else if (auto *text = qobject_cast<QTextEdit *>(focus)) {
-        switch (command) {
-        case Edit::Undo: text->undo(); break;
-        case Edit::Cut: text->cut(); break;
-        case Edit::Copy: text->copy(); break;
-        case Edit::Paste: text->paste(); break;
-        case Edit::Clear:
-            if (!text->isReadOnly())
-                text->textCursor().removeSelectedText();
-            break;
-        }
+        editText(text, command);
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
-        switch (command) {
-        case Edit::Undo: plain->undo(); break;
-        case Edit::Cut: plain->cut(); break;
-        case Edit::Copy: plain->copy(); break;
-        case Edit::Paste: plain->paste(); break;
-        case Edit::Clear:
-            if (!plain->isReadOnly())
-                plain->textCursor().removeSelectedText();
-            break;
-        }
+        editText(plain, command);
     }
 }
 

@@ -292,6 +292,9 @@ void Window1::givePagesTheirPictures()
     };
 }
 
+// Handlers of a page's controls live beside them in the page's class. Handlers that
+// other subsystems give the frame's controls (PagePanel3's page change, ...) are
+// connected here, one call per subsystem, after every control exists.
 void Window1::connectHandlers()
 {
     connect(MainTabs, &GridDisplayListbox::Open, this, &Window1::MainTabs_Open);

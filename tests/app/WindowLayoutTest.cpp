@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include "widgets/ProgressWheel.h"
 #include "widgets/Rectangle.h"
@@ -22,18 +23,11 @@ namespace {
 
 using WindowLayoutTest = MainWindowTest;
 
-// The window's height on each wizard page; the others show at 320.
+// The window's height on a wizard page: 320 but for the taller and shorter pages.
 int wizardHeight(int page)
 {
-    switch (page) {
-    case 11:
-    case 16:
-        return 383;
-    case 14:
-        return 313;
-    default:
-        return 320;
-    }
+    static const QMap<int, int> other = {{11, 383}, {14, 313}, {16, 383}};
+    return other.value(page, 320);
 }
 
 QRect windowRect(Window1 *window, const char *name)
