@@ -86,13 +86,14 @@ QString readQueuePPD(const QString &queueDisplayName)
 {
     const std::optional<QString> path = UtilityMod::PPDFilePath(queueDisplayName);
     if (!path || !QFileInfo(*path).isFile()) {
-        Notifier::message(QStringLiteral("This printer is not compatible with this installer"));
+        Notifier::message(QStringLiteral("This printer is not compatible with this installer"), UtilityMod::MainWindow);
         return {};
     }
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly)) {
         Notifier::message(QStringLiteral("The settings of this printer could not be read from %1: %2")
-                              .arg(*path, file.errorString()));
+                              .arg(*path, file.errorString()),
+                          UtilityMod::MainWindow);
         return {};
     }
     return QString::fromUtf8(file.readAll());

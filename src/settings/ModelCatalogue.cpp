@@ -92,7 +92,7 @@ void GetPrinterModels()
     printerModels.clear();
     QList<PrinterModelRef> generics;
 
-    const auto couldNotOpen = [] { Notifier::message(QStringLiteral("Could Not Open Database")); };
+    const auto couldNotOpen = [] { Notifier::message(QStringLiteral("Could Not Open Database"), MainWindow); };
     SqliteDatabase &database = db();
     if (!database.Connect())
         return couldNotOpen();

@@ -137,7 +137,7 @@ QString quasiSectionToken()
 
 bool fail(const QString &why)
 {
-    Notifier::message(why);
+    Notifier::message(why, MainWindow);
     return false;
 }
 

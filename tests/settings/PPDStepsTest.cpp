@@ -6,6 +6,15 @@ namespace {
 
 using Steps = SettingsFixture;
 
+// A copy of the current record with these texts stored over it.
+SettingsRecord defaultsWith(std::initializer_list<std::pair<const char *, QString>> texts)
+{
+    SettingsRecord r = UtilityMod::printerVars;
+    for (const auto &[key, value] : texts)
+        r.set(key, value);
+    return r;
+}
+
 TEST_F(Steps, CupsModelNumbers)
 {
     const struct {
@@ -29,9 +38,7 @@ TEST_F(Steps, CupsModelNumbers)
         {"DY", "2", "LabelWriter", "60020"},
     };
     for (const auto &c : cases) {
-        SettingsRecord r = UtilityMod::printerVars;
-        r.set("Language", c.language);
-        r.set("Model", c.model);
+        SettingsRecord r = defaultsWith({{"Language", c.language}, {"Model", c.model}});
         if (c.headwidth)
             r.set("headwidth", c.headwidth);
         bool fin = false;
@@ -67,10 +74,7 @@ TEST_F(Steps, DefaultChoiceLineOnlyStrictlyInsideTheRange)
         {"3", "3", "3", false}, {"4", "2", "4", true},   {"1", "5.0", "5", true},
     };
     for (const auto &c : cases) {
-        SettingsRecord r = UtilityMod::printerVars;
-        r.set("minSpeed", c.min);
-        r.set("defSpeed", c.def);
-        r.set("maxSpeed", c.max);
+        const SettingsRecord r = defaultsWith({{"minSpeed", c.min}, {"defSpeed", c.def}, {"maxSpeed", c.max}});
         QString doc = rangeTemplate();
         PPDSteps::fillRangeOptions(doc, r);
         const QString line = QString("\r*tvSpeed %1/%1 Inch Sec: \"\"").arg(c.def);
@@ -139,13 +143,8 @@ TEST_F(Steps, OrientationAndOptionalGroups)
     PPDSteps::fillRangeOptions(doc, r);
     EXPECT_EQ(doc, "<||@!MINBAROFF>");
 
-    r = UtilityMod::printerVars;
-    r.set("defBarOff", "3");
-    r.set("minBarOff", "0");
-    r.set("maxBarOff", "10");
-    r.set("defBlackMark", "2");
-    r.set("minBlackMark", "1");
-    r.set("maxBlackMark", "5");
+    r = defaultsWith({{"defBarOff", "3"}, {"minBarOff", "0"}, {"maxBarOff", "10"}, {"defBlackMark", "2"},
+                      {"minBlackMark", "1"}, {"maxBlackMark", "5"}});
     doc = "@!!PBAROFF\n@!!PBLACKMARK";
     PPDSteps::fillRangeOptions(doc, r);
     EXPECT_TRUE(doc.contains("*tvBarOffset 0/0: \"\"\r\r*tvBarOffset 3/3: \"tvBarOffset=3\"\r*tvBarOffset 10/10: \"\"\r"));
@@ -238,9 +237,7 @@ TEST_F(Steps, PeelerChoicesFollowTheFittings)
     } cases[] = {{"1", "0", true, true, false}, {"0", "1", true, false, true}, {"0", "0", false, false, false},
                  {"1", "1", true, true, true}};
     for (const auto &c : cases) {
-        SettingsRecord r = UtilityMod::printerVars;
-        r.set("peeler", c.peeler);
-        r.set("rewinder", c.rewinder);
+        SettingsRecord r = defaultsWith({{"peeler", c.peeler}, {"rewinder", c.rewinder}});
         if (!c.group)
             r.remove("defPeelRew");
         QString doc = "@!!REWINDER";
@@ -254,9 +251,7 @@ TEST_F(Steps, PeelerChoicesFollowTheFittings)
 TEST_F(Steps, ReverseChoicesForLanguageZ)
 {
     for (const char *language : {"Z", "z"}) {
-        SettingsRecord r = UtilityMod::printerVars;
-        r.set("Language", language);
-        r.set("defReverse", "0");
+        const SettingsRecord r = defaultsWith({{"Language", language}, {"defReverse", "0"}});
         QString doc = "@!!REVERSE";
         PPDSteps::fillDeviceOptions(doc, r);
         EXPECT_EQ(doc.count("*tvRev "), 13);
@@ -294,11 +289,8 @@ TEST_F(Steps, TailOfTheDefaults)
 
 TEST_F(Steps, SharedPrinterAndPrinterSpec)
 {
-    SettingsRecord r = UtilityMod::printerVars;
-    r.set("isShared", "True");
-    r.set("QueueName", "Desk_Printer");
-    r.set("tvPrinterSpec", "7");
-    r.set("RawOut", "True");
+    SettingsRecord r =
+        defaultsWith({{"isShared", "True"}, {"QueueName", "Desk_Printer"}, {"tvPrinterSpec", "7"}, {"RawOut", "True"}});
     QString doc = "@!RAWOUT\n@!!isShared@!!SPEC";
     PPDSteps::fillDeviceOptionsTail(doc, r);
     EXPECT_EQ(doc, "On\n"
@@ -320,14 +312,9 @@ TEST_F(Steps, SharedPrinterAndPrinterSpec)
 
 TEST_F(Steps, ExtractionMarkersThatBeginOthersStayWhole)
 {
-    SettingsRecord r = UtilityMod::printerVars;
-    r.set("overTop", "100|200|");
-    r.set("overLeft", "1|2|");
-    r.set("overWidth", "3|4|");
-    r.set("overHeight", "5|6|");
-    r.set("overToTop", "7|8|");
-    r.set("overToLeft", "9|10|");
-    r.set("over", "2");
+    const SettingsRecord r = defaultsWith({{"overTop", "100|200|"}, {"overLeft", "1|2|"}, {"overWidth", "3|4|"},
+                                           {"overHeight", "5|6|"}, {"overToTop", "7|8|"}, {"overToLeft", "9|10|"},
+                                           {"over", "2"}});
     QString doc = "@!OVERTT @!OVERTL @!OVERT @!OVERL @!OVERW @!OVERH @!OVER @!overtt";
     PPDSteps::fillExtraction(doc, r);
     EXPECT_EQ(doc, "7|8| 9|10| 100|200| 1|2| 3|4| 5|6| 2 7|8|");
