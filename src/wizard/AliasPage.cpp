@@ -1,6 +1,10 @@
 #include "wizard/AliasPage.h"
 
 #include "app/WindowLayout.h"
+#include "settings/UtilityMod.h"
+#include "wizard/NameRule.h"
+#include "wizard/Wizard.h"
+#include "wizard/WizardFlow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,4 +33,24 @@ AliasPage::AliasPage(QWidget *panel)
     backBtn8112 = pushButton(this, "backBtn8112", {257, 271, 100, 20}, QStringLiteral("Back"), 3, {.size = 12});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void AliasPage::connectHandlers()
+{
+    connect(nextBtn12, &QPushButton::clicked, this, &AliasPage::nextBtn12_Action);
+    connect(backBtn8112, &QPushButton::clicked, this, &AliasPage::backBtn8112_Action);
+}
+
+void AliasPage::nextBtn12_Action()
+{
+    if (!NameRule::apply(nameFld2))
+        return;
+    UtilityMod::printerVars.set(QStringLiteral("Name"), nameFld2->text());
+    Wizard::showPage(WizardFlow::installPage);
+}
+
+void AliasPage::backBtn8112_Action()
+{
+    Wizard::back(backBtn8112);
 }

@@ -19,4 +19,11 @@ public:
     QLineEdit *nameFld2;
     QPushButton *nextBtn12;
     QPushButton *backBtn8112;
+
+    // Handlers.
+    void nextBtn12_Action();
+    void backBtn8112_Action();
+
+private:
+    void connectHandlers();
 };

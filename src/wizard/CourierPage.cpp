@@ -1,6 +1,8 @@
 #include "wizard/CourierPage.h"
 
 #include "app/WindowLayout.h"
+#include "settings/UtilityMod.h"
+#include "wizard/Wizard.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,4 +33,23 @@ CourierPage::CourierPage(QWidget *panel)
                            3, {.size = 12});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void CourierPage::connectHandlers()
+{
+    connect(nextBtn821, &QPushButton::clicked, this, &CourierPage::nextBtn821_Action);
+    connect(backBtn81131, &QPushButton::clicked, this, &CourierPage::backBtn81131_Action);
+}
+
+void CourierPage::nextBtn821_Action()
+{
+    // The site chosen is not stored: the extraction window and its guide read the popup.
+    UtilityMod::printerVars.set(QStringLiteral("extrac"), true);
+    Wizard::openExtraction();
+}
+
+void CourierPage::backBtn81131_Action()
+{
+    Wizard::back(backBtn81131);
 }

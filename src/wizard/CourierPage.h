@@ -19,4 +19,11 @@ public:
     QPushButton *nextBtn821;
     QPushButton *backBtn81131;
     QComboBox *courierPop;
+
+    // Handlers.
+    void nextBtn821_Action();
+    void backBtn81131_Action();
+
+private:
+    void connectHandlers();
 };

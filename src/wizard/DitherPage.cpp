@@ -1,6 +1,9 @@
 #include "wizard/DitherPage.h"
 
 #include "app/WindowLayout.h"
+#include "settings/UtilityMod.h"
+#include "wizard/Wizard.h"
+#include "wizard/WizardFlow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -27,4 +30,22 @@ DitherPage::DitherPage(QWidget *panel)
                               3, {.align = Qt::AlignHCenter, .wrap = true});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void DitherPage::connectHandlers()
+{
+    connect(nextBtn20, &QPushButton::clicked, this, &DitherPage::nextBtn20_Action);
+    connect(backBtn20, &QPushButton::clicked, this, &DitherPage::backBtn20_Action);
+}
+
+void DitherPage::nextBtn20_Action()
+{
+    UtilityMod::printerVars.set(QStringLiteral("dithermode"), QString::number(ditherpop->currentIndex()));
+    Wizard::showPage(WizardFlow::namePage);
+}
+
+void DitherPage::backBtn20_Action()
+{
+    Wizard::back(backBtn20);
 }

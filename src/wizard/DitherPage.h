@@ -19,4 +19,11 @@ public:
     QPushButton *nextBtn20;
     QComboBox *ditherpop;
     QLabel *locationLbl112111;
+
+    // Handlers.
+    void nextBtn20_Action();
+    void backBtn20_Action();
+
+private:
+    void connectHandlers();
 };

@@ -1,6 +1,9 @@
 #include "wizard/LabelTypePage.h"
 
 #include "app/WindowLayout.h"
+#include "settings/UtilityMod.h"
+#include "wizard/Wizard.h"
+#include "wizard/WizardFlow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,4 +35,23 @@ LabelTypePage::LabelTypePage(QWidget *panel)
                              3, {.align = Qt::AlignHCenter, .wrap = true});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void LabelTypePage::connectHandlers()
+{
+    connect(backBtn82111, &QPushButton::clicked, this, &LabelTypePage::backBtn82111_Action);
+    connect(backBtn8113111, &QPushButton::clicked, this, &LabelTypePage::backBtn8113111_Action);
+}
+
+void LabelTypePage::backBtn82111_Action()
+{
+    // The row's place is the stored value: the row order is part of the settings.
+    UtilityMod::printerVars.set(QStringLiteral("defEdge"), QString::number(labeltypepop->currentIndex()));
+    Wizard::showPage(WizardFlow::ditherPage);
+}
+
+void LabelTypePage::backBtn8113111_Action()
+{
+    Wizard::showPage(WizardFlow::labelTypeBack(UtilityMod::printerVars.text(QStringLiteral("Type"))));
 }

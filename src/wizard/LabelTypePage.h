@@ -19,4 +19,11 @@ public:
     QPushButton *backBtn82111;
     QComboBox *labeltypepop;
     QLabel *locationLbl11211;
+
+    // Handlers.
+    void backBtn82111_Action();
+    void backBtn8113111_Action();
+
+private:
+    void connectHandlers();
 };

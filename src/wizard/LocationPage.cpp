@@ -1,6 +1,10 @@
 #include "wizard/LocationPage.h"
 
 #include "app/WindowLayout.h"
+#include "settings/UtilityMod.h"
+#include "wizard/LocationRule.h"
+#include "wizard/Wizard.h"
+#include "wizard/WizardFlow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,4 +27,24 @@ LocationPage::LocationPage(QWidget *panel)
     nextBtn8 = pushButton(this, "nextBtn8", {379, 271, 100, 20}, QStringLiteral("Next"), 5, {.size = 12});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void LocationPage::connectHandlers()
+{
+    connect(nextBtn8, &QPushButton::clicked, this, &LocationPage::nextBtn8_Action);
+    connect(backBtn8, &QPushButton::clicked, this, &LocationPage::backBtn8_Action);
+}
+
+void LocationPage::nextBtn8_Action()
+{
+    if (!LocationRule::apply(EditField4))
+        return;
+    UtilityMod::printerVars.set(QStringLiteral("Location"), EditField4->text());
+    Wizard::showPage(WizardFlow::sizesPage);
+}
+
+void LocationPage::backBtn8_Action()
+{
+    Wizard::back(backBtn8);
 }

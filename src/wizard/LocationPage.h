@@ -19,4 +19,11 @@ public:
     QLineEdit *EditField4;
     QPushButton *backBtn8;
     QPushButton *nextBtn8;
+
+    // Handlers.
+    void nextBtn8_Action();
+    void backBtn8_Action();
+
+private:
+    void connectHandlers();
 };

@@ -1,11 +1,22 @@
 #include "wizard/ModelPage.h"
 
+#include "app/App.h"
+#include "app/Window1.h"
 #include "app/WindowLayout.h"
+#include "discovery/PrinterPage.h"
+#include "platform/Notifier.h"
 #include "platform/Overrides.h"
+#include "settings/UtilityMod.h"
+#include "wizard/ModelChoice.h"
+#include "wizard/Wizard.h"
+#include "wizard/langwin.h"
+#include "wizard/reswin.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace WindowLayout;
 
@@ -26,4 +37,73 @@ ModelPage::ModelPage(QWidget *panel)
     backBtn5 = pushButton(this, "backBtn5", {257, 271, 100, 20}, QStringLiteral("Back"), 4, {.cancel = true});
 
     finishPage(this);
+    connectHandlers();
+    // The popup's open step runs as the window opens: a window that is never shown reads no
+    // catalogue.
+    window()->installEventFilter(this);
+}
+
+bool ModelPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::Show) {
+        window()->removeEventFilter(this);
+        // From the event loop, before the start-up queued behind it: a message about the
+        // catalogue must not stop the window from showing.
+        QTimer::singleShot(0, this, &ModelPage::printerModelPop_Open);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ModelPage::connectHandlers()
+{
+    connect(nextBtn5, &QPushButton::clicked, this, &ModelPage::nextBtn5_Action);
+    connect(backBtn5, &QPushButton::clicked, this, &ModelPage::backBtn5_Action);
+}
+
+void ModelPage::printerModelPop_Open()
+{
+    printerModelPop->clear();
+    UtilityMod::GetPrinterModels();
+    for (const PrinterModelRef &entry : UtilityMod::printerModels)
+        printerModelPop->addItem(entry->Model, QVariant::fromValue(entry));
+    if (printerModelPop->count() > 0)
+        printerModelPop->setCurrentIndex(0);
+}
+
+PrinterModelRef ModelPage::rowModel(int row) const
+{
+    return printerModelPop->itemData(row).value<PrinterModelRef>();
+}
+
+void ModelPage::nextBtn5_Action()
+{
+    const PrinterModelRef chosen = rowModel(printerModelPop->currentIndex());
+    if (printerModelPop->currentText().trimmed().isEmpty() || !chosen) {
+        Notifier::message(QString::fromLatin1(ModelChoice::kNoModelMessage), window());
+        return;
+    }
+    // A catalogue without one of the columns copied below is refused before anything changes.
+    const QString missing = ModelChoice::missingColumn(*chosen);
+    if (!missing.isEmpty()) {
+        Notifier::message(QStringLiteral("The printer catalogue has no column \"%1\" for this model.").arg(missing),
+                          window());
+        return;
+    }
+    UtilityMod::model = chosen;
+    if (!chosen->SelectNotes.isEmpty())
+        Notifier::message(chosen->SelectNotes, window());
+
+    Window1 *main = Window1::instance();
+    const ModelChoice::Context context{
+        App::instance()->driverType,
+        main->printerPage()->printerPop->currentText(),
+        [main] { reswin::instance()->ShowModalWithin(main); },
+        [main] { langwin::instance()->ShowModalWithin(main); },
+    };
+    Wizard::showPage(ModelChoice::accept(UtilityMod::printerVars, *chosen, context));
+}
+
+void ModelPage::backBtn5_Action()
+{
+    Wizard::back(backBtn5);
 }

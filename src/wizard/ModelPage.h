@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/PrinterModel.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -19,4 +21,18 @@ public:
     QPushButton *nextBtn5;
     QLabel *StaticText13111;
     QPushButton *backBtn5;
+
+    // The catalogue entry a row of printerModelPop carries; null for no row.
+    PrinterModelRef rowModel(int row) const;
+
+    // Handlers. The popup's open step runs once, when the window is first shown.
+    void printerModelPop_Open();
+    void nextBtn5_Action();
+    void backBtn5_Action();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void connectHandlers();
 };

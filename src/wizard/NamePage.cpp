@@ -1,6 +1,10 @@
 #include "wizard/NamePage.h"
 
 #include "app/WindowLayout.h"
+#include "settings/UtilityMod.h"
+#include "wizard/NameRule.h"
+#include "wizard/Wizard.h"
+#include "wizard/WizardFlow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,4 +25,24 @@ NamePage::NamePage(QWidget *panel)
     backBtn7 = pushButton(this, "backBtn7", {257, 271, 100, 20}, QStringLiteral("Back"), 4, {.cancel = true});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void NamePage::connectHandlers()
+{
+    connect(nextBtn7, &QPushButton::clicked, this, &NamePage::nextBtn7_Action);
+    connect(backBtn7, &QPushButton::clicked, this, &NamePage::backBtn7_Action);
+}
+
+void NamePage::nextBtn7_Action()
+{
+    if (!NameRule::apply(EditField3))
+        return;
+    UtilityMod::printerVars.set(QStringLiteral("Name"), EditField3->text());
+    Wizard::showPage(WizardFlow::locationPage);
+}
+
+void NamePage::backBtn7_Action()
+{
+    Wizard::back(backBtn7);
 }

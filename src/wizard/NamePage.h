@@ -19,4 +19,11 @@ public:
     QLabel *StaticText9;
     QPushButton *nextBtn7;
     QPushButton *backBtn7;
+
+    // Handlers.
+    void nextBtn7_Action();
+    void backBtn7_Action();
+
+private:
+    void connectHandlers();
 };

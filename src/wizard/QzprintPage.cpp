@@ -1,6 +1,9 @@
 #include "wizard/QzprintPage.h"
 
 #include "app/WindowLayout.h"
+#include "settings/UtilityMod.h"
+#include "wizard/Wizard.h"
+#include "wizard/WizardFlow.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,4 +27,29 @@ QzprintPage::QzprintPage(QWidget *panel)
                                             QStringLiteral("Back"), 3, {.cancel = true});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void QzprintPage::connectHandlers()
+{
+    connect(printFromSalesForceYesBtn, &QPushButton::clicked, this, &QzprintPage::printFromSalesForceYesBtn_Action);
+    connect(printFromSalesForceNoBtn, &QPushButton::clicked, this, &QzprintPage::printFromSalesForceNoBtn_Action);
+    connect(printFromSalesForceBackBtn, &QPushButton::clicked, this, &QzprintPage::printFromSalesForceBackBtn_Action);
+}
+
+void QzprintPage::printFromSalesForceYesBtn_Action()
+{
+    UtilityMod::printerVars.set(QStringLiteral("SalesForce"), true);
+    Wizard::showPage(WizardFlow::connectionPage);
+}
+
+void QzprintPage::printFromSalesForceNoBtn_Action()
+{
+    UtilityMod::printerVars.set(QStringLiteral("SalesForce"), false);
+    Wizard::showPage(WizardFlow::connectionPage);
+}
+
+void QzprintPage::printFromSalesForceBackBtn_Action()
+{
+    Wizard::back(printFromSalesForceBackBtn);
 }

@@ -18,4 +18,12 @@ public:
     QLabel *printFromSalesForceLbl;
     QPushButton *printFromSalesForceYesBtn;
     QPushButton *printFromSalesForceBackBtn;
+
+    // Handlers.
+    void printFromSalesForceYesBtn_Action();
+    void printFromSalesForceNoBtn_Action();
+    void printFromSalesForceBackBtn_Action();
+
+private:
+    void connectHandlers();
 };

@@ -1,6 +1,9 @@
 #include "wizard/RibbonPage.h"
 
 #include "app/WindowLayout.h"
+#include "settings/UtilityMod.h"
+#include "wizard/Wizard.h"
+#include "wizard/WizardFlow.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,4 +26,29 @@ RibbonPage::RibbonPage(QWidget *panel)
                               {.cancel = true});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void RibbonPage::connectHandlers()
+{
+    connect(ribbonYesBtn, &QPushButton::clicked, this, &RibbonPage::ribbonYesBtn_Action);
+    connect(ribbonNoBtn, &QPushButton::clicked, this, &RibbonPage::ribbonNoBtn_Action);
+    connect(backBtn6, &QPushButton::clicked, this, &RibbonPage::backBtn6_Action);
+}
+
+void RibbonPage::ribbonYesBtn_Action()
+{
+    UtilityMod::printerVars.set(QStringLiteral("Ribbon"), true);
+    Wizard::showPage(WizardFlow::labelTypePage);
+}
+
+void RibbonPage::ribbonNoBtn_Action()
+{
+    UtilityMod::printerVars.set(QStringLiteral("Ribbon"), false);
+    Wizard::showPage(WizardFlow::labelTypePage);
+}
+
+void RibbonPage::backBtn6_Action()
+{
+    Wizard::back(backBtn6);
 }

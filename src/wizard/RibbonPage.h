@@ -18,4 +18,12 @@ public:
     QPushButton *ribbonNoBtn;
     QLabel *infoLblRibbon;
     QPushButton *ribbonYesBtn;
+
+    // Handlers.
+    void ribbonYesBtn_Action();
+    void ribbonNoBtn_Action();
+    void backBtn6_Action();
+
+private:
+    void connectHandlers();
 };

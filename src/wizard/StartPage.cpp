@@ -1,7 +1,14 @@
 #include "wizard/StartPage.h"
 
+#include "app/Window1.h"
 #include "app/WindowLayout.h"
+#include "settings/LabelSize.h"
+#include "settings/UtilityMod.h"
+#include "sizes/SizesPage.h"
+#include "wizard/StartReset.h"
+#include "wizard/Wizard.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -27,4 +34,27 @@ StartPage::StartPage(QWidget *panel)
                      100, {.align = Qt::AlignHCenter, .bold = true});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void StartPage::connectHandlers()
+{
+    connect(startNextBtn, &QPushButton::clicked, this, &StartPage::startNextBtn_Action);
+}
+
+void StartPage::startNextBtn_Action()
+{
+    // The keys held as the handler runs, not as the button was clicked.
+    const Modifiers::State keys{Modifiers::optionKey(), Modifiers::controlKey(), Modifiers::commandKey()};
+    const WizardFlow::Page next = StartReset::begin(UtilityMod::printerVars, keys);
+
+    SizesPage *sizes = Window1::instance()->sizesPage();
+    sizes->sizesLst->setRowCount(0);
+    sizes->sizesPop->clear();
+    for (const LabelSizeRef &preset : UtilityMod::defaultSizes)
+        sizes->sizesPop->addItem(preset->Name);
+    sizes->sizesPop->addItem(QStringLiteral("Add Other Label Size"));
+    sizes->sizesPop->setCurrentIndex(0);
+
+    Wizard::showPage(next);
 }

@@ -17,4 +17,10 @@ public:
     QLabel *startLbl2;
     QPushButton *startNextBtn;
     QLabel *startLbl;
+
+    // Handlers.
+    void startNextBtn_Action();
+
+private:
+    void connectHandlers();
 };

@@ -1,5 +1,6 @@
 #include "wizard/StartReset.h"
 
+#include "install/ExtractionImage.h"
 #include "settings/LabelSize.h"
 #include "settings/UtilityMod.h"
 
@@ -63,6 +64,7 @@ WizardFlow::Page begin(SettingsRecord &record, const Modifiers::State &keys)
     UtilityMod::defaultSizeIndex = -1;
     UtilityMod::SetDefaultLabelSizes();
     writeStartValues(record);
+    UtilityMod::extractionImage.clear();
     if (keys.option) {
         // No device: the queue goes to the installer's fixed local port.
         record.set(QStringLiteral("Backend"), "port");

@@ -1,6 +1,10 @@
 #include "wizard/WhatAppPage.h"
 
 #include "app/WindowLayout.h"
+#include "settings/UtilityMod.h"
+#include "wizard/SourceApp.h"
+#include "wizard/Wizard.h"
+#include "wizard/WizardFlow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,4 +34,31 @@ WhatAppPage::WhatAppPage(QWidget *panel)
                             3, {.align = Qt::AlignHCenter, .wrap = true});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void WhatAppPage::connectHandlers()
+{
+    connect(whatAppNextBtn, &QPushButton::clicked, this, &WhatAppPage::whatAppNextBtn_Action);
+    connect(whatAppBackBtn, &QPushButton::clicked, this, &WhatAppPage::whatAppBackBtn_Action);
+}
+
+void WhatAppPage::whatAppNextBtn_Action()
+{
+    switch (SourceApp::choose(UtilityMod::printerVars, courierPop1->currentText())) {
+    case SourceApp::Route::Extraction:
+        Wizard::openExtraction();
+        break;
+    case SourceApp::Route::CourierPage:
+        Wizard::showPage(WizardFlow::courierPage);
+        break;
+    case SourceApp::Route::InstallPage:
+        Wizard::showPage(WizardFlow::installPage);
+        break;
+    }
+}
+
+void WhatAppPage::whatAppBackBtn_Action()
+{
+    Wizard::back(whatAppBackBtn);
 }

@@ -19,4 +19,11 @@ public:
     QPushButton *whatAppNextBtn;
     QComboBox *courierPop1;
     QLabel *locationLbl1121;
+
+    // Handlers.
+    void whatAppNextBtn_Action();
+    void whatAppBackBtn_Action();
+
+private:
+    void connectHandlers();
 };

@@ -1,5 +1,6 @@
 #include "WizardFixture.h"
 
+#include "install/ExtractionImage.h"
 #include "wizard/StartReset.h"
 
 namespace {
@@ -91,9 +92,11 @@ TEST_F(StartResetTest, BeginEmptiesTheSizesAndForgetsTheDefaultSize)
     addSize("Big", 4, 6);
     addSize("Small", 2, 1);
     UtilityMod::defaultSizeIndex = 1;
+    UtilityMod::extractionImage = "/tmp/labels.pdf";
 
     StartReset::begin(UtilityMod::printerVars, {});
 
+    EXPECT_TRUE(UtilityMod::extractionImage.isEmpty());
     EXPECT_TRUE(UtilityMod::sizes.isEmpty());
     EXPECT_EQ(UtilityMod::defaultSizeIndex, -1) << "no index left pointing into the emptied list";
     ASSERT_EQ(UtilityMod::defaultSizes.size(), 10);

@@ -1,0 +1,136 @@
+#include "WizardWindow.h"
+
+#include "Artifacts.h"
+#include "wizard/AliasPage.h"
+#include "wizard/Wizard.h"
+
+#include <QLineEdit>
+
+#include <functional>
+
+namespace {
+
+using namespace WizardFlow;
+
+class PageFlowTest : public WizardWindow
+{
+public:
+    void typeInto(const char *field, const QString &text) { control<QLineEdit>(field)->setText(text); }
+};
+
+// One transition: on page `from`, with `given` done, pressing `button` shows page `to`.
+struct Row {
+    int from;
+    const char *button;
+    const char *condition;
+    std::function<void(PageFlowTest &)> given;
+    int to;
+};
+
+void keys(bool option, bool command)
+{
+    Modifiers::setForTesting(Modifiers::State{.option = option, .command = command});
+}
+
+void type(const char *type)
+{
+    UtilityMod::printerVars.set("Type", type);
+}
+
+TEST_F(PageFlowTest, EveryTransitionOfTheWizardsOwnPages)
+{
+    // The extraction window as it behaves when the user saves an extraction.
+    int extractionShown = 0;
+    Wizard::setExtractionWindow([&] {
+        ++extractionShown;
+        Wizard::showPage(aliasPage);
+    });
+
+    const Row rows[] = {
+        {startPage, "startNextBtn", "no key", [](auto &) { keys(false, false); }, connectionPage},
+        {startPage, "startNextBtn", "Command", [](auto &) { keys(false, true); }, qzprintPage},
+        {startPage, "startNextBtn", "Option", [](auto &) { keys(true, false); }, modelPage},
+        {startPage, "startNextBtn", "Option and Command", [](auto &) { keys(true, true); }, modelPage},
+        {qzprintPage, "printFromSalesForceYesBtn", "", nullptr, connectionPage},
+        {qzprintPage, "printFromSalesForceNoBtn", "", nullptr, connectionPage},
+        {qzprintPage, "printFromSalesForceBackBtn", "", nullptr, startPage},
+        {modelPage, "nextBtn5", "no model", [](auto &t) { t.template control<QComboBox>("printerModelPop")->setCurrentIndex(-1); },
+         modelPage},
+        {modelPage, "nextBtn5", "a TT model", [](auto &t) { t.choose("printerModelPop", "A-3140"); }, ribbonPage},
+        {modelPage, "nextBtn5", "a DT model", [](auto &t) { t.choose("printerModelPop", "OS-2130D"); }, labelTypePage},
+        {modelPage, "backBtn5", "", nullptr, connectionPage},
+        {ribbonPage, "ribbonYesBtn", "", nullptr, labelTypePage},
+        {ribbonPage, "ribbonNoBtn", "", nullptr, labelTypePage},
+        {ribbonPage, "backBtn6", "", nullptr, modelPage},
+        {labelTypePage, "backBtn82111", "", nullptr, ditherPage},
+        {labelTypePage, "backBtn8113111", "Type TT", [](auto &) { type("TT"); }, ribbonPage},
+        {labelTypePage, "backBtn8113111", "Type tt", [](auto &) { type("tt"); }, ribbonPage},
+        {labelTypePage, "backBtn8113111", "Type DT", [](auto &) { type("DT"); }, modelPage},
+        {ditherPage, "nextBtn20", "", nullptr, namePage},
+        {ditherPage, "backBtn20", "", nullptr, labelTypePage},
+        {namePage, "nextBtn7", "a good name", [](auto &t) { t.typeInto("EditField3", "My Printer"); }, locationPage},
+        {namePage, "nextBtn7", "a blank name", [](auto &t) { t.typeInto("EditField3", " "); }, namePage},
+        {namePage, "nextBtn7", "a bad name", [](auto &t) { t.typeInto("EditField3", "a_b"); }, namePage},
+        {namePage, "backBtn7", "", nullptr, labelTypePage},
+        {locationPage, "nextBtn8", "", nullptr, sizesPage},
+        {locationPage, "backBtn8", "", nullptr, namePage},
+        {whatAppPage, "whatAppNextBtn", "Web Browser",
+         [](auto &t) { t.choose("courierPop1", "Web Browser (ie Safari, Chrome etc)"); }, courierPage},
+        {whatAppPage, "whatAppNextBtn", "Preview (saved)", [](auto &t) { t.choose("courierPop1", "Preview"); },
+         aliasPage},
+        {whatAppPage, "whatAppNextBtn", "Amazon Workspaces (saved)",
+         [](auto &t) { t.choose("courierPop1", "Amazon Workspaces"); }, aliasPage},
+        {whatAppPage, "whatAppNextBtn", "Other Application",
+         [](auto &t) { t.choose("courierPop1", "Other Application i.e. Pages"); }, installPage},
+        {whatAppPage, "whatAppBackBtn", "", nullptr, sizesPage},
+        {courierPage, "nextBtn821", "(saved)", nullptr, aliasPage},
+        {courierPage, "backBtn81131", "", nullptr, whatAppPage},
+        {aliasPage, "nextBtn12", "a good name", [](auto &t) { t.typeInto("nameFld2", "Label Printer for Fed Ex"); },
+         installPage},
+        {aliasPage, "nextBtn12", "a bad name", [](auto &t) { t.typeInto("nameFld2", "Fed_Ex"); }, aliasPage},
+        {aliasPage, "backBtn8112", "", nullptr, courierPage},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << "page " << row.from << ", " << row.button << " " << row.condition);
+        Modifiers::setForTesting(Modifiers::State{});
+        messages.emplace();
+        showPage(row.from);
+        if (row.given)
+            row.given(*this);
+        click(row.button);
+        EXPECT_EQ(page(), row.to);
+        // A refused Next says why; no other press shows a message.
+        EXPECT_EQ(messages->shown().empty(), row.to != row.from);
+    }
+    EXPECT_EQ(extractionShown, 3) << "Preview, Amazon Workspaces and page 10";
+}
+
+TEST_F(PageFlowTest, FixedBackTargetsAreNoHistory)
+{
+    // Back from 13 goes to 10 also when the extraction started on page 18, and Back from 7
+    // skips page 20.
+    Wizard::setExtractionWindow([] { Wizard::showPage(aliasPage); });
+    showPage(whatAppPage);
+    choose("courierPop1", "Preview");
+    click("whatAppNextBtn");
+    ASSERT_EQ(page(), aliasPage);
+    click("backBtn8112");
+    EXPECT_EQ(page(), courierPage);
+
+    showPage(ditherPage);
+    click("nextBtn20");
+    ASSERT_EQ(page(), namePage);
+    click("backBtn7");
+    EXPECT_EQ(page(), labelTypePage);
+}
+
+TEST_F(PageFlowTest, EveryPageOfTheWayShowsItsControls)
+{
+    for (const int shown : {startPage, qzprintPage, modelPage, ribbonPage, labelTypePage, ditherPage, namePage,
+                            locationPage, whatAppPage, courierPage, aliasPage}) {
+        showPage(shown);
+        TestSupport::saveGrab(window, QString("wizard-page-%1").arg(shown, 2, 10, QChar('0')));
+    }
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+#include "WizardWindow.h"
+
+#include "app/WindowLayout.h"
+#include "install/ExtractionImage.h"
+#include "sizes/SizesPage.h"
+#include "widgets/Rectangle.h"
+#include "wizard/AliasPage.h"
+#include "wizard/ModelPage.h"
+#include "wizard/Wizard.h"
+#include "wizard/reswin.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using namespace WizardFlow;
+
+class PagesTest : public WizardWindow
+{
+};
+
+TEST_F(PagesTest, StartPageResetsTheRecordInPlaceAndEmptiesTheSizes)
+{
+    UtilityMod::printerVars.set("overTop", "100,200");
+    UtilityMod::printerVars.set("extrac", true);
+    UtilityMod::printerVars.set("Name", "Old");
+    UtilityMod::extractionImage = "/tmp/label.pdf";
+    addSize("Old size", 4, 6);
+    UtilityMod::defaultSizeIndex = 0;
+    SizesPage *sizes = window->sizesPage();
+    sizes->sizesLst->setRowCount(1);
+    sizes->sizesPop->clear();
+
+    click("startNextBtn");
+
+    EXPECT_EQ(page(), connectionPage);
+    const SettingsRecord &r = UtilityMod::printerVars;
+    EXPECT_EQ(r.text("overTop"), "100,200") << "written in place";
+    EXPECT_FALSE(r.flag("extrac"));
+    EXPECT_EQ(r.text("Name"), "");
+    EXPECT_EQ(r.text("extracPageWidth"), "595");
+    EXPECT_EQ(r.text("Backend"), "");
+    EXPECT_TRUE(UtilityMod::extractionImage.isEmpty());
+    EXPECT_TRUE(UtilityMod::sizes.isEmpty());
+    EXPECT_EQ(UtilityMod::defaultSizeIndex, -1);
+    EXPECT_EQ(sizes->sizesLst->rowCount(), 0);
+    ASSERT_EQ(sizes->sizesPop->count(), 11);
+    EXPECT_EQ(sizes->sizesPop->itemText(0), "Label 2 x 1 inches 50.8 x 25.4 mm");
+    EXPECT_EQ(sizes->sizesPop->itemText(10), "Add Other Label Size");
+    EXPECT_EQ(sizes->sizesPop->currentIndex(), 0);
+}
+
+TEST_F(PagesTest, ModelPopupListsTheShippedCatalogue)
+{
+    auto *pop = window->modelPage()->printerModelPop;
+    ASSERT_EQ(pop->count(), UtilityMod::printerModels.size());
+    EXPECT_EQ(pop->currentIndex(), 0);
+    EXPECT_EQ(pop->itemText(0), "A-3140");
+    EXPECT_EQ(pop->itemText(pop->count() - 1), "Other PPLB Argox Printer") << "generics follow their reference rows";
+    for (int row = 0; row < pop->count(); ++row)
+        EXPECT_EQ(window->modelPage()->rowModel(row), UtilityMod::printerModels.at(row)) << "the row carries its entry";
+}
+
+TEST_F(PagesTest, ModelNextShowsTheSelectNotesFirstAndStoresTheModel)
+{
+    showPage(modelPage);
+    choose("printerModelPop", "D2-250");
+    click("nextBtn5");
+    EXPECT_EQ(messages->texts(), QStringList({"The D2-250 prints labels up to 2 inches (54 mm) wide."}));
+    ASSERT_NE(UtilityMod::model, nullptr);
+    EXPECT_EQ(UtilityMod::model->Model, "D2-250");
+    EXPECT_EQ(UtilityMod::printerVars.text("headwidth"), "2");
+    EXPECT_EQ(page(), labelTypePage);
+}
+
+TEST_F(PagesTest, GenericModelAsksForTheResolutionOnTheWindow)
+{
+    showPage(modelPage);
+    choose("printerModelPop", "Other PPLA Argox Printer");
+    QStringList rows;
+    QTimer::singleShot(0, window, [&] {
+        reswin *sheet = reswin::instance();
+        EXPECT_EQ(sheet->parentWidget(), window);
+        EXPECT_TRUE(sheet->isVisible());
+        for (int i = 0; i < sheet->PopupMenu1->count(); ++i)
+            rows << sheet->PopupMenu1->itemText(i);
+        sheet->PopupMenu1->setCurrentIndex(3);
+        QTest::mouseClick(sheet->PushButton1, Qt::LeftButton);
+    });
+    click("nextBtn5");
+    EXPECT_EQ(rows, QStringList({"200", "203", "300", "600"}));
+    EXPECT_EQ(UtilityMod::printerVars.text("DPI"), "600");
+    EXPECT_EQ(UtilityMod::printerVars.text("DPIOpts"), "600");
+    EXPECT_EQ(page(), ribbonPage);
+}
+
+TEST_F(PagesTest, YesAndNoStoreTheirFlag)
+{
+    const struct {
+        int page;
+        const char *button;
+        const char *key;
+        bool stored;
+    } answers[] = {
+        {qzprintPage, "printFromSalesForceYesBtn", "SalesForce", true},
+        {qzprintPage, "printFromSalesForceNoBtn", "SalesForce", false},
+        {ribbonPage, "ribbonYesBtn", "Ribbon", true},
+        {ribbonPage, "ribbonNoBtn", "Ribbon", false},
+    };
+    for (const auto &a : answers) {
+        UtilityMod::printerVars.set(a.key, !a.stored);
+        showPage(a.page);
+        click(a.button);
+        EXPECT_EQ(UtilityMod::printerVars.flag(a.key), a.stored) << a.button;
+    }
+}
+
+TEST_F(PagesTest, PopupPagesStoreTheRowsPlace)
+{
+    showPage(labelTypePage);
+    choose("labeltypepop", "Black Marked on underside of backing or Slotted Labels");
+    click("backBtn82111");
+    EXPECT_EQ(UtilityMod::printerVars.text("defEdge"), "3");
+    click("nextBtn20");   // the row of an earlier pass is stored again
+    EXPECT_EQ(UtilityMod::printerVars.text("dithermode"), "0");
+    showPage(ditherPage);
+    control<QComboBox>("ditherpop")->setCurrentIndex(1);
+    click("nextBtn20");
+    EXPECT_EQ(UtilityMod::printerVars.text("dithermode"), "1");
+    EXPECT_TRUE(messages->shown().empty());
+}
+
+TEST_F(PagesTest, NamePageStoresOnlyANameThatPassesTheRule)
+{
+    UtilityMod::printerVars.set("Name", "Earlier");
+    showPage(namePage);
+    auto *field = control<QLineEdit>("EditField3");
+    field->setText("Printer_1");
+    click("nextBtn7");
+    EXPECT_EQ(messages->texts(), QStringList({"Invalid characters"}));
+    EXPECT_EQ(field->text(), "Printer1");
+    EXPECT_EQ(UtilityMod::printerVars.text("Name"), "Earlier");
+    EXPECT_EQ(page(), namePage);
+
+    messages.emplace();
+    field->setText("");
+    click("nextBtn7");
+    EXPECT_EQ(messages->texts(), QStringList({"You must enter a name for the printer"}));
+    EXPECT_EQ(UtilityMod::printerVars.text("Name"), "Earlier");
+
+    field->setText("  My Printer  ");
+    click("nextBtn7");
+    EXPECT_EQ(UtilityMod::printerVars.text("Name"), "  My Printer  ") << "stored untrimmed";
+    EXPECT_EQ(page(), locationPage);
+}
+
+TEST_F(PagesTest, LocationPageStoresAnyTidyLocation)
+{
+    showPage(locationPage);
+    auto *field = control<QLineEdit>("EditField4");
+    field->setText("Dock \"B\"; shelf\t2");
+    click("nextBtn8");
+    EXPECT_EQ(page(), locationPage);
+    EXPECT_EQ(messages->texts(), QStringList({"Invalid characters"}));
+    EXPECT_EQ(field->text(), "Dock B shelf2");
+    click("nextBtn8");
+    EXPECT_EQ(UtilityMod::printerVars.text("Location"), "Dock B shelf2");
+    EXPECT_EQ(page(), sizesPage);
+
+    showPage(locationPage);
+    field->setText("");
+    click("nextBtn8");
+    EXPECT_EQ(UtilityMod::printerVars.text("Location"), "");
+    EXPECT_EQ(page(), sizesPage);
+}
+
+TEST_F(PagesTest, ExtractionOpensWithExtractionOnAndTheNameInTheAliasField)
+{
+    UtilityMod::printerVars.set("Name", "Front Desk");
+    auto *alias = window->aliasPage()->nameFld2;
+    alias->setText("stale edit");
+    struct Seen {
+        int page;
+        bool extrac;
+        QString alias;
+    };
+    std::vector<Seen> seen;
+    // The window as it behaves on Cancel: back to page 18, whichever page opened it.
+    Wizard::setExtractionWindow([&] {
+        seen.push_back({page(), UtilityMod::printerVars.flag("extrac"), alias->text()});
+        Wizard::showPage(whatAppPage);
+    });
+
+    showPage(whatAppPage);
+    choose("courierPop1", "Amazon Workspaces");
+    click("whatAppNextBtn");
+    choose("courierPop1", "Web Browser (ie Safari, Chrome etc)");
+    click("whatAppNextBtn");
+    ASSERT_EQ(page(), courierPage);
+    choose("courierPop", "Fedex Website");
+    click("nextBtn821");
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].page, whatAppPage);
+    EXPECT_EQ(seen[1].page, courierPage);
+    for (const Seen &s : seen) {
+        EXPECT_TRUE(s.extrac);
+        EXPECT_EQ(s.alias, "Front Desk");
+    }
+    EXPECT_EQ(page(), whatAppPage) << "Cancel from page 10 returns to page 18";
+    EXPECT_TRUE(UtilityMod::printerVars.flag("forceExtrac")) << "kept through Cancel and page 10";
+
+    // Then no extraction after all.
+    choose("courierPop1", "Other Application i.e. Pages");
+    click("whatAppNextBtn");
+    EXPECT_EQ(page(), installPage);
+    EXPECT_FALSE(UtilityMod::printerVars.flag("extrac"));
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(PagesTest, ClosedExtractionWindowLeavesTheWizardWhereItWas)
+{
+    Wizard::setExtractionWindow(nullptr);
+    showPage(courierPage);
+    click("nextBtn821");
+    EXPECT_EQ(page(), courierPage);
+    EXPECT_TRUE(UtilityMod::printerVars.flag("extrac"));
+}
+
+TEST_F(PagesTest, AliasPageRenamesThroughTheNameRule)
+{
+    UtilityMod::printerVars.set("Name", "My Printer");
+    Wizard::setExtractionWindow([] { Wizard::showPage(aliasPage); });
+    showPage(courierPage);
+    click("nextBtn821");
+    ASSERT_EQ(page(), aliasPage);
+    auto *field = control<QLineEdit>("nameFld2");
+    EXPECT_EQ(field->text(), "My Printer");
+    field->setText("Fed_Ex");
+    click("nextBtn12");
+    EXPECT_EQ(field->text(), "FedEx");
+    EXPECT_EQ(UtilityMod::printerVars.text("Name"), "My Printer");
+    click("nextBtn12");
+    EXPECT_EQ(UtilityMod::printerVars.text("Name"), "FedEx");
+    EXPECT_EQ(page(), installPage);
+}
+
+} // namespace
