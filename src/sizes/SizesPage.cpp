@@ -1,11 +1,13 @@
 #include "sizes/SizesPage.h"
 
 #include "app/WindowLayout.h"
+#include "platform/Notifier.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 
 using namespace WindowLayout;
 
@@ -18,11 +20,8 @@ SizesPage::SizesPage(QWidget *panel)
     nextBtn9 = pushButton(this, "nextBtn9", {379, 271, 100, 20}, QStringLiteral("Next"), 2, {.size = 12});
     backBtn81 = pushButton(this, "backBtn81", {257, 271, 100, 20}, QStringLiteral("Back"), 3, {.size = 12});
     sizeAddBtn = pushButton(this, "sizeAddBtn", {271, 199, 60, 20}, QStringLiteral("Add"), 7);
-    sizeDesclbl = label(this, "sizeDesclbl", {20, 118, 326, 75},
-                        QStringLiteral("Select a label size from the popup menu below and click the Add button to add "
-                                       "it to the list of label sizes for this printer or choose Add Other Label Size "
-                                       "in the menu to add an other size."),
-                        4, {.align = Qt::AlignHCenter, .wrap = true, .size = kStandardSize});
+    sizeDesclbl = label(this, "sizeDesclbl", {20, 118, 326, 75}, presetModeText(), 4,
+                        {.align = Qt::AlignHCenter, .wrap = true, .size = kStandardSize});
     // The custom-size entry lies over the description and over the preset row; created after
     // them, it shows above them.
     measPop = popupMenu(sizeDesclbl, "measPop", {252, 162, 79, 20}, QStringLiteral("mm\rin"), 0, {.hidden = true});
@@ -49,4 +48,42 @@ SizesPage::SizesPage(QWidget *panel)
     remLblSizBtn = pushButton(this, "remLblSizBtn", {553, 104, 66, 20}, QStringLiteral("Remove"), 100);
 
     finishPage(this);
+    connectHandlers();
+}
+
+void SizesPage::connectHandlers()
+{
+    connectSizeEditor(this);
+    connect(nextBtn9, &QPushButton::clicked, this, &SizesPage::nextBtn9_Action);
+    connect(backBtn81, &QPushButton::clicked, this, &SizesPage::backBtn81_Action);
+    sizesPop_Open();
+}
+
+void SizesPage::sizesPop_Open()
+{
+    SizeList::Editor e = editor();
+    SizeList::offerPresets(e);
+    showEditor(e);
+    selectPresetRow(0);
+}
+
+void SizesPage::nextBtn9_Action()
+{
+    const QString refused = SizeList::checkNext(editor());
+    if (!refused.isEmpty()) {
+        Notifier::message(refused, window());
+        return;
+    }
+    showWizardPage(18);
+}
+
+void SizesPage::backBtn81_Action()
+{
+    showWizardPage(8);
+}
+
+void SizesPage::showWizardPage(int page)
+{
+    if (auto *panel = qobject_cast<QStackedWidget *>(parentWidget()))
+        panel->setCurrentIndex(page);
 }
