@@ -229,8 +229,9 @@ void SizeEditor::removeRow(int row)
         Notifier::message(refused, m_window);
         return;
     }
-    // The row goes with its selection; the other rows keep theirs.
+    // The selection goes with its row; it does not move on to a neighbour.
     sizesLst->removeRow(row);
+    sizesLst->clearSelection();
     showEditor(e);
 }
 
