@@ -34,8 +34,14 @@ public:
         painter->setClipRect(QRect(QPoint(0, 0), option.rect.size()));
         const bool takenOver = m_painter(*painter, index.row(), index.column(), option.rect.size());
         painter->restore();
-        if (!takenOver)
-            QStyledItemDelegate::paint(painter, option, index);
+        if (takenOver)
+            return;
+        // The marker column is narrow for "Default" with the list's text margins; being the
+        // last column, its text may run to the cell's edge rather than be cut to an ellipsis.
+        QStyleOptionViewItem cell(option);
+        if (index.column() == SizeList::kMarkerColumn)
+            cell.textElideMode = Qt::ElideNone;
+        QStyledItemDelegate::paint(painter, cell, index);
     }
 
 private:

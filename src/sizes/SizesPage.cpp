@@ -1,5 +1,6 @@
 #include "sizes/SizesPage.h"
 
+#include "app/Window1.h"
 #include "app/WindowLayout.h"
 #include "platform/Notifier.h"
 
@@ -84,6 +85,5 @@ void SizesPage::backBtn81_Action()
 
 void SizesPage::showWizardPage(int page)
 {
-    if (auto *panel = qobject_cast<QStackedWidget *>(parentWidget()))
-        panel->setCurrentIndex(page);
+    Window1::instance()->PagePanel3->setCurrentIndex(page);
 }

@@ -1,7 +1,7 @@
 #include "sizes/editSizesWin.h"
 
+#include "app/Window1.h"
 #include "app/WindowLayout.h"
-#include "settings/UtilityMod.h"
 #include "sizes/SizesPage.h"
 #include "widgets/Sheet.h"
 
@@ -31,13 +31,6 @@ void copyRows(const ListBox *from, ListBox *to)
             to->setItem(r, c, new QTableWidgetItem(cell ? cell->text() : QString()));
         }
     }
-}
-
-// The wizard's size list, on the main window's sizes page.
-ListBox *wizardSizesLst()
-{
-    const SizesPage *page = UtilityMod::MainWindow ? UtilityMod::MainWindow->findChild<SizesPage *>() : nullptr;
-    return page ? page->sizesLst : nullptr;
 }
 
 } // namespace
@@ -110,14 +103,13 @@ void editSizesWin::doneBtn_Action()
 {
     if (sizesLst->rowCount() == 0)
         return;
-    if (ListBox *wizard = wizardSizesLst())
-        copyRows(sizesLst, wizard);
+    copyRows(sizesLst, Window1::instance()->sizesPage()->sizesLst);
     accept();
 }
 
 void editSizesWin::cancelBtn_Action()
 {
-    retval = 1;
+    Window1::instance()->retval = 1;
     done(QDialog::Rejected);
 }
 

@@ -42,9 +42,6 @@ public:
     // Shows the sheet modally within the window; returns once it has closed.
     void ShowModalWithin(QWidget *window);
 
-    // 1 after Cancel, else 0: the value Window1.retval takes.
-    qint32 retval = 0;
-
     void doneBtn_Action();
     void cancelBtn_Action();
 

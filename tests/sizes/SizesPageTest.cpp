@@ -2,6 +2,7 @@
 
 #include "Artifacts.h"
 
+#include "app/Window1.h"
 #include "app/WindowLayout.h"
 #include "sizes/SizesPage.h"
 
@@ -15,31 +16,26 @@
 
 namespace {
 
-// The wizard's panel in a window: page 9 the sizes page, blank pages around it.
+// The main window on the wizard's sizes page.
 class SizesPageTest : public SettingsFixture
 {
 protected:
     void SetUp() override
     {
         SettingsFixture::SetUp();
-        window.resize(736, 320);
-        QPalette p = window.palette();
-        p.setColor(QPalette::Window, QColor(0xFAFAFA));
-        window.setPalette(p);
-        window.setAutoFillBackground(true);
-        panel = new QStackedWidget(&window);
-        panel->setGeometry(0, 83, 736, 592);
-        for (int i = 0; i < 24; ++i) {
-            if (i == 9) {
-                page = new SizesPage(panel);
-                panel->addWidget(page);
-            } else {
-                panel->addWidget(new QWidget(panel));
-            }
-        }
+        TestSupport::holdFixtureCredentials();
+        window = Window1::instance();
+        panel = window->PagePanel3;
+        page = window->sizesPage();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         panel->setCurrentIndex(9);
-        window.show();
         QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        delete Window1::existing();
+        SettingsFixture::TearDown();
     }
 
     QStringList popupRows() const
@@ -86,7 +82,8 @@ protected:
         QTest::keyClicks(page->heiTxt, height);
     }
 
-    QWidget window;
+    TestSupport::TempRoot root;
+    Window1 *window = nullptr;
     QStackedWidget *panel = nullptr;
     SizesPage *page = nullptr;
 };
@@ -279,14 +276,14 @@ TEST_F(SizesPageTest, ThreeSizesLookLikeAList)
     EXPECT_EQ(page->sizesLst->item(1, 3)->text(), "Default");
 
     QApplication::processEvents();
-    const QImage shot = TestSupport::saveGrab(&window, "sizes-page-three-sizes");
+    const QImage shot = TestSupport::saveGrab(window, "sizes-page-three-sizes");
     // Row 2 is shaded, row 1 the list's own white; the first row is selected.
-    const QPoint listAt = page->sizesLst->viewport()->mapTo(&window, QPoint());
+    const QPoint listAt = page->sizesLst->viewport()->mapTo(window, QPoint());
     const QRect row2 = page->sizesLst->visualRect(page->sizesLst->model()->index(2, 0));
     const QRect row1 = page->sizesLst->visualRect(page->sizesLst->model()->index(1, 0));
     selectRow(0);
     QApplication::processEvents();
-    const QImage after = window.grab().toImage();
+    const QImage after = window->grab().toImage();
     EXPECT_EQ(QColor(after.pixel(listAt + row2.topLeft() + QPoint(row2.width() - 4, 2))), QColor(250, 250, 250));
     EXPECT_EQ(QColor(after.pixel(listAt + row1.topLeft() + QPoint(row1.width() - 4, 2))), QColor(255, 255, 255));
     EXPECT_FALSE(shot.isNull());
