@@ -1,6 +1,5 @@
 #include "sizes/SizeEditor.h"
 
-#include "app/WindowLayout.h"
 #include "platform/Notifier.h"
 
 #include <QComboBox>
@@ -84,6 +83,86 @@ QStringList rowsOf(const QComboBox *pop)
 
 } // namespace
 
+using namespace WindowLayout;
+
+void SizeEditor::makeSizeDesclbl(QWidget *parent, const Geometry &g, int tab)
+{
+    sizeDesclbl = label(parent, "sizeDesclbl", g, presetModeText(), tab,
+                        {.align = Qt::AlignHCenter, .wrap = true, .size = kStandardSize});
+}
+
+void SizeEditor::makeSizesPop(QWidget *parent, const Geometry &g, int tab)
+{
+    sizesPop = popupMenu(parent, "sizesPop", g, QString(), tab);
+}
+
+void SizeEditor::makeSizeAddBtn(QWidget *parent, const Geometry &g, int tab)
+{
+    sizeAddBtn = pushButton(parent, "sizeAddBtn", g, QStringLiteral("Add"), tab);
+}
+
+void SizeEditor::makeWidTxt(QWidget *parent, const Geometry &g, int tab)
+{
+    widTxt = textField(parent, "widTxt", g, QString(), tab,
+                       {.align = Qt::AlignRight, .cue = QStringLiteral("Width (mm)"), .focusRing = false,
+                        .hidden = true});
+}
+
+void SizeEditor::makeHeiTxt(QWidget *parent, const Geometry &g, int tab)
+{
+    heiTxt = textField(parent, "heiTxt", g, QString(), tab,
+                       {.align = Qt::AlignRight, .cue = QStringLiteral("Height (mm)"), .focusRing = false,
+                        .hidden = true});
+}
+
+void SizeEditor::makeSizNameFld(QWidget *parent, const Geometry &g, int tab)
+{
+    sizNameFld = textField(parent, "sizNameFld", g, QString(), tab,
+                           {.align = Qt::AlignHCenter, .cue = QStringLiteral("Name"), .focusRing = false,
+                            .hidden = true});
+}
+
+void SizeEditor::makeMeasPop(QWidget *parent, const Geometry &g, int tab)
+{
+    measPop = popupMenu(parent, "measPop", g, QStringLiteral("mm\rin"), tab, {.hidden = true});
+}
+
+void SizeEditor::makeSizeCancelBtn(QWidget *parent, const Geometry &g, int tab)
+{
+    sizeCancelBtn = pushButton(parent, "sizeCancelBtn", g, QStringLiteral("Cancel"), tab, {.hidden = true});
+}
+
+void SizeEditor::makeSizesLst(QWidget *parent, const Geometry &g, int tab)
+{
+    sizesLst = listBox(parent, "sizesLst", g, tab, {.columns = 4, .widths = QStringLiteral("85%,0,0,15%")});
+}
+
+void SizeEditor::makeDefLblSizBtn(QWidget *parent, const Geometry &g, int tab)
+{
+    defLblSizBtn = pushButton(parent, "defLblSizBtn", g, QStringLiteral("Make Default"), tab);
+}
+
+void SizeEditor::makeCustsizebut(QWidget *parent, const Geometry &g, int tab)
+{
+    custsizebut = pushButton(parent, "custsizebut", g, QStringLiteral("Add Other Size Label"), tab, {.size = 12});
+}
+
+void SizeEditor::makeRemLblSizBtn(QWidget *parent, const Geometry &g, int tab)
+{
+    remLblSizBtn = pushButton(parent, "remLblSizBtn", g, QStringLiteral("Remove"), tab);
+}
+
+QLabel *SizeEditor::makeTitle(QWidget *parent, const char *name, const Geometry &g, int tab)
+{
+    return label(parent, name, g, QStringLiteral("Label/Page Sizes"), tab,
+                 {.align = Qt::AlignHCenter, .size = 16, .bold = true});
+}
+
+QLabel *SizeEditor::makeListTitle(QWidget *parent, const Geometry &g, int tab)
+{
+    return label(parent, "labelSizeListLbl", g, QStringLiteral("Label Sizes"), tab, {.size = kStandardSize});
+}
+
 QString SizeEditor::presetModeText()
 {
     return QStringLiteral("Select a label size from the popup menu below and click the Add button to add it to the "
@@ -115,26 +194,26 @@ void SizeEditor::connectSizeEditor(QWidget *window)
     measPop_Open();
 }
 
-void SizeEditor::customMode()
+void SizeEditor::setCustomMode(bool custom)
 {
-    sizesPop->hide();
+    sizesPop->setHidden(custom);
     for (QWidget *w : {static_cast<QWidget *>(widTxt), static_cast<QWidget *>(heiTxt),
                        static_cast<QWidget *>(sizNameFld), static_cast<QWidget *>(sizeCancelBtn),
                        static_cast<QWidget *>(measPop)})
-        w->show();
+        w->setVisible(custom);
+    sizeDesclbl->setText(custom ? customModeText() : presetModeText());
+}
+
+void SizeEditor::customMode()
+{
+    setCustomMode(true);
     custsizebut->hide();
-    sizeDesclbl->setText(customModeText());
 }
 
 // The "Add Other Size Label" button is left as it is.
 void SizeEditor::presetMode()
 {
-    sizesPop->show();
-    for (QWidget *w : {static_cast<QWidget *>(widTxt), static_cast<QWidget *>(heiTxt),
-                       static_cast<QWidget *>(sizNameFld), static_cast<QWidget *>(sizeCancelBtn),
-                       static_cast<QWidget *>(measPop)})
-        w->hide();
-    sizeDesclbl->setText(presetModeText());
+    setCustomMode(false);
 }
 
 void SizeEditor::selectPresetRow(int row)

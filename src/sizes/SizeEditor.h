@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowLayout.h"
 #include "sizes/SizeList.h"
 
 class ListBox;
@@ -60,6 +61,25 @@ public:
     void showEditor(const SizeList::Editor &e);
 
 protected:
+    // Make the editor's controls, with the settings they have on both windows; each window
+    // gives their parents, places (window coordinates) and tab numbers, in its creation order.
+    using Geometry = WindowLayout::Geometry;
+    void makeSizeDesclbl(QWidget *parent, const Geometry &g, int tab);
+    void makeSizesPop(QWidget *parent, const Geometry &g, int tab);
+    void makeSizeAddBtn(QWidget *parent, const Geometry &g, int tab);
+    void makeWidTxt(QWidget *parent, const Geometry &g, int tab);
+    void makeHeiTxt(QWidget *parent, const Geometry &g, int tab);
+    void makeSizNameFld(QWidget *parent, const Geometry &g, int tab);
+    void makeMeasPop(QWidget *parent, const Geometry &g, int tab);
+    void makeSizeCancelBtn(QWidget *parent, const Geometry &g, int tab);
+    void makeSizesLst(QWidget *parent, const Geometry &g, int tab);
+    void makeDefLblSizBtn(QWidget *parent, const Geometry &g, int tab);
+    void makeCustsizebut(QWidget *parent, const Geometry &g, int tab);
+    void makeRemLblSizBtn(QWidget *parent, const Geometry &g, int tab);
+    // The window's title "Label/Page Sizes" and the list's title "Label Sizes".
+    static QLabel *makeTitle(QWidget *parent, const char *name, const Geometry &g, int tab);
+    static QLabel *makeListTitle(QWidget *parent, const Geometry &g, int tab);
+
     // Connects the controls, made by `window`, to the handlers and opens the unit popup.
     void connectSizeEditor(QWidget *window);
 
@@ -68,6 +88,8 @@ protected:
     void selectPresetRow(int row);
 
 private:
+    // Shows the custom-size entry or the preset popup; the description follows.
+    void setCustomMode(bool custom);
     void customMode();
     void presetMode();
     void removeRow(int row);

@@ -43,36 +43,24 @@ editSizesWin::editSizesWin(QWidget *parent)
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
 
-    sizeDesclbl = label(this, "sizeDesclbl", {20, 31, 326, 78}, presetModeText(), 12,
-                        {.align = Qt::AlignHCenter, .wrap = true, .size = kStandardSize});
-    sizesPop = popupMenu(this, "sizesPop", {20, 115, 239, 20}, QString(), 0);
-    sizeAddBtn = pushButton(this, "sizeAddBtn", {271, 115, 60, 20}, QStringLiteral("Add"), 1);
-    widTxt = textField(this, "widTxt", {20, 75, 105, 25}, QString(), 2,
-                       {.align = Qt::AlignRight, .cue = QStringLiteral("Width (mm)"), .focusRing = false,
-                        .hidden = true});
-    heiTxt = textField(this, "heiTxt", {136, 75, 105, 25}, QString(), 3,
-                       {.align = Qt::AlignRight, .cue = QStringLiteral("Height (mm)"), .focusRing = false,
-                        .hidden = true});
-    sizNameFld = textField(this, "sizNameFld", {20, 113, 174, 25}, QString(), 4,
-                           {.align = Qt::AlignHCenter, .cue = QStringLiteral("Name"), .focusRing = false,
-                            .hidden = true});
-    measPop = popupMenu(this, "measPop", {252, 77, 79, 20}, QStringLiteral("mm\rin"), 5, {.hidden = true});
-    sizeCancelBtn = pushButton(this, "sizeCancelBtn", {206, 115, 60, 20}, QStringLiteral("Cancel"), 6,
-                               {.hidden = true});
-    labelSizeListLbl = label(this, "labelSizeListLbl", {362, 11, 100, 20}, QStringLiteral("Label Sizes"), 7,
-                             {.size = kStandardSize});
-    sizesLst = listBox(this, "sizesLst", {362, 42, 312, 92}, 8,
-                       {.columns = 4, .widths = QStringLiteral("85%,0,0,15%")});
-    Label1 = label(this, "Label1", {20, 4, 302, 23}, QStringLiteral("Label/Page Sizes"), 9,
-                   {.align = Qt::AlignHCenter, .size = 16, .bold = true});
-    defLblSizBtn = pushButton(this, "defLblSizBtn", {580, 12, 93, 20}, QStringLiteral("Make Default"), 10);
-    custsizebut = pushButton(this, "custsizebut", {20, 148, 152, 20}, QStringLiteral("Add Other Size Label"), 11,
-                             {.size = 12});
+    makeSizeDesclbl(this, {20, 31, 326, 78}, 12);
+    makeSizesPop(this, {20, 115, 239, 20}, 0);
+    makeSizeAddBtn(this, {271, 115, 60, 20}, 1);
+    makeWidTxt(this, {20, 75, 105, 25}, 2);
+    makeHeiTxt(this, {136, 75, 105, 25}, 3);
+    makeSizNameFld(this, {20, 113, 174, 25}, 4);
+    makeMeasPop(this, {252, 77, 79, 20}, 5);
+    makeSizeCancelBtn(this, {206, 115, 60, 20}, 6);
+    labelSizeListLbl = makeListTitle(this, {362, 11, 100, 20}, 7);
+    makeSizesLst(this, {362, 42, 312, 92}, 8);
+    Label1 = makeTitle(this, "Label1", {20, 4, 302, 23}, 9);
+    makeDefLblSizBtn(this, {580, 12, 93, 20}, 10);
+    makeCustsizebut(this, {20, 148, 152, 20}, 11);
     doneBtn = pushButton(this, "doneBtn", {594, 148, 80, 20}, QStringLiteral("Done"), 13,
                          {.family = Family::System});
     cancelBtn = pushButton(this, "cancelBtn", {502, 148, 80, 20}, QStringLiteral("Cancel"), 14,
                            {.family = Family::System});
-    remLblSizBtn = pushButton(this, "remLblSizBtn", {509, 12, 66, 20}, QStringLiteral("Remove"), 15);
+    makeRemLblSizBtn(this, {509, 12, 66, 20}, 15);
 
     finishPage(this);
     connectHandlers();
