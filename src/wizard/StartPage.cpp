@@ -2,13 +2,11 @@
 
 #include "app/Window1.h"
 #include "app/WindowLayout.h"
-#include "settings/LabelSize.h"
 #include "settings/UtilityMod.h"
 #include "sizes/SizesPage.h"
 #include "wizard/StartReset.h"
 #include "wizard/Wizard.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -50,11 +48,7 @@ void StartPage::startNextBtn_Action()
 
     SizesPage *sizes = Window1::instance()->sizesPage();
     sizes->sizesLst->setRowCount(0);
-    sizes->sizesPop->clear();
-    for (const LabelSizeRef &preset : UtilityMod::defaultSizes)
-        sizes->sizesPop->addItem(preset->Name);
-    sizes->sizesPop->addItem(QStringLiteral("Add Other Label Size"));
-    sizes->sizesPop->setCurrentIndex(0);
+    sizes->sizesPop_Open();
 
     Wizard::showPage(next);
 }
