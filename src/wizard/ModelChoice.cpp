@@ -108,7 +108,7 @@ WizardFlow::Page accept(SettingsRecord &r, const PrinterModel &model, const Cont
     const QString language = column("defLanguage");
     if (!isIPL(language))
         r.set(QStringLiteral("Language"), languageCode(language));
-    else if (r.text(QStringLiteral("Connection")) == QLatin1String("USB"))
+    else if (same(r.text(QStringLiteral("Connection")), "USB"))
         r.set(QStringLiteral("Language"), iplLanguage(context.deviceRow, language));
     else if (context.askLanguage)
         context.askLanguage();

@@ -164,7 +164,7 @@ TEST_F(ModelChoiceTest, IplTakesItsLanguageFromTheDeviceOnUsbAndAsksOtherwise)
         {"USB", "PD41 ESIM - Using Apple Backend", "E"},
         {"USB", "PD41 - Using Tolvane Backend", "FIN"},
         {"USB", "PD41 ipl esim - Using Tolvane Backend", "IPL"},
-        {"usb", "PD41 IPL", nullptr},   // only "USB" itself counts
+        {"usb", "PD41 ESim", "E"},
         {"", "PD41 IPL", nullptr},
         {"Network Connected Printer", "", nullptr},
     };
