@@ -1,0 +1,7 @@
+#include "install/ExtractionImage.h"
+
+namespace UtilityMod {
+
+QString extractionImage;
+
+} // namespace UtilityMod

@@ -1,0 +1,4 @@
+#include "install/InstallStatus.h"
+namespace UtilityMod {
+void reportInstallStatus(qint32) {}
+}
