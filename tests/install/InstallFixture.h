@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMap>
+#include <QUrl>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
@@ -53,14 +55,21 @@ protected:
     // The queue's line of lpstat -v / -l, or the empty text.
     static QString lpstat(const QStringList &arguments) { return TestSupport::cups("lpstat", arguments).output; }
 
-    // The block of the queue in the private cupsd's printers.conf.
-    static QString printersConf(const QString &queue)
+    // The queue's attributes as the scheduler reports them (printers.conf is written
+    // only a while after a change): name -> value text.
+    static QMap<QString, QString> queueAttributes(const QString &queue)
     {
-        const QString text = QString::fromUtf8(TestSupport::readFile(TestSupport::cupsDir() + "/conf/printers.conf"));
-        const qsizetype start = text.indexOf(QRegularExpression("<(Default)?Printer " + QRegularExpression::escape(queue) + ">"));
-        if (start < 0)
-            return {};
-        return text.mid(start, text.indexOf("</", start) - start);
+        const QString uri = "ipp://" + QString::fromLatin1(QUrl::toPercentEncoding(TestSupport::cupsSocket()))
+                            + "/printers/" + queue;
+        const QString out = TestSupport::cups("ipptool", {"-tv", uri, "get-printer-attributes.test"}).output;
+        QMap<QString, QString> attributes;
+        static const QRegularExpression line(R"(^\s+([a-z-]+) \([^)]*\) = (.*)$)");
+        for (const QString &l : out.split(u'\n')) {
+            const auto m = line.match(l);
+            if (m.hasMatch())
+                attributes.insert(m.captured(1), m.captured(2));
+        }
+        return attributes;
     }
 
     // Runs `answer` on the first modal window of type T that shows up, from the event
