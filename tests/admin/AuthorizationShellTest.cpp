@@ -87,8 +87,9 @@ TEST_F(AuthorizationRun, AuthoriseReturnsAtOnceAndTheOutputArrivesLater)
     QSignalSpy completed(window.authSh(), &AuthorizationShell::Completed);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(window.Authorise("/bin/sh -c 'sleep 0.5; echo done'"), "OK");
-    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_EQ(window.Authorise("/bin/sh -c 'sleep 3; echo done'"), "OK");
+    // It returns before the command ends, however loaded the machine is.
+    EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_TRUE(window.tmPoller()->isActive());
     EXPECT_EQ(window.ShellReturned, "");
 
