@@ -1,17 +1,34 @@
+#include "admin/askwin.h"
 #include "app/App.h"
+#include "app/FileTypes.h"
+#include "app/MenuBar1.h"
+#include "app/Window1.h"
 #include "platform/Overrides.h"
 
-#include <QMainWindow>
 #include <QTimer>
 
 int main(int argc, char **argv)
 {
+    FileTypes::_Initialize();
     App app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tolvane Utility"));
-    window.resize(736, 320);
-    window.show();
+    MenuBar1::instance();
+    // Privileged commands that find no credentials held ask for them with the prompt.
+    askwin::installCredentialPrompt();
+    app.Event_Open();
+
+    // Files named on the command line are the documents opened with the application.
+    const QStringList documents = app.arguments().mid(1);
+    Window1 *window = Window1::instance();
+    window->show();
+    // The start-up runs inside the event loop: its prompt and sheets are modal there.
+    QTimer::singleShot(0, window, [&app, window, documents] {
+        window->Event_Open();
+        for (const QString &document : documents)
+            app.Event_OpenDocument(document);
+    });
+
     if (const int ms = Overrides::autoQuitMs())
-        QTimer::singleShot(ms, &app, &QCoreApplication::quit);
+        // exit, not quit: a quit request waits for every window to agree to close.
+        QTimer::singleShot(ms, &app, [] { QCoreApplication::exit(0); });
     return app.exec();
 }

@@ -1,0 +1,699 @@
+#include "app/Window1.h"
+
+#include "admin/DriverMod.h"
+#include "admin/MainMod.h"
+#include "admin/Window1Admin.h"
+#include "admin/askwin.h"
+#include "app/App.h"
+#include "app/FullDrag.h"
+#include "app/MenuBar1.h"
+#include "app/Pictures.h"
+#include "app/WindowLayout.h"
+#include "discovery/AppleUsbPage.h"
+#include "discovery/BonjourControl.h"
+#include "discovery/ConnectionPage.h"
+#include "discovery/DeviceRows.h"
+#include "discovery/PrinterPage.h"
+#include "discovery/SharedPrinterQuery.h"
+#include "guide/loadingWin.h"
+#include "install/CompletePage.h"
+#include "install/InstallPage.h"
+#include "install/InstallingPage.h"
+#include "maintenance/MaintenanceTab.h"
+#include "platform/Modifiers.h"
+#include "platform/Notifier.h"
+#include "platform/Overrides.h"
+#include "platform/ShellQuote.h"
+#include "settings/PrinterModel.h"
+#include "settings/SqliteDatabase.h"
+#include "settings/UtilityMod.h"
+#include "sizes/SizesPage.h"
+#include "widgets/GridDisplayListbox.h"
+#include "widgets/LumoCocoaAnimation.h"
+#include "widgets/ProgressWheel.h"
+#include "widgets/Rectangle.h"
+#include "wizard/AliasPage.h"
+#include "wizard/AmazonPage.h"
+#include "wizard/CourierPage.h"
+#include "wizard/DitherPage.h"
+#include "wizard/ExtractionIntroPage.h"
+#include "wizard/ExtractionPresetPage.h"
+#include "wizard/LabelTypePage.h"
+#include "wizard/LocationPage.h"
+#include "wizard/ModelPage.h"
+#include "wizard/NamePage.h"
+#include "wizard/PrintFromPage.h"
+#include "wizard/PrintTypePage.h"
+#include "wizard/QzprintPage.h"
+#include "wizard/RibbonPage.h"
+#include "wizard/StartPage.h"
+#include "wizard/UpsPage.h"
+#include "wizard/WhatAppPage.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <sys/stat.h>
+
+using namespace WindowLayout;
+
+namespace {
+
+QPointer<Window1> &theWindow()
+{
+    static QPointer<Window1> window;
+    return window;
+}
+
+const QColor kTitleStrip(0x32, 0x7B, 0xBC);
+const QColor kContent(0xFA, 0xFA, 0xFA);
+const QColor kTabBar(0x2D, 0x31, 0x36);
+const QColor kTabLine(40, 44, 49);
+
+// A colour at the platform's transparency percentage (0 opaque, 100 invisible).
+QColor withTransparency(QColor colour, int transparency)
+{
+    colour.setAlphaF((100 - transparency) / 100.0f);
+    return colour;
+}
+
+// A page's controls are laid out in window coordinates; its panel must already stand
+// where it ends up.
+template <typename P>
+P *addPage(QStackedWidget *panel)
+{
+    auto *page = new P(panel);
+    panel->addWidget(page);
+    return page;
+}
+
+} // namespace
+
+Window1 *Window1::instance()
+{
+    if (!theWindow()) {
+        theWindow() = new Window1;
+        // Centred on the main screen.
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            theWindow()->move(area.center() - QPoint(kWidth / 2, kCreationHeight / 2));
+        }
+    }
+    return theWindow();
+}
+
+Window1 *Window1::existing()
+{
+    return theWindow();
+}
+
+Window1::Window1()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Window1"));
+    // Pages made while the window is built may reach it already.
+    theWindow() = this;
+    Layout();
+    CreateControls();
+}
+
+Window1::~Window1()
+{
+    if (UtilityMod::MainWindow == this)
+        UtilityMod::MainWindow = nullptr;
+}
+
+std::function<void(QComboBox *)> &Window1::fillprintmenuHandler()
+{
+    static std::function<void(QComboBox *)> handler;
+    return handler;
+}
+
+// ---------------------------------------------------------------------------------------
+// Building the window
+
+void Window1::Layout()
+{
+    auto *menuBar = MenuBar1::instance();
+    menuBar->setParent(this);
+    // The menus sit at the right end of the title strip, in its colours.
+    menuBar->setStyleSheet(QStringLiteral(
+        "QMenuBar { background: transparent; color: white; }"
+        "QMenuBar::item { background: transparent; padding: 3px 9px; border-radius: 4px; }"
+        "QMenuBar::item:selected { background: rgba(255, 255, 255, 48); }"));
+    menuBar->setFont(WindowLayout::font(12, Family::System));
+    const QSize menuSize = menuBar->sizeHint();
+    menuBar->setGeometry(kWidth - menuSize.width() - 8, (43 - menuSize.height()) / 2, menuSize.width(),
+                         menuSize.height());
+
+    setWindowTitle(QString());
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(kWidth, kCreationHeight);
+    // Only the program changes the height; the user cannot resize the window.
+    setFixedWidth(kWidth);
+    lockHeight();
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kTitleStrip);
+    setPalette(p);
+}
+
+void Window1::CreateControls()
+{
+    createFrame();
+    createMaintenanceTab();
+    createWizard();
+    createWindowControls();
+    givePagesTheirPictures();
+    connectHandlers();
+}
+
+void Window1::createFrame()
+{
+    mainPanel = pagePanel(this, "mainPanel", {0, 43, 736, 657}, 55, 2);
+    QWidget *normalView = mainPanel->widget(0);
+    QWidget *statusScreen = mainPanel->widget(1);
+
+    Rectangle1 = rectangle(statusScreen, "Rectangle1", {-1, 43, 738, 658}, 3,
+                           {.fill = QColor(0xF2F2F2), .border = 1, .topLeft = QColor(0xD1D1D1),
+                            .bottomRight = QColor(0xD1D1D1)});
+    checkingInstallLbl = label(Rectangle1, "checkingInstallLbl", {101, 63, 535, 130},
+                               QStringLiteral("Checking Installation\n\nPlease Wait"), 0,
+                               {.align = Qt::AlignHCenter, .size = 30, .colour = QColor(0x383C40)});
+    loadCanv = progressWheel(Rectangle1, "loadCanv", {325, 195, 83, 72}, 1);
+    unCompBtn = pushButton(Rectangle1, "unCompBtn", {326, 223, 82, 20}, QStringLiteral("OK"), 2,
+                           {.hidden = true, .disabled = true});
+
+    MainTabs = new GridDisplayListbox(normalView);
+    MainTabs->setObjectName(QStringLiteral("MainTabs"));
+    place(MainTabs, 0, 43, 736, 40);
+    MainTabs->setProperty(kTabProperty, 0);
+    MainTabs->BackgroundColour = kTabBar;
+    MainTabs->CellWidth = 240;
+    MainTabs->CellHeight = 40;
+    MainTabs->hovering = -1;
+    MainTabs->RequiresSelection = true;
+    MainTabs->setFocusPolicy(Qt::NoFocus);
+    MainTabs->setFont(WindowLayout::font(kStandardSize, Family::System));
+    // Set before the handlers are connected: no tab switch runs at creation.
+    MainTabs->setSelectedCell(kInstallTab);
+
+    TabPanel1 = pagePanel(normalView, "TabPanel1", {0, 83, 736, 602}, 1, 2);
+}
+
+void Window1::createMaintenanceTab()
+{
+    m_maintenanceTab = addPage<MaintenanceTab>(TabPanel1);
+    TabPanel1->setCurrentIndex(kInstallTab);
+}
+
+void Window1::createWizard()
+{
+    PagePanel3 = pagePanel(TabPanel1->widget(kInstallTab), "PagePanel3", {0, 83, 736, 592}, 0, 0);
+    m_startPage = addPage<StartPage>(PagePanel3);
+    m_upsPage = addPage<UpsPage>(PagePanel3);
+    m_qzprintPage = addPage<QzprintPage>(PagePanel3);
+    m_connectionPage = addPage<ConnectionPage>(PagePanel3);
+    m_printerPage = addPage<PrinterPage>(PagePanel3);
+    m_modelPage = addPage<ModelPage>(PagePanel3);
+    m_ribbonPage = addPage<RibbonPage>(PagePanel3);
+    m_namePage = addPage<NamePage>(PagePanel3);
+    m_locationPage = addPage<LocationPage>(PagePanel3);
+    m_sizesPage = addPage<SizesPage>(PagePanel3);
+    m_courierPage = addPage<CourierPage>(PagePanel3);
+    m_extractionIntroPage = addPage<ExtractionIntroPage>(PagePanel3);
+    m_extractionPresetPage = addPage<ExtractionPresetPage>(PagePanel3);
+    m_aliasPage = addPage<AliasPage>(PagePanel3);
+    m_installPage = addPage<InstallPage>(PagePanel3);
+    m_installingPage = addPage<InstallingPage>(PagePanel3);
+    m_completePage = addPage<CompletePage>(PagePanel3);
+    m_appleUsbPage = addPage<AppleUsbPage>(PagePanel3);
+    m_whatAppPage = addPage<WhatAppPage>(PagePanel3);
+    m_labelTypePage = addPage<LabelTypePage>(PagePanel3);
+    m_ditherPage = addPage<DitherPage>(PagePanel3);
+    m_amazonPage = addPage<AmazonPage>(PagePanel3);
+    m_printFromPage = addPage<PrintFromPage>(PagePanel3);
+    m_printTypePage = addPage<PrintTypePage>(PagePanel3);
+    PagePanel3->setCurrentIndex(0);
+}
+
+void Window1::createWindowControls()
+{
+    const ListStyle hiddenList{.columns = 2, .widths = QStringLiteral("366"), .size = 12, .family = Family::System};
+    ListBox1 = listBox(this, "ListBox1", {782, 370, 292, 41}, 0, hiddenList);
+    ListStyle fourColumns = hiddenList;
+    fourColumns.columns = 4;
+    ListBox2 = listBox(this, "ListBox2", {782, 285, 292, 41}, 1, fourColumns);
+
+    titleTxt = label(this, "titleTxt", {10, 0, 266, 39}, QCoreApplication::applicationName(), 2,
+                     {.size = 18, .family = Family::System, .colour = Qt::white});
+
+    IPCheckTimer = new QTimer(this);
+    IPCheckTimer->setObjectName(QStringLiteral("IPCheckTimer"));
+    IPCheckTimer->setInterval(1000);
+
+    PopupMenu3 = popupMenu(this, "PopupMenu3", {782, 253, 80, 20}, QString(), 3, {.family = Family::System});
+    advSettBtn = pushButton(this, "advSettBtn", {782, 338, 134, 20}, QStringLiteral("Advanced Settings"), 4,
+                            {.size = 12, .family = Family::System, .hidden = true});
+    makeLbl = label(this, "makeLbl", {276, 3, 236, 34}, QString(), 5,
+                    {.size = 15, .family = Family::DisplayLight, .colour = Qt::white});
+
+    BonjourControl1 = new BonjourControl(this);
+    BonjourControl1->setObjectName(QStringLiteral("BonjourControl1"));
+    place(BonjourControl1, 760, 7, 32, 32);
+    BonjourControl1->setFocusPolicy(Qt::NoFocus);
+
+    // Bound by the start-up's last step, not here.
+    BvnPrinterSocket = new SharedPrinterQuery(this);
+    BvnPrinterSocket->setObjectName(QStringLiteral("BvnPrinterSocket"));
+}
+
+void Window1::givePagesTheirPictures()
+{
+    m_printTypePage->Canvas1->setBackdrop(Pictures::previewIco());
+    Canvas *icon = m_completePage->completeIcon;
+    icon->onPaint = [icon](QPainter &g) {
+        if (const QPixmap *picture = Pictures::authTick())
+            g.drawPixmap(icon->rect(), *picture);
+    };
+}
+
+// Handlers of a page's controls live beside them in the page's class. Handlers that
+// other subsystems give the frame's controls (PagePanel3's page change, ...) are
+// connected here, one call per subsystem, after every control exists.
+void Window1::connectHandlers()
+{
+    connect(MainTabs, &GridDisplayListbox::Open, this, &Window1::MainTabs_Open);
+    connect(MainTabs, &GridDisplayListbox::CellPaint, this, &Window1::MainTabs_CellPaint);
+    connect(MainTabs, &GridDisplayListbox::SelectionChanged, this, &Window1::MainTabs_SelectionChanged);
+
+    QUdpSocket *socket = BvnPrinterSocket->socket();
+    connect(socket, &QUdpSocket::readyRead, BvnPrinterSocket, &SharedPrinterQuery::BvnPrinterSocket_DataAvailable);
+    connect(socket, &QUdpSocket::errorOccurred, BvnPrinterSocket, &SharedPrinterQuery::BvnPrinterSocket_Error);
+    connect(BvnPrinterSocket, &SharedPrinterQuery::printersChanged, this, [this] {
+        if (UtilityMod::AvailablePrinters)
+            Discovery::loadBrevanPrinterList(m_printerPage->printerPop, *UtilityMod::AvailablePrinters);
+    });
+
+    AddMenuHandlers();
+}
+
+void Window1::AddMenuHandlers()
+{
+    MenuBar1 *bar = MenuBar1::instance();
+    connect(bar->HelpSetup, &QAction::triggered, this, &Window1::_HelpSetup_Action);
+    connect(bar->HelpEmailTech, &QAction::triggered, this, &Window1::_HelpEmailTech_Action);
+}
+
+bool Window1::appOpen() const
+{
+    return Window1Admin::shared().appOpen;
+}
+
+void Window1::setAppOpen(bool open)
+{
+    Window1Admin::shared().appOpen = open;
+}
+
+QString Window1::ShellReturned() const
+{
+    return Window1Admin::shared().ShellReturned;
+}
+
+AuthorizationShell *Window1::authSh() const
+{
+    return Window1Admin::shared().authSh();
+}
+
+QTimer *Window1::tmPoller() const
+{
+    return Window1Admin::shared().tmPoller();
+}
+
+QString Window1::Authorise(const QString &commandLine)
+{
+    return Window1Admin::shared().Authorise(commandLine);
+}
+
+QWidget *Window1::control(const QString &name) const
+{
+    return findChild<QWidget *>(name);
+}
+
+QList<QWidget *> Window1::debugSection() const
+{
+    const MaintenanceTab *tab = m_maintenanceTab;
+    return {tab->debugLbl,  tab->debugChk,        tab->delayLbl,  tab->delayTxt,     tab->chunkLbl,
+            tab->chunkTxt,  tab->delChunkSaveBtn, tab->pauseTxt,  tab->pauseLbl,     tab->pauseSaveBtn,
+            tab->sendTxt,   tab->sendLbl,         tab->sendBtn};
+}
+
+// ---------------------------------------------------------------------------------------
+// Heights
+
+void Window1::lockHeight()
+{
+    setMinimumHeight(height());
+    setMaximumHeight(height());
+}
+
+void Window1::unlockHeight()
+{
+    setMinimumHeight(64);
+    setMaximumHeight(32000);
+}
+
+void Window1::setWindowHeight(int h)
+{
+    if (m_heightAnimation)
+        m_heightAnimation->StopAnimation();
+    unlockHeight();
+    resize(kWidth, h);
+    lockHeight();
+}
+
+void Window1::runHeightAnimation(int h, double seconds, int curve)
+{
+    // A newer height wins over one still on its way.
+    if (m_heightAnimation)
+        m_heightAnimation->StopAnimation();
+    auto *animation = new LumoCocoaAnimation(this);
+    m_heightAnimation = animation;
+    connect(animation, &LumoCocoaAnimation::AnimationFinished, this, [this, animation](bool) {
+        lockHeight();
+        animation->deleteLater();
+    });
+    unlockHeight();
+    animation->Resize(this, kWidth, h);
+    animation->StartAnimation(seconds, LumoCocoaAnimation::Curve(curve), false, {});
+}
+
+void Window1::animateHeight(int h)
+{
+    runHeightAnimation(h, 0.2, LumoCocoaAnimation::Linear);
+}
+
+void Window1::SmoothResize(int h)
+{
+    runHeightAnimation(h, 0.2, LumoCocoaAnimation::EaseInOut);
+}
+
+void Window1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!mainPanel)
+        return;   // still being built
+    // The panels reach at least to the bottom edge, whatever the height.
+    const int below = height();
+    mainPanel->resize(kWidth, std::max(657, below - 43));
+    Rectangle1->resize(738, std::max(658, below - 43));
+    TabPanel1->resize(kWidth, std::max(602, below - 83));
+    PagePanel3->resize(kWidth, std::max(592, below - 83));
+    m_upsPage->upsCanv->resize(kWidth, std::max(592, below - 83));
+}
+
+// ---------------------------------------------------------------------------------------
+// Painting and closing
+
+void Window1::paintEvent(QPaintEvent *)
+{
+    QPainter g(this);
+    g.fillRect(QRect(0, 0, width(), 43), kTitleStrip);
+    g.setPen(withTransparency(Qt::white, 70));
+    g.drawLine(0, 42, width(), 42);
+    g.fillRect(QRect(0, 43, width(), height() - 43), kContent);
+}
+
+void Window1::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // Closing the main window ends the application, whatever else is open.
+    QCoreApplication::exit(0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up
+
+void Window1::Event_Open()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    App *app = App::instance();
+
+    FullDrag::applyToWindow(this, {MainTabs});
+    UtilityMod::MainWindow = this;
+    if (app->quiter)
+        return;
+
+    setWindowHeight(310);
+    loader = new loadingWin(this);
+    loader->hide();
+    UtilityMod::SetDriverType();
+    titleTxt->setText(QCoreApplication::applicationName());
+    makeLbl->setText(QStringLiteral("For ") + app->driverType);
+
+    if (!app->userPass || !app->userName) {
+        askwin::ShowModal();
+        // Quit in the prompt, or the application ending while it was up: every later
+        // step would only ask for the credentials again.
+        if (app->quiter || !app->userPass || !app->userName)
+            return;
+    }
+
+    UtilityMod::SetPrintSetDefaults();
+    DriverMod::makeFolders();
+    TabPanel1->setCurrentIndex(kInstallTab);
+    DriverMod::installDriverParts();
+    mainPanel->setCurrentIndex(0);
+    loadCanv->stopAnimation();
+    PagePanel3->setCurrentIndex(0);
+    animateHeight(320);
+    loadPrintFromList();
+    setDebugFolderPermissions();
+    BvnPrinterSocket->Connect();
+    Q_EMIT startupFinished();
+}
+
+void Window1::setDebugFolderPermissions()
+{
+    const QString debug = App::instance()->supportLoc() + QStringLiteral("/Debug");
+    const QFileInfo folder(debug);
+    // A link in place of the folder would lead the commands elsewhere.
+    if (!folder.isDir() || folder.isSymLink())
+        return;
+    const QFileInfoList items = QDir(debug).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &item : items) {
+        // A link planted among the items must not pass the change on to its target.
+        if (item.isSymLink())
+            continue;
+        struct stat st;
+        if (::lstat(QFile::encodeName(item.absoluteFilePath()).constData(), &st) != 0)
+            continue;
+        if (QString::number(st.st_mode & 07777, 8) != QLatin1String("755"))
+            MainMod::doSecureShell(QStringLiteral("/bin/chmod -R 755 ") + Shell::quote(item.absoluteFilePath()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Extraction presets
+
+QStringList Window1::printFromRows(const QList<extracSetting> &presets)
+{
+    if (presets.isEmpty())
+        return {};
+    QStringList rows;
+    QSet<QString> listed;
+    for (const extracSetting &preset : presets) {
+        const QString key = preset.forSite.toCaseFolded();
+        if (listed.contains(key))
+            continue;
+        listed.insert(key);
+        rows << preset.forSite;
+    }
+    rows << QStringLiteral("Other Website") << QStringLiteral("Other Application");
+    return rows;
+}
+
+void Window1::loadPrintFromList()
+{
+    SqliteDatabase &db = UtilityMod::db();
+    if (!db.Connect()) {
+        Notifier::message(QStringLiteral("Could Not Open Database"), this);
+        return;
+    }
+    // A catalogue without the table counts as one without presets.
+    const std::optional<SqliteDatabase::Result> result = db.select(QStringLiteral("SELECT * from extractions"));
+    if (!result || result->rows.isEmpty())
+        return;
+    const auto column = [&](const char *name) { return result->column(QString::fromLatin1(name)); };
+    const qsizetype forSite = column("forSite"), special = column("special"), name = column("name"),
+                    rotation = column("rotation"), scale = column("scale"), labelWidth = column("labelWidth"),
+                    labelHeight = column("labelHeight"), top = column("top"), left = column("left"),
+                    image = column("image"), description = column("description");
+    for (qsizetype row = 0; row < result->rows.size(); ++row) {
+        extracSetting preset;
+        preset.forSite = result->text(row, forSite);
+        preset.special = qint32(result->integer(row, special));
+        preset.name = result->text(row, name);
+        preset.rotation = qint32(result->integer(row, rotation));
+        preset.scale = qint32(result->integer(row, scale));
+        preset.labelWidth = qint32(result->integer(row, labelWidth));
+        preset.labelHeight = qint32(result->integer(row, labelHeight));
+        preset.top = qint32(result->integer(row, top));
+        preset.left = qint32(result->integer(row, left));
+        preset.image = result->text(row, image);
+        preset.description = result->text(row, description);
+        extractions.append(preset);
+        QCoreApplication::processEvents();
+    }
+    ListBox *list = m_printFromPage->printFromLst;
+    for (const QString &row : printFromRows(extractions)) {
+        const int at = list->rowCount();
+        list->insertRow(at);
+        list->setItem(at, 0, new QTableWidgetItem(row));
+        QCoreApplication::processEvents();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The tab bar
+
+void Window1::MainTabs_Open()
+{
+    MainTabs->setItemCount(3);
+}
+
+void Window1::MainTabs_CellPaint(QPainter *g, int index, const QSize &size)
+{
+    const int W = size.width();
+    const int H = size.height();
+    const int S = MainTabs->selectedCell();
+    const bool selected = index == S;
+
+    g->setFont(WindowLayout::font(12, Family::System));
+    if (selected)
+        g->fillRect(QRect(0, 0, W, H), kContent);
+
+    const QPixmap *icon = nullptr;
+    if (index == kInstallTab)
+        icon = selected ? Pictures::AddOn() : Pictures::Add();
+    else if (index == kMaintenanceTab)
+        icon = selected ? Pictures::MaintenanceOn() : Pictures::Maintenance();
+    if (icon)
+        g->drawPixmap(QRect(15, 5, 30, 30), *icon);
+
+    g->setPen(kTabLine);
+    g->drawLine(0, 0, W, 0);
+
+    const QColor faint = withTransparency(kTabLine, 80);
+    g->setPen(faint);
+    if (!selected)
+        g->drawLine(0, H - 1, W, H - 1);
+    const bool separator = index < MainTabs->itemCount() - 1 && index != S - 1;
+    if (separator)
+        g->drawLine(W - 1, 0, W - 1, H - 1);
+    if (selected && index > 0)
+        g->drawLine(0, 0, 0, H - 1);
+    g->setPen(withTransparency(Qt::white, 80));
+    if (separator)
+        g->drawLine(W - 2, 0, W - 2, H - 1);
+
+    QString caption;
+    if (index == kInstallTab)
+        caption = QStringLiteral("Install");
+    else if (index == kMaintenanceTab)
+        caption = QStringLiteral("Maintenance");
+    if (caption.isEmpty())
+        return;
+    g->setPen(selected ? QColor(0, 0, 0) : QColor(255, 255, 255));
+    const QFontMetrics metrics(g->font());
+    const int x = (W - metrics.horizontalAdvance(caption)) / 2;
+    const int y = (H - metrics.height()) / 2 + metrics.ascent();
+    g->drawText(x, y, caption);
+}
+
+void Window1::MainTabs_SelectionChanged(int index)
+{
+    if (index == kInstallTab) {
+        m_shownTab = kInstallTab;
+        UtilityMod::printerVars.set(QStringLiteral("isInstalling"), true);
+        if (!dontReload) {
+            UtilityMod::SetPrintSetDefaults();
+            PagePanel3->setCurrentIndex(0);
+        }
+        TabPanel1->setCurrentIndex(kInstallTab);
+        SmoothResize(kInstallHeight);
+        dontReload = false;
+    } else if (index == kMaintenanceTab) {
+        m_shownTab = kMaintenanceTab;
+        UtilityMod::printerVars.set(QStringLiteral("isInstalling"), false);
+        TabPanel1->setCurrentIndex(kMaintenanceTab);
+        const bool debug = Modifiers::optionKey();
+        for (QWidget *w : debugSection())
+            w->setVisible(debug);
+        SmoothResize(debug ? kDebugHeight : kMaintenanceHeight);
+
+        MaintenanceTab *tab = m_maintenanceTab;
+        tab->refrBtn->hide();
+        tab->portloader->show();
+        tab->portloader->startAnimation();
+        fillprintmenu(tab->port);
+        tab->refrBtn->show();
+        tab->portloader->hide();
+    } else {
+        // The cell between the two tabs is no tab: the shown tab stays selected.
+        const QSignalBlocker quiet(MainTabs);
+        MainTabs->setSelectedCell(m_shownTab);
+        MainTabs->viewport()->update();
+    }
+}
+
+void Window1::fillprintmenu(QComboBox *popup)
+{
+    if (fillprintmenuHandler())
+        fillprintmenuHandler()(popup);
+}
+
+// ---------------------------------------------------------------------------------------
+// The Help menu
+
+QString Window1::helpSetupAddress()
+{
+    QString base = Overrides::webBase();
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base + QStringLiteral("/tolvane-driver/help/");
+}
+
+QString Window1::helpEmailAddress()
+{
+    return QStringLiteral("mailto:") + Overrides::supportAddress();
+}
+
+bool Window1::_HelpSetup_Action()
+{
+    Notifier::openUrl(helpSetupAddress());
+    return true;
+}
+
+bool Window1::_HelpEmailTech_Action()
+{
+    Notifier::openUrl(helpEmailAddress());
+    return true;
+}

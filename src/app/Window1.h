@@ -1,0 +1,259 @@
+#pragma once
+
+#include "extraction/extracSetting.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class AliasPage;
+class AmazonPage;
+class AppleUsbPage;
+class AuthorizationShell;
+class BonjourControl;
+class CompletePage;
+class ConnectionPage;
+class CourierPage;
+class DitherPage;
+class ExtractionIntroPage;
+class ExtractionPresetPage;
+class GridDisplayListbox;
+class InstallPage;
+class InstallingPage;
+class LabelTypePage;
+class ListBox;
+class LocationPage;
+class LumoCocoaAnimation;
+class MaintenanceTab;
+class ModelPage;
+class NamePage;
+class PrintFromPage;
+class PrintTypePage;
+class PrinterPage;
+class ProgressWheel;
+class QComboBox;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QzprintPage;
+class Rectangle;
+class RibbonPage;
+class SharedPrinterQuery;
+class SizesPage;
+class StartPage;
+class UpsPage;
+class WhatAppPage;
+class loadingWin;
+
+// The main window: the title strip, the tab bar MainTabs over the tab panel TabPanel1
+// (page 0 the Install tab with the wizard's 24-page panel PagePanel3, page 2 the
+// Maintenance tab), the status screen (mainPanel page 1), the window's own controls
+// beyond its right edge, its non-visual controls, its flags, its heights and its
+// start-up. One instance for the run: Window1::instance().
+//
+// Controls are public members named as the controls; the pages' controls are members of
+// the page objects (startPage()->startNextBtn). Every control is also found by name:
+// control("startNextBtn").
+//
+// Switching: the wizard by PagePanel3->setCurrentIndex(n) (its currentChanged is the
+// page-change event), a tab by MainTabs->setSelectedCell(n) (0 Install, 2 Maintenance;
+// every setting runs the tab switch, also for the tab already shown).
+class Window1 : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 736;
+    static constexpr int kCreationHeight = 316;
+    // Tab numbers, shared by MainTabs' cells and TabPanel1's pages.
+    static constexpr int kInstallTab = 0;
+    static constexpr int kMaintenanceTab = 2;
+    // Heights of the tabs; the Maintenance tab with its debug section shown.
+    static constexpr int kInstallHeight = 316;
+    static constexpr int kMaintenanceHeight = 533;
+    static constexpr int kDebugHeight = 685;
+
+    // The main window, made with all its controls on first use (not shown, not started).
+    static Window1 *instance();
+    // The main window when it exists, else null; never makes one.
+    static Window1 *existing();
+
+    ~Window1() override;
+
+    // --- Flags and slots other windows read and set -----------------------------------
+    bool dontReload = false;     // the next choice of the Install tab keeps the wizard as it is
+    QList<extracSetting> extractions;   // the catalogue's extraction presets
+    bool extracWinOpen = false;  // the extraction window is open
+    bool fromTest = false;       // the test label was started from the Maintenance tab
+    QString gname;               // the chosen queue's display name (Maintenance tab)
+    QString gport;               // the chosen queue's CUPS name (Maintenance tab)
+    loadingWin *loader = nullptr;    // the wait sheet, made hidden by the start-up
+    QPointer<QWidget> pre;       // the preset pages' preview window, made by those pages
+    qint32 retval = 0;           // 0 applied, 1 cancelled: the last maintenance editor
+    qint32 tries = 0;            // "Did the test label print?" No count
+
+    // --- The frame -----------------------------------------------------------------------
+    QStackedWidget *mainPanel = nullptr;         // page 0 the tabs, page 1 the status screen
+    Rectangle *Rectangle1 = nullptr;             // the status screen
+    QLabel *checkingInstallLbl = nullptr;
+    ProgressWheel *loadCanv = nullptr;
+    QPushButton *unCompBtn = nullptr;
+    GridDisplayListbox *MainTabs = nullptr;
+    QStackedWidget *TabPanel1 = nullptr;
+    QStackedWidget *PagePanel3 = nullptr;
+
+    // --- The window's own controls (beyond its right edge but the title) and the
+    // non-visual ones ----------------------------------------------------------------------
+    ListBox *ListBox1 = nullptr;
+    ListBox *ListBox2 = nullptr;
+    QLabel *titleTxt = nullptr;
+    QTimer *IPCheckTimer = nullptr;
+    QComboBox *PopupMenu3 = nullptr;
+    QPushButton *advSettBtn = nullptr;
+    QLabel *makeLbl = nullptr;
+    BonjourControl *BonjourControl1 = nullptr;
+    SharedPrinterQuery *BvnPrinterSocket = nullptr;   // its socket() is the UDP socket
+
+    // The administrator share (the privileged shell with its poll timer, its output and
+    // the prompt's flag) is kept by Window1Admin::shared(); these forward to it.
+    bool appOpen() const;
+    void setAppOpen(bool open);
+    QString ShellReturned() const;
+    AuthorizationShell *authSh() const;
+    QTimer *tmPoller() const;
+    QString Authorise(const QString &commandLine);
+
+    // --- The pages -------------------------------------------------------------------------
+    StartPage *startPage() const { return m_startPage; }
+    UpsPage *upsPage() const { return m_upsPage; }
+    QzprintPage *qzprintPage() const { return m_qzprintPage; }
+    ConnectionPage *connectionPage() const { return m_connectionPage; }
+    PrinterPage *printerPage() const { return m_printerPage; }
+    ModelPage *modelPage() const { return m_modelPage; }
+    RibbonPage *ribbonPage() const { return m_ribbonPage; }
+    NamePage *namePage() const { return m_namePage; }
+    LocationPage *locationPage() const { return m_locationPage; }
+    SizesPage *sizesPage() const { return m_sizesPage; }
+    CourierPage *courierPage() const { return m_courierPage; }
+    ExtractionIntroPage *extractionIntroPage() const { return m_extractionIntroPage; }
+    ExtractionPresetPage *extractionPresetPage() const { return m_extractionPresetPage; }
+    AliasPage *aliasPage() const { return m_aliasPage; }
+    InstallPage *installPage() const { return m_installPage; }
+    InstallingPage *installingPage() const { return m_installingPage; }
+    CompletePage *completePage() const { return m_completePage; }
+    AppleUsbPage *appleUsbPage() const { return m_appleUsbPage; }
+    WhatAppPage *whatAppPage() const { return m_whatAppPage; }
+    LabelTypePage *labelTypePage() const { return m_labelTypePage; }
+    DitherPage *ditherPage() const { return m_ditherPage; }
+    AmazonPage *amazonPage() const { return m_amazonPage; }
+    PrintFromPage *printFromPage() const { return m_printFromPage; }
+    PrintTypePage *printTypePage() const { return m_printTypePage; }
+    MaintenanceTab *maintenanceTab() const { return m_maintenanceTab; }
+
+    // The control of that name anywhere in the window (pages and panels included).
+    QWidget *control(const QString &name) const;
+    template <typename T>
+    T *control(const QString &name) const
+    {
+        return findChild<T *>(name);
+    }
+
+    // The thirteen controls of the Maintenance tab's debug section, in the order the tab
+    // switch shows or hides them.
+    QList<QWidget *> debugSection() const;
+
+    // --- Heights (the width stays 736) -----------------------------------------------------
+    // At once.
+    void setWindowHeight(int height);
+    // Over 0.2 s, linear, without waiting: the start-up's and the wizard pages' heights.
+    void animateHeight(int height);
+    // The tab switch's resize: the top edge stays, the bottom edge moves.
+    void SmoothResize(int height);
+
+    // --- Start-up and the handlers of the frame --------------------------------------------
+    // The window's open event: the main window's part of the application's start-up.
+    // Runs once; later calls do nothing.
+    void Event_Open();
+
+    void MainTabs_Open();
+    void MainTabs_CellPaint(QPainter *g, int index, const QSize &size);
+    void MainTabs_SelectionChanged(int index);
+
+    // Loads the extraction presets into `extractions` and the site rows of printFromLst.
+    void loadPrintFromList();
+    // The site rows for presets: each forSite once (letter case ignored, first spelling,
+    // first place), then "Other Website" and "Other Application"; none without presets.
+    static QStringList printFromRows(const QList<extracSetting> &presets);
+
+    // Fills the Maintenance tab's queue chooser with the installed queues (the
+    // Maintenance subsystem supplies the filling).
+    void fillprintmenu(QComboBox *popup);
+    static std::function<void(QComboBox *)> &fillprintmenuHandler();
+
+    // The Help menu's actions; true (handled).
+    bool _HelpSetup_Action();
+    bool _HelpEmailTech_Action();
+    static QString helpSetupAddress();
+    static QString helpEmailAddress();
+
+Q_SIGNALS:
+    // The start-up has run to its end (not raised when it stopped early).
+    void startupFinished();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    Window1();
+
+    void Layout();
+    void CreateControls();
+    void createFrame();
+    void createMaintenanceTab();
+    void createWizard();
+    void createWindowControls();
+    void connectHandlers();
+    void AddMenuHandlers();
+    void givePagesTheirPictures();
+    void setDebugFolderPermissions();
+    // Lets the height change while it is animated, then fixes it again.
+    void unlockHeight();
+    void lockHeight();
+    void runHeightAnimation(int height, double seconds, int curve);
+
+    bool m_opened = false;
+    int m_shownTab = kInstallTab;
+    QPointer<LumoCocoaAnimation> m_heightAnimation;
+
+    StartPage *m_startPage = nullptr;
+    UpsPage *m_upsPage = nullptr;
+    QzprintPage *m_qzprintPage = nullptr;
+    ConnectionPage *m_connectionPage = nullptr;
+    PrinterPage *m_printerPage = nullptr;
+    ModelPage *m_modelPage = nullptr;
+    RibbonPage *m_ribbonPage = nullptr;
+    NamePage *m_namePage = nullptr;
+    LocationPage *m_locationPage = nullptr;
+    SizesPage *m_sizesPage = nullptr;
+    CourierPage *m_courierPage = nullptr;
+    ExtractionIntroPage *m_extractionIntroPage = nullptr;
+    ExtractionPresetPage *m_extractionPresetPage = nullptr;
+    AliasPage *m_aliasPage = nullptr;
+    InstallPage *m_installPage = nullptr;
+    InstallingPage *m_installingPage = nullptr;
+    CompletePage *m_completePage = nullptr;
+    AppleUsbPage *m_appleUsbPage = nullptr;
+    WhatAppPage *m_whatAppPage = nullptr;
+    LabelTypePage *m_labelTypePage = nullptr;
+    DitherPage *m_ditherPage = nullptr;
+    AmazonPage *m_amazonPage = nullptr;
+    PrintFromPage *m_printFromPage = nullptr;
+    PrintTypePage *m_printTypePage = nullptr;
+    MaintenanceTab *m_maintenanceTab = nullptr;
+};

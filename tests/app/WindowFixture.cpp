@@ -1,0 +1,61 @@
+#include "WindowFixture.h"
+
+#include "platform/Modifiers.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+
+void MainWindowTest::SetUp()
+{
+    Modifiers::setForTesting(Modifiers::State{});
+    Window1::fillprintmenuHandler() = nullptr;
+    window = Window1::instance();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+}
+
+void MainWindowTest::TearDown()
+{
+    delete Window1::existing();
+    Window1::fillprintmenuHandler() = nullptr;
+    Modifiers::setForTesting(std::nullopt);
+}
+
+::testing::AssertionResult MainWindowTest::heightBecomes(int height, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        // Settled: the animation is over and the height is fixed again.
+        if (window->height() == height && window->minimumHeight() == height && window->maximumHeight() == height)
+            return ::testing::AssertionSuccess();
+        QTest::qWait(20);
+    }
+    return ::testing::AssertionFailure() << "the window's height is " << window->height() << ", not " << height;
+}
+
+QImage MainWindowTest::grabWindow()
+{
+    QTest::qWait(10);
+    return window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+ScopedEnvironment::ScopedEnvironment(const char *name, const std::optional<QByteArray> &value)
+    : m_name(name)
+{
+    if (qEnvironmentVariableIsSet(name))
+        m_previous = qgetenv(name);
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (m_previous)
+        qputenv(m_name, *m_previous);
+    else
+        qunsetenv(m_name);
+}

@@ -1,0 +1,150 @@
+#include "WindowFixture.h"
+
+#include "Artifacts.h"
+#include "QtPrint.h"
+
+#include "app/App.h"
+#include "maintenance/MaintenanceTab.h"
+#include "platform/Modifiers.h"
+#include "settings/UtilityMod.h"
+#include "widgets/GridDisplayListbox.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include "widgets/ProgressWheel.h"
+#include "widgets/Rectangle.h"
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using WindowLayoutTest = MainWindowTest;
+
+// The window's height on a wizard page: 320 but for the taller and shorter pages.
+int wizardHeight(int page)
+{
+    static const QMap<int, int> other = {{11, 383}, {14, 313}, {16, 383}};
+    return other.value(page, 320);
+}
+
+QRect windowRect(Window1 *window, const char *name)
+{
+    const QWidget *w = window->control(QString::fromLatin1(name));
+    return w ? QRect(w->mapTo(window, QPoint()), w->size()) : QRect();
+}
+
+::testing::AssertionResult colourNear(const QImage &image, QPoint at, QColor expected, int tolerance = 3)
+{
+    const QColor actual = image.pixelColor(at);
+    if (std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance
+        && std::abs(actual.blue() - expected.blue()) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << at.x() << ", " << at.y() << ") is "
+                                         << actual.name().toStdString() << ", not " << expected.name().toStdString();
+}
+
+TEST_F(WindowLayoutTest, FrameControlsStandWhereTheLayoutPutsThem)
+{
+    const struct {
+        const char *name;
+        QRect rect;
+    } cases[] = {
+        {"mainPanel", {0, 43, 736, 657}},
+        {"Rectangle1", {-1, 43, 738, 658}},
+        {"checkingInstallLbl", {101, 63, 535, 130}},
+        {"loadCanv", {325, 195, 83, 72}},
+        {"unCompBtn", {326, 223, 82, 20}},
+        {"MainTabs", {0, 43, 736, 40}},
+        {"TabPanel1", {0, 83, 736, 602}},
+        {"PagePanel3", {0, 83, 736, 592}},
+        {"titleTxt", {10, 0, 266, 39}},
+        {"makeLbl", {276, 3, 236, 34}},
+        {"ListBox1", {782, 370, 292, 41}},
+        {"ListBox2", {782, 285, 292, 41}},
+        {"PopupMenu3", {782, 253, 80, 20}},
+        {"advSettBtn", {782, 338, 134, 20}},
+        {"BonjourControl1", {760, 7, 32, 32}},
+        // Controls of the pages, placed through the frame's panels.
+        {"startNextBtn", {318, 271, 100, 20}},
+        {"printerPop", {239, 155, 256, 20}},
+        {"maintTestBtn", {419, 141, 171, 28}},
+        {"Rectangle6", {-1, 534, 738, 150}},
+        {"port", {199, 96, 391, 20}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(windowRect(window, c.name), c.rect) << c.name;
+
+    EXPECT_EQ(window->width(), 736);
+    EXPECT_EQ(window->height(), 316);
+    EXPECT_EQ(window->mainPanel->currentIndex(), 0);
+    EXPECT_EQ(window->TabPanel1->currentIndex(), 0);
+    EXPECT_EQ(window->PagePanel3->count(), 24);
+    EXPECT_EQ(window->TabPanel1->widget(2), window->control("maintenanceTab"));
+    EXPECT_TRUE(window->loadCanv->isVisibleTo(window->Rectangle1));
+    EXPECT_FALSE(window->unCompBtn->isVisibleTo(window->Rectangle1));
+    EXPECT_FALSE(window->unCompBtn->isEnabled());
+    EXPECT_FALSE(window->advSettBtn->isVisibleTo(window));
+    EXPECT_FALSE(window->tmPoller()->isActive());
+    EXPECT_EQ(window->tmPoller()->interval(), 10);
+    EXPECT_FALSE(window->IPCheckTimer->isActive());
+    EXPECT_EQ(window->IPCheckTimer->interval(), 1000);
+    EXPECT_EQ(window->MainTabs->itemCount(), 3);
+    EXPECT_EQ(window->MainTabs->selectedCell(), 0);
+}
+
+TEST_F(WindowLayoutTest, TitleStripTabBarAndContentHaveTheirColours)
+{
+    const QImage image = grabWindow();
+    EXPECT_TRUE(colourNear(image, {5, 20}, QColor(0x327BBC)));
+    // The white line at 70 % transparency over the strip's blue.
+    EXPECT_TRUE(colourNear(image, {5, 42}, QColor(0x70, 0xA2, 0xD0)));
+    // The selected Install cell merges with the content; the Maintenance cell is dark;
+    // every cell has the dark top line.
+    EXPECT_TRUE(colourNear(image, {220, 75}, QColor(0xFAFAFA)));
+    EXPECT_TRUE(colourNear(image, {700, 75}, QColor(0x2D3136)));
+    EXPECT_TRUE(colourNear(image, {600, 43}, QColor(40, 44, 49)));
+    EXPECT_TRUE(colourNear(image, {220, 43}, QColor(40, 44, 49)));
+    EXPECT_TRUE(colourNear(image, {5, 300}, QColor(0xFAFAFA)));
+    // The title labels are white on the strip.
+    EXPECT_EQ(window->titleTxt->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(window->makeLbl->palette().color(QPalette::WindowText), QColor(Qt::white));
+
+    window->MainTabs->setSelectedCell(Window1::kMaintenanceTab);
+    ASSERT_TRUE(heightBecomes(Window1::kMaintenanceHeight));
+    const QImage maintenance = grabWindow();
+    EXPECT_TRUE(colourNear(maintenance, {220, 75}, QColor(0x2D3136)));
+    EXPECT_TRUE(colourNear(maintenance, {700, 75}, QColor(0xFAFAFA)));
+    // The printer chooser strip.
+    EXPECT_TRUE(colourNear(maintenance, {5, 100}, QColor(0xE8E8E8)));
+}
+
+TEST_F(WindowLayoutTest, ScreenshotsOfEveryWizardPageAndTheMaintenanceTab)
+{
+    UtilityMod::SetDriverType();
+    window->makeLbl->setText(QStringLiteral("For ") + App::instance()->driverType);
+    for (int page = 0; page < window->PagePanel3->count(); ++page) {
+        window->PagePanel3->setCurrentIndex(page);
+        window->setWindowHeight(wizardHeight(page));
+        const QString name = window->PagePanel3->widget(page)->objectName();
+        const QImage image = TestSupport::saveGrab(
+            window, QStringLiteral("window-page-%1-%2").arg(page, 2, 10, QLatin1Char('0')).arg(name));
+        EXPECT_EQ(image.size(), QSize(736, wizardHeight(page))) << name.toStdString();
+    }
+
+    window->MainTabs->setSelectedCell(Window1::kMaintenanceTab);
+    ASSERT_TRUE(heightBecomes(Window1::kMaintenanceHeight));
+    TestSupport::saveGrab(window, QStringLiteral("window-maintenance"));
+
+    Modifiers::setForTesting(Modifiers::State{.option = true});
+    window->MainTabs->setSelectedCell(Window1::kMaintenanceTab);
+    ASSERT_TRUE(heightBecomes(Window1::kDebugHeight));
+    TestSupport::saveGrab(window, QStringLiteral("window-maintenance-debug"));
+
+    window->mainPanel->setCurrentIndex(1);
+    TestSupport::saveGrab(window, QStringLiteral("window-status-screen"));
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "WindowFixture.h"
+
+#include "QtPrint.h"
+#include "TestSupport.h"
+
+#include "admin/DriverMod.h"
+#include "admin/MainMod.h"
+#include "admin/Window1Admin.h"
+#include "admin/askwin.h"
+#include "admin/collectWindow.h"
+#include "app/App.h"
+#include "discovery/SharedPrinterQuery.h"
+#include "guide/loadingWin.h"
+#include "platform/Paths.h"
+#include "settings/UtilityMod.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <sys/stat.h>
+
+#include <functional>
+
+namespace {
+
+quint16 freeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress::AnyIPv4, 0);
+    return probe.localPort();
+}
+
+// A runner in front of the fake one that writes each command line to a log.
+class LoggingRunner
+{
+public:
+    LoggingRunner()
+    {
+        const QString script = m_dir.filePath(QStringLiteral("runner"));
+        TestSupport::writeFile(script,
+                               "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + m_dir.filePath("log").toUtf8() + "'\nexec '"
+                                   + MainMod::runnerPath().toUtf8() + "' \"$@\"\n",
+                               0755);
+        m_runner.emplace("TOLVANE_ADMIN_RUNNER", script.toUtf8());
+    }
+    QStringList commands(const QString &prefix) const
+    {
+        QStringList found;
+        for (const QString &line : QString::fromUtf8(TestSupport::readFile(m_dir.filePath("log"))).split(u'\n'))
+            if (line.startsWith(prefix))
+                found << line;
+        return found;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::optional<ScopedEnvironment> m_runner;
+};
+
+class WindowStart : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root.mkpath(Paths::kCupsBackendDir);
+        App *app = App::instance();
+        app->userName.reset();
+        app->userPass.reset();
+        app->currentUser.clear();
+        app->quiter = false;
+        Window1Admin::shared().appOpen = false;
+            DriverMod::fileErrors.clear();
+        askwin::installCredentialPrompt();
+        app->Event_Open();
+        port = freeUdpPort();
+        answerPort.emplace("TOLVANE_ANSWER_PORT", QByteArray::number(port));
+        window = Window1::instance();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+
+    void TearDown() override
+    {
+        delete Window1::existing();
+        if (collectWindow::exists())
+            collectWindow::instance()->close();
+        MainMod::setCredentialPrompt(nullptr);
+        App *app = App::instance();
+        app->userName.reset();
+        app->userPass.reset();
+        app->quiter = false;
+        DriverMod::fileErrors.clear();
+        QCoreApplication::processEvents();
+    }
+
+    // Runs the start-up; `answer` is given the prompt once it shows.
+    void start(const std::function<void(askwin *)> &answer)
+    {
+        bool prompted = false;
+        QTimer::singleShot(0, [&] {
+            prompted = askwin::instance()->isVisible();
+            answer(askwin::instance());
+        });
+        window->Event_Open();
+        EXPECT_TRUE(prompted) << "the credential prompt did not show";
+    }
+
+    static void answerWith(askwin *prompt, const QString &password)
+    {
+        prompt->EditField1(0)->setText(password);
+        prompt->PushButton1()->click();
+    }
+
+    ::testing::AssertionResult heightBecomes(int height)
+    {
+        for (int waited = 0; waited < 3000; waited += 20) {
+            if (window->height() == height && window->maximumHeight() == height)
+                return ::testing::AssertionSuccess();
+            QTest::qWait(20);
+        }
+        return ::testing::AssertionFailure() << "height " << window->height() << ", not " << height;
+    }
+
+    TestSupport::TempRoot root;
+    TestSupport::CapturedMessages messages;
+    quint16 port = 0;
+    std::optional<ScopedEnvironment> answerPort;
+    Window1 *window = nullptr;
+};
+
+TEST_F(WindowStart, AfterTheRightPasswordTheDriverIsCheckedAndTheWizardShows)
+{
+    QSignalSpy finished(window, &Window1::startupFinished);
+    bool refusedStayedOpen = false;
+    start([&](askwin *prompt) {
+        answerWith(prompt, QStringLiteral("wrong password"));
+        refusedStayedOpen = prompt->isVisible() && !App::instance()->userPass;
+        answerWith(prompt, TestSupport::fixturePassword());
+    });
+    EXPECT_TRUE(refusedStayedOpen);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_TRUE(App::instance()->userPass.has_value());
+    EXPECT_TRUE(DriverMod::fileErrors.isEmpty()) << DriverMod::fileErrors.join(" | ").toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(root("/Library/Printers/Tolvane/Backend/tusb")));
+
+    EXPECT_EQ(UtilityMod::MainWindow, window);
+    EXPECT_EQ(window->width(), 736);
+    EXPECT_TRUE(heightBecomes(320));
+    EXPECT_EQ(window->makeLbl->text(), QStringLiteral("For Argox"));
+    EXPECT_EQ(window->mainPanel->currentIndex(), 0);
+    EXPECT_EQ(window->TabPanel1->currentIndex(), Window1::kInstallTab);
+    EXPECT_EQ(window->PagePanel3->currentIndex(), 0);
+    ASSERT_NE(window->loader, nullptr);
+    EXPECT_FALSE(window->loader->isVisible());
+    const QUdpSocket *socket = window->BvnPrinterSocket->socket();
+    EXPECT_EQ(socket->state(), QAbstractSocket::BoundState);
+    EXPECT_EQ(socket->localPort(), port);
+
+    // A second open event runs nothing again.
+    window->Event_Open();
+    EXPECT_EQ(finished.count(), 1);
+
+    // Closing the main window ends the application with 0.
+    QTimer::singleShot(0, window, [this] { window->close(); });
+    EXPECT_EQ(App::instance()->exec(), 0);
+}
+
+TEST_F(WindowStart, QuitInThePromptRunsNoLaterStep)
+{
+    start([](askwin *prompt) { prompt->PushButton2()->click(); });
+    EXPECT_TRUE(App::instance()->quiter);
+    EXPECT_FALSE(QFileInfo::exists(root("/Library/Printers/Tolvane")));
+    EXPECT_EQ(window->BvnPrinterSocket->socket()->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(window->height(), 310);
+}
+
+TEST_F(WindowStart, DebugItemsGet755ButLinksAndTheirTargetsAreLeftAlone)
+{
+    TestSupport::holdFixtureCredentials();
+    const QString debug = root("/Library/Application Support/Tolvane/Debug");
+    QDir().mkpath(debug);
+    QFile::setPermissions(root("/Library/Application Support/Tolvane"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    TestSupport::writeFile(debug + "/log 644.txt", "a", 0644);
+    TestSupport::writeFile(debug + "/ready", "b", 0755);
+    TestSupport::writeFile(root("/elsewhere/secret"), "c", 0600);
+    ASSERT_TRUE(QFile::link(root("/elsewhere/secret"), debug + "/link"));
+    const LoggingRunner runner;
+
+    window->Event_Open();
+
+    EXPECT_EQ(QFileInfo(debug + "/log 644.txt").permissions() & 0777,
+              QFileInfo(debug + "/ready").permissions() & 0777);
+    struct stat target;
+    ASSERT_EQ(::stat(QFile::encodeName(root("/elsewhere/secret")).constData(), &target), 0);
+    EXPECT_EQ(target.st_mode & 07777, 0600u);
+    const QStringList debugCommands = runner.commands(QStringLiteral("/bin/chmod -R 755 '") + debug);
+    EXPECT_EQ(debugCommands.join(u'\n'), QStringLiteral("/bin/chmod -R 755 '") + debug + QStringLiteral("/log 644.txt'"));
+}
+
+} // namespace
