@@ -48,11 +48,16 @@ void CompletePage::connectHandlers()
 
 void CompletePage::instAnotherBtn_Action()
 {
+    Window1 *window = InstallPages::windowOf(this);
+    if (!window)
+        return;
     UtilityMod::SetPrintSetDefaults();
-    Window1::instance()->PagePanel3->setCurrentIndex(InstallPages::kStartPage);
+    window->PagePanel3->setCurrentIndex(InstallPages::kStartPage);
 }
 
 void CompletePage::backBtn81111_Action()
 {
+    if (!InstallPages::windowOf(this))
+        return;
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }

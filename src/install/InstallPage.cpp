@@ -112,7 +112,9 @@ void InstallPage::connectHandlers()
 
 void InstallPage::addPrinterBtn_Action()
 {
-    Window1 *window = Window1::instance();
+    Window1 *window = InstallPages::windowOf(this);
+    if (!window)
+        return;
     const PrinterModelRef chosen = chosenModel(window->modelPage()->printerModelPop);
     window->PagePanel3->setCurrentIndex(InstallPages::kInstallingPage);
     startWheel(window->installingPage());
@@ -163,5 +165,6 @@ void InstallPage::addPrinterBtn_Action()
 
 void InstallPage::AddPrinterBackBtn_Action()
 {
-    Window1::instance()->PagePanel3->setCurrentIndex(InstallPages::kWhatAppPage);
+    if (Window1 *window = InstallPages::windowOf(this))
+        window->PagePanel3->setCurrentIndex(InstallPages::kWhatAppPage);
 }

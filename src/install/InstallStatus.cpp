@@ -12,6 +12,11 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+Window1 *InstallPages::windowOf(QWidget *page)
+{
+    return qobject_cast<Window1 *>(page->window());
+}
+
 void InstallStatus(Window1 &window, qint32 state)
 {
     InstallingPage *page = window.installingPage();

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+class QWidget;
 class Window1;
 
 // Wizard pages of the installation's end.
@@ -12,6 +13,10 @@ inline constexpr int kInstallPage = 14;
 inline constexpr int kInstallingPage = 15;
 inline constexpr int kCompletePage = 16;
 inline constexpr int kWhatAppPage = 18;
+
+// The main window holding a page; null when the page stands elsewhere (a layout
+// preview), where its buttons then do nothing.
+Window1 *windowOf(QWidget *page);
 } // namespace InstallPages
 
 // Moves the install pages along: 2 a test label is being printed, 0 it has been sent

@@ -40,7 +40,9 @@ void InstallingPage::connectHandlers()
 
 void InstallingPage::didPrintBtn_Action()
 {
-    Window1 *window = Window1::instance();
+    Window1 *window = InstallPages::windowOf(this);
+    if (!window)
+        return;
     InstallStatus(*window, 1);
     didNotPrintBtn->hide();
     didPrintBtn->hide();
@@ -50,7 +52,9 @@ void InstallingPage::didPrintBtn_Action()
 
 void InstallingPage::didNotPrintBtn_Action()
 {
-    Window1 *window = Window1::instance();
+    Window1 *window = InstallPages::windowOf(this);
+    if (!window)
+        return;
     const InstallAnswers::NoAnswer answer = InstallAnswers::noAnswer(
         window->tries, UtilityMod::printerVars.text(QStringLiteral("Connection")), window->fromTest);
     window->tries = answer.tries;

@@ -10,12 +10,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <QMap>
 #include <QUrl>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 class InstallFixture : public SettingsFixture
@@ -37,6 +41,8 @@ protected:
     {
         for (const QString &q : queues)
             TestSupport::cups("lpadmin", {"-x", q});
+        for (const QString &folder : captureFolders)
+            QDir(folder).removeRecursively();
         UtilityMod::extractionImage.clear();
         SettingsFixture::TearDown();
     }
@@ -47,9 +53,45 @@ protected:
     void captureUsbPrinter(const QString &name)
     {
         setTexts({{"Connection", "USB"}, {"Address", "Capture"}, {"Location", "Bench"}});
+        const QString queue = UtilityMod::queueNameFor(name);
         UtilityMod::printerVars.set("Name", name);
-        UtilityMod::printerVars.set("Backend", "capture://" + TestSupport::captureDir());
-        queues << UtilityMod::queueNameFor(name);
+        UtilityMod::printerVars.set("Backend", "capture://" + captureFolder(queue));
+        queues << queue;
+    }
+
+    // The capture folder of a queue's own: tests run side by side, and each must see
+    // only its own jobs. The backend runs as lp.
+    QString captureFolder(const QString &queue)
+    {
+        const QString folder = TestSupport::captureDir() + "/" + queue;
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther);
+        captureFolders << folder;
+        return folder;
+    }
+
+    // The jobs the queue's capture folder holds once it holds `count` (or the time is
+    // up), in the order of their ids.
+    static QStringList jobsOf(const QString &queue, int count = 0, int timeoutMs = 20000)
+    {
+        const QDir folder(TestSupport::captureDir() + "/" + queue);
+        QElapsedTimer timer;
+        timer.start();
+        QStringList jobs;
+        for (;;) {
+            jobs = folder.entryList({"*.job"}, QDir::Files);
+            if (jobs.size() >= count || timer.elapsed() > timeoutMs)
+                break;
+            QThread::msleep(100);
+        }
+        std::sort(jobs.begin(), jobs.end(), [](const QString &a, const QString &b) {
+            return a.section('.', 0, 0).toInt() < b.section('.', 0, 0).toInt();
+        });
+        for (QString &job : jobs)
+            job = folder.filePath(job);
+        return jobs;
     }
 
     // The queue's line of lpstat -v / -l, or the empty text.
@@ -91,4 +133,5 @@ protected:
 
     TestSupport::TempRoot root;
     QStringList queues;
+    QStringList captureFolders;
 };

@@ -152,12 +152,11 @@ TEST_F(InstallFlow, InstallPrintsAndAsksThenNoOnUsbGivesSupport)
     chooseModel();
     readyToInstall("Tv Pages Usb");
     TestSupport::saveGrab(window, "install-page-14");
-    const QStringList before = TestSupport::waitForCapturedJobs(0, 0);
 
     window->installPage()->addPrinterBtn->click();
 
     EXPECT_TRUE(asksWhetherItPrinted());
-    EXPECT_EQ(TestSupport::waitForCapturedJobs(before.size() + 1).size(), before.size() + 1);
+    EXPECT_EQ(jobsOf("TvPagesUsb", 1).size(), 1);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
     TestSupport::saveGrab(window, "install-page-15");
 
@@ -258,7 +257,7 @@ TEST_F(InstallFlow, LanguageProbe)
         chooseModel({"EPL", "zpl"}, "Use the EPL switch.");
         readyToInstall("Tv Probe");
         UtilityMod::printerVars.set("Language", "E");
-        const QStringList before = TestSupport::waitForCapturedJobs(0, 0);
+        const qsizetype before = jobsOf("TvProbe").size();
         QStringList asked;
         answerQuestions(c.answers, &asked);
 
@@ -266,7 +265,7 @@ TEST_F(InstallFlow, LanguageProbe)
 
         EXPECT_EQ(asked, QStringList(c.answers.size(), InstallAnswers::kTextQuestion));
         EXPECT_EQ(UtilityMod::printerVars.text("Language"), c.language);
-        EXPECT_EQ(TestSupport::waitForCapturedJobs(before.size() + c.labels).size(), before.size() + c.labels);
+        EXPECT_EQ(jobsOf("TvProbe", before + c.labels).size(), before + c.labels);
         EXPECT_EQ(messages->texts(), c.messages);
         EXPECT_EQ(window->PagePanel3->currentIndex(), kCompletePage);
         EXPECT_FALSE(page->didPrintBtn->isVisible());
@@ -278,14 +277,13 @@ TEST_F(InstallFlow, OptionKeySkipsTheTestLabel)
     chooseModel();
     readyToInstall("Tv Option");
     Modifiers::setForTesting(Modifiers::State{.option = true});
-    const QStringList before = TestSupport::waitForCapturedJobs(0, 0);
 
     window->installPage()->addPrinterBtn->click();
 
     EXPECT_EQ(window->PagePanel3->currentIndex(), kCompletePage);
     EXPECT_EQ(TestSupport::cups("lpstat", {"-p", "TvOption"}).exitCode, 0);
     QTest::qWait(300);
-    EXPECT_EQ(TestSupport::waitForCapturedJobs(0, 0), before);
+    EXPECT_TRUE(jobsOf("TvOption").isEmpty());
 }
 
 // Nothing was installed: the user is told and finds the install page again.
@@ -294,7 +292,6 @@ TEST_F(InstallFlow, RefusedCredentialsPrintNothing)
     chooseModel({"epl"});
     readyToInstall("Tv Pages Refused");
     App::instance()->userPass = QStringLiteral("wrong");
-    const QStringList before = TestSupport::waitForCapturedJobs(0, 0);
     bool questionAsked = false;
     whenModal<answerwin>([&](answerwin *sheet) {
         questionAsked = true;
@@ -311,7 +308,8 @@ TEST_F(InstallFlow, RefusedCredentialsPrintNothing)
     EXPECT_FALSE(questionAsked);
     EXPECT_EQ(window->PagePanel3->currentIndex(), InstallPages::kInstallPage);
     EXPECT_FALSE(page->printInstallSpin->isSpinning());
-    EXPECT_EQ(TestSupport::waitForCapturedJobs(0, 0), before);
+    EXPECT_TRUE(jobsOf("TvPagesRefused").isEmpty());
+    EXPECT_NE(TestSupport::cups("lpstat", {"-p", "TvPagesRefused"}).exitCode, 0);
 }
 
 TEST_F(InstallFlow, InstallAnotherAndBack)
@@ -331,6 +329,33 @@ TEST_F(InstallFlow, InstallAnotherAndBack)
     window->PagePanel3->setCurrentIndex(InstallPages::kInstallPage);
     window->installPage()->AddPrinterBackBtn->click();
     EXPECT_EQ(window->PagePanel3->currentIndex(), InstallPages::kWhatAppPage);
+}
+
+} // namespace
+
+namespace {
+
+// A page shown outside the main window (a layout preview) installs nothing.
+TEST(InstallPagesElsewhere, ButtonsDoNothing)
+{
+    QWidget host;
+    host.resize(736, 400);
+    QWidget panel(&host);
+    panel.setGeometry(0, 83, 736, 300);
+    InstallPage install(&panel);
+    CompletePage complete(&panel);
+    UtilityMod::SetPrintSetDefaults();
+    UtilityMod::printerVars.set("halfDone", true);
+    TestSupport::CapturedMessages messages;
+
+    install.addPrinterBtn->click();
+    install.AddPrinterBackBtn->click();
+    complete.instAnotherBtn->click();
+
+    EXPECT_TRUE(UtilityMod::printerVars.hasKey("halfDone"));
+    EXPECT_FALSE(UtilityMod::printerVars.hasKey("PPDLoc"));
+    EXPECT_EQ(Window1::existing(), nullptr);
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 } // namespace
