@@ -241,22 +241,29 @@ TEST_F(InstallFlow, YesCompletesAndRepairsTheDebugFolder)
 
 TEST_F(InstallFlow, LanguageProbe)
 {
+    const QString notes = "Use the EPL switch.";
     const struct {
+        QStringList languages;
+        QString notes;
         QStringList answers;
+        QString startLanguage;
         QString language;
         int labels;
         QStringList messages;
     } cases[] = {
-        {{"yes"}, "E", 1, {"Use the EPL switch."}},
-        {{"no", "yes"}, "Z", 2, {"Use the EPL switch."}},
-        {{"no", "no"}, "Z", 2, {"Use the EPL switch.", InstallAnswers::supportMessage()}},
+        {{"EPL", "zpl"}, notes, {"yes"}, "E", "E", 1, {notes}},
+        {{"EPL", "zpl"}, notes, {"no", "yes"}, "E", "Z", 2, {notes}},
+        {{"EPL", "zpl"}, notes, {"no", "no"}, "E", "Z", 2, {notes, InstallAnswers::supportMessage()}},
+        {{"zpl"}, "", {"no", "yes"}, "Z", "E", 2, {}},
+        {{"dpl"}, "", {"no", "yes"}, "Z", "Z", 2, {}},                           // no other: the same again
+        {{}, notes, {"no"}, "Z", "Z", 1, {notes, InstallAnswers::supportMessage()}},   // none to try
     };
     for (const auto &c : cases) {
         messages.emplace();
         UtilityMod::sizes.clear();
-        chooseModel({"EPL", "zpl"}, "Use the EPL switch.");
+        chooseModel(c.languages, c.notes);
         readyToInstall("Tv Probe");
-        UtilityMod::printerVars.set("Language", "E");
+        UtilityMod::printerVars.set("Language", c.startLanguage);
         const qsizetype before = jobsOf("TvProbe").size();
         QStringList asked;
         answerQuestions(c.answers, &asked);
