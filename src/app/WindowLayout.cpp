@@ -4,6 +4,7 @@
 
 #include "widgets/ProgressWheel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -253,6 +254,14 @@ bool pressFirst(QWidget *page, bool cancel)
     return false;
 }
 
+// A modal window of another is up: its keys are not the page's, even where the page's
+// window still holds the focus.
+bool underModal(const QWidget *page)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != page->window();
+}
+
 } // namespace
 
 QLabel *label(QWidget *parent, const char *name, const Geometry &g, const QString &text, int tab,
@@ -412,13 +421,19 @@ void finishPage(QWidget *page)
     if (anyCancel) {
         auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), page);
         escape->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(escape, &QShortcut::activated, page, [page] { pressCancel(page); });
+        QObject::connect(escape, &QShortcut::activated, page, [page] {
+            if (!underModal(page))
+                pressCancel(page);
+        });
     }
     if (anyDefault) {
         for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
             auto *enter = new QShortcut(QKeySequence(key), page);
             enter->setContext(Qt::WidgetWithChildrenShortcut);
-            QObject::connect(enter, &QShortcut::activated, page, [page] { pressDefault(page); });
+            QObject::connect(enter, &QShortcut::activated, page, [page] {
+                if (!underModal(page))
+                    pressDefault(page);
+            });
         }
     }
 }

@@ -5,10 +5,12 @@
 #include "sizes/SizesPage.h"
 #include "widgets/Rectangle.h"
 #include "wizard/AliasPage.h"
+#include "wizard/StartPage.h"
 #include "wizard/ModelPage.h"
 #include "wizard/Wizard.h"
 #include "wizard/reswin.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -246,6 +248,30 @@ TEST_F(PagesTest, AliasPageRenamesThroughTheNameRule)
     click("nextBtn12");
     EXPECT_EQ(UtilityMod::printerVars.text("Name"), "FedEx");
     EXPECT_EQ(page(), installPage);
+}
+
+TEST_F(PagesTest, KeysUnderAModalSheetDoNotPressThePageBehindIt)
+{
+    // Escape presses the start page's Next; not while a sheet of the window is up, even
+    // where the window keeps the focus.
+    UtilityMod::printerVars.set("Name", "Kept");
+    window->startPage()->startNextBtn->setFocus();
+    {
+        QDialog sheet(window);
+        QTimer::singleShot(0, &sheet, [&] {
+            QTest::keyClick(&sheet, Qt::Key_Escape);
+            sheet.done(0);
+        });
+        sheet.exec();
+    }
+    EXPECT_EQ(page(), startPage);
+    EXPECT_EQ(UtilityMod::printerVars.text("Name"), "Kept");
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->startPage()->startNextBtn->setFocus();
+    QTest::keyClick(window->startPage()->startNextBtn, Qt::Key_Escape);
+    EXPECT_EQ(page(), connectionPage) << "without the sheet it does";
 }
 
 } // namespace
