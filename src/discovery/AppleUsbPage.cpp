@@ -1,10 +1,17 @@
 #include "discovery/AppleUsbPage.h"
 
+#include "app/Window1.h"
 #include "app/WindowLayout.h"
+#include "discovery/DeviceRows.h"
+#include "discovery/UsbDiscovery.h"
+#include "discovery/WizardDiscovery.h"
+#include "platform/Notifier.h"
 #include "platform/Overrides.h"
+#include "wizard/NamePage.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace WindowLayout;
@@ -31,4 +38,31 @@ AppleUsbPage::AppleUsbPage(QWidget *panel)
                               {.size = 12});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void AppleUsbPage::connectHandlers()
+{
+    connect(printerPop1, &QComboBox::currentIndexChanged, this, &AppleUsbPage::printerPop1_Change);
+}
+
+bool AppleUsbPage::collectPrinters()
+{
+    printerPop1->clear();
+    if (!UtilityMod::GetAvailableUSBPrinters()) {
+        Notifier::message(Discovery::NoPrintersMessage(Discovery::DiscoveryKind::Usb), window());
+        return false;
+    }
+    Discovery::FillPrinterPop(printerPop1, *UtilityMod::AvailablePrinters, Discovery::DeviceSource::Usb);
+    return true;
+}
+
+void AppleUsbPage::printerPop1_Change()
+{
+    if (printerPop1->currentIndex() < 0)
+        return;
+    Window1 *window = Window1::existing();
+    if (window && window->namePage())
+        window->namePage()->EditField3->setText(
+            Discovery::PrefillFromRow(printerPop1->currentText(), false, QString()).printerName);
 }
