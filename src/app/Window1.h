@@ -179,6 +179,9 @@ public:
     // The window's open event: the main window's part of the application's start-up.
     // Runs once; later calls do nothing.
     void Event_Open();
+    // Gives the items of the support folder's Debug folder the permissions 755 where they
+    // have others (start-up, and Yes to "Did the test label print?").
+    void setDebugFolderPermissions();
 
     void MainTabs_Open();
     void MainTabs_CellPaint(QPainter *g, int index, const QSize &size);
@@ -231,7 +234,6 @@ private:
     void AddMenuHandlers();
     void connectDiscoveryHandlers();
     void givePagesTheirPictures();
-    void setDebugFolderPermissions();
     // Lets the height change while it is animated, then fixes it again.
     void unlockHeight();
     void lockHeight();

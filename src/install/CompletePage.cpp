@@ -1,9 +1,15 @@
 #include "install/CompletePage.h"
 
+#include "app/Window1.h"
 #include "app/WindowLayout.h"
+#include "install/InstallStatus.h"
+#include "settings/UtilityMod.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
 
 using namespace WindowLayout;
 
@@ -31,4 +37,27 @@ CompletePage::CompletePage(QWidget *panel)
     backBtn81111 = pushButton(this, "backBtn81111", {379, 346, 127, 20}, QStringLiteral("Quit"), 4, {.size = 12});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void CompletePage::connectHandlers()
+{
+    connect(instAnotherBtn, &QPushButton::clicked, this, &CompletePage::instAnotherBtn_Action);
+    connect(backBtn81111, &QPushButton::clicked, this, &CompletePage::backBtn81111_Action);
+}
+
+void CompletePage::instAnotherBtn_Action()
+{
+    Window1 *window = InstallPages::windowOf(this);
+    if (!window)
+        return;
+    UtilityMod::SetPrintSetDefaults();
+    window->PagePanel3->setCurrentIndex(InstallPages::kStartPage);
+}
+
+void CompletePage::backBtn81111_Action()
+{
+    if (!InstallPages::windowOf(this))
+        return;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }

@@ -20,4 +20,12 @@ public:
     QLabel *instCompLbl2;
     QPushButton *instAnotherBtn;
     QPushButton *backBtn81111;
+
+    // Install another: a fresh settings record and the wizard's first page.
+    void instAnotherBtn_Action();
+    // Quit: ends the application.
+    void backBtn81111_Action();
+
+private:
+    void connectHandlers();
 };

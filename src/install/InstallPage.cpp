@@ -1,11 +1,83 @@
 #include "install/InstallPage.h"
 
+#include "app/App.h"
+#include "app/Window1.h"
 #include "app/WindowLayout.h"
+#include "guide/loadingWin.h"
+#include "install/InstallAnswers.h"
+#include "install/InstallStatus.h"
+#include "install/InstallingPage.h"
+#include "install/QueueInstaller.h"
+#include "platform/Notifier.h"
+#include "settings/PPDWriter.h"
+#include "settings/PrinterModel.h"
+#include "settings/UtilityMod.h"
+#include "widgets/ProgressWheel.h"
+#include "widgets/answerwin.h"
+#include "wizard/ModelPage.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 
 using namespace WindowLayout;
+
+namespace {
+
+// The model of the model popup's selected row: the row's tag, else the catalogue model
+// of that row, else the current model.
+PrinterModelRef chosenModel(const QComboBox *popup)
+{
+    const int row = popup->currentIndex();
+    if (row < 0)
+        return UtilityMod::model;
+    const QVariant tag = popup->itemData(row);
+    if (tag.metaType() == QMetaType::fromType<PrinterModelRef>() && tag.value<PrinterModelRef>())
+        return tag.value<PrinterModelRef>();
+    if (row < UtilityMod::printerModels.size() && UtilityMod::printerModels.at(row)
+        && UtilityMod::printerModels.at(row)->Model == popup->itemText(row))
+        return UtilityMod::printerModels.at(row);
+    return UtilityMod::model;
+}
+
+// The PPD, the queue and its test label; false when the PPD or the queue was not made
+// (the user has been told why).
+bool installWithTestLabel(qint32 code)
+{
+    return UtilityMod::MakePPD() && UtilityMod::Installprinter(code, true);
+}
+
+void startWheel(InstallingPage *page)
+{
+    page->printInstallSpin->show();
+    page->printInstallSpin->startAnimation();
+}
+
+// Nothing was installed: the install page again, to change the settings or try again.
+void backToInstallPage(Window1 *window)
+{
+    window->installingPage()->printInstallSpin->stopAnimation();
+    window->PagePanel3->setCurrentIndex(InstallPages::kInstallPage);
+}
+
+void hideWaitSheet(Window1 *window)
+{
+    if (window->loader) {
+        window->loader->loader->stopAnimation();
+        window->loader->hide();
+    }
+}
+
+// Asks whether the test label had text on it; true on no.
+bool labelHadNoText(Window1 *window)
+{
+    App::instance()->retstr = QString::fromLatin1(InstallAnswers::kTextQuestion);
+    answerwin::instance()->ShowModalWithin(window);
+    return App::instance()->retstr.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
 
 InstallPage::InstallPage(QWidget *panel)
     : QWidget(panel)
@@ -29,4 +101,70 @@ InstallPage::InstallPage(QWidget *panel)
                                {.size = 12, .isDefault = true});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void InstallPage::connectHandlers()
+{
+    connect(addPrinterBtn, &QPushButton::clicked, this, &InstallPage::addPrinterBtn_Action);
+    connect(AddPrinterBackBtn, &QPushButton::clicked, this, &InstallPage::AddPrinterBackBtn_Action);
+}
+
+void InstallPage::addPrinterBtn_Action()
+{
+    Window1 *window = InstallPages::windowOf(this);
+    if (!window)
+        return;
+    const PrinterModelRef chosen = chosenModel(window->modelPage()->printerModelPop);
+    window->PagePanel3->setCurrentIndex(InstallPages::kInstallingPage);
+    startWheel(window->installingPage());
+    const qint32 code = UtilityMod::connectionCode(UtilityMod::printerVars.text(QStringLiteral("Connection")));
+
+    if (InstallAnswers::isPlainModel(chosen.get())) {
+        if (!installWithTestLabel(code))
+            backToInstallPage(window);
+        return;
+    }
+
+    // The language probe.
+    if (!chosen->Notes.isEmpty())
+        Notifier::message(chosen->Notes, window);
+    if (!installWithTestLabel(code)) {
+        backToInstallPage(window);
+        return;
+    }
+    hideWaitSheet(window);
+    if (!labelHadNoText(window)) {
+        InstallStatus(*window, 1);
+        return;
+    }
+    // Without a language to try, another label in the same language cannot do better.
+    if (chosen->TryLanguages.isEmpty()) {
+        Notifier::message(InstallAnswers::supportMessage(), window);
+        InstallStatus(*window, 1);
+        return;
+    }
+
+    startWheel(window->installingPage());
+    if (window->loader) {
+        window->loader->ShowWithin(window);
+        window->loader->loader->startAnimation();
+    }
+    if (const auto language = InstallAnswers::otherLanguage(chosen->TryLanguages))
+        UtilityMod::printerVars.set(QStringLiteral("Language"), *language);
+    hideWaitSheet(window);
+    if (!installWithTestLabel(code)) {
+        backToInstallPage(window);
+        return;
+    }
+    // The other language was the last to try: a label without text now needs support.
+    if (labelHadNoText(window))
+        Notifier::message(InstallAnswers::supportMessage(), window);
+    InstallStatus(*window, 1);
+}
+
+void InstallPage::AddPrinterBackBtn_Action()
+{
+    if (Window1 *window = InstallPages::windowOf(this))
+        window->PagePanel3->setCurrentIndex(InstallPages::kWhatAppPage);
 }

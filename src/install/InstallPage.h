@@ -19,4 +19,14 @@ public:
     QPushButton *AddPrinterBackBtn;
     RoundRectangle *RoundRectangle1;
     QPushButton *addPrinterBtn;
+
+    // Install Printer: makes the PPD, installs the queue and prints a test label; for a
+    // model with a language probe, asks whether the label had text and, on no, installs
+    // again in the other printer language.
+    void addPrinterBtn_Action();
+    // Back to the page of the source application.
+    void AddPrinterBackBtn_Action();
+
+private:
+    void connectHandlers();
 };

@@ -1,10 +1,16 @@
 #include "install/InstallingPage.h"
 
+#include "app/Window1.h"
 #include "app/WindowLayout.h"
+#include "install/InstallAnswers.h"
+#include "install/InstallStatus.h"
+#include "platform/Notifier.h"
+#include "settings/UtilityMod.h"
 #include "widgets/ProgressWheel.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 
 using namespace WindowLayout;
 
@@ -23,4 +29,38 @@ InstallingPage::InstallingPage(QWidget *panel)
                                 {.hidden = true});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void InstallingPage::connectHandlers()
+{
+    connect(didPrintBtn, &QPushButton::clicked, this, &InstallingPage::didPrintBtn_Action);
+    connect(didNotPrintBtn, &QPushButton::clicked, this, &InstallingPage::didNotPrintBtn_Action);
+}
+
+void InstallingPage::didPrintBtn_Action()
+{
+    Window1 *window = InstallPages::windowOf(this);
+    if (!window)
+        return;
+    InstallStatus(*window, 1);
+    didNotPrintBtn->hide();
+    didPrintBtn->hide();
+    printInstallSpin->show();
+    window->setDebugFolderPermissions();
+}
+
+void InstallingPage::didNotPrintBtn_Action()
+{
+    Window1 *window = InstallPages::windowOf(this);
+    if (!window)
+        return;
+    const InstallAnswers::NoAnswer answer = InstallAnswers::noAnswer(
+        window->tries, UtilityMod::printerVars.text(QStringLiteral("Connection")), window->fromTest);
+    window->tries = answer.tries;
+    Notifier::message(answer.message, window);
+    if (answer.toConnectionPage)
+        window->PagePanel3->setCurrentIndex(InstallPages::kConnectionPage);
+    else
+        InstallStatus(*window, 1);
 }

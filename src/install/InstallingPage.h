@@ -19,4 +19,13 @@ public:
     ProgressWheel *printInstallSpin;
     QPushButton *didPrintBtn;
     QPushButton *didNotPrintBtn;
+
+    // Yes to "Did the test label print?": finished, then the Debug folder's items made
+    // readable by the driver again.
+    void didPrintBtn_Action();
+    // No: the support message, or the network message first on a network printer.
+    void didNotPrintBtn_Action();
+
+private:
+    void connectHandlers();
 };

@@ -1,11 +1,14 @@
 #include "sizes/SizesPage.h"
 
+#include "app/Window1.h"
 #include "app/WindowLayout.h"
+#include "platform/Notifier.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 
 using namespace WindowLayout;
 
@@ -14,39 +17,61 @@ SizesPage::SizesPage(QWidget *panel)
 {
     beginPage(this, panel, "sizesPage");
 
-    sizesPop = popupMenu(this, "sizesPop", {20, 199, 239, 20}, QString(), 0);
+    makeSizesPop(this, {20, 199, 239, 20}, 0);
     nextBtn9 = pushButton(this, "nextBtn9", {379, 271, 100, 20}, QStringLiteral("Next"), 2, {.size = 12});
     backBtn81 = pushButton(this, "backBtn81", {257, 271, 100, 20}, QStringLiteral("Back"), 3, {.size = 12});
-    sizeAddBtn = pushButton(this, "sizeAddBtn", {271, 199, 60, 20}, QStringLiteral("Add"), 7);
-    sizeDesclbl = label(this, "sizeDesclbl", {20, 118, 326, 75},
-                        QStringLiteral("Select a label size from the popup menu below and click the Add button to add "
-                                       "it to the list of label sizes for this printer or choose Add Other Label Size "
-                                       "in the menu to add an other size."),
-                        4, {.align = Qt::AlignHCenter, .wrap = true, .size = kStandardSize});
+    makeSizeAddBtn(this, {271, 199, 60, 20}, 7);
+    makeSizeDesclbl(this, {20, 118, 326, 75}, 4);
     // The custom-size entry lies over the description and over the preset row; created after
     // them, it shows above them.
-    measPop = popupMenu(sizeDesclbl, "measPop", {252, 162, 79, 20}, QStringLiteral("mm\rin"), 0, {.hidden = true});
-    heiTxt = textField(sizeDesclbl, "heiTxt", {136, 160, 105, 25}, QString(), 2,
-                       {.align = Qt::AlignRight, .cue = QStringLiteral("Height (mm)"), .focusRing = false,
-                        .hidden = true});
-    widTxt = textField(sizeDesclbl, "widTxt", {20, 160, 105, 25}, QString(), 1,
-                       {.align = Qt::AlignRight, .cue = QStringLiteral("Width (mm)"), .focusRing = false,
-                        .hidden = true});
-    sizNameFld = textField(this, "sizNameFld", {20, 197, 174, 25}, QString(), 5,
-                           {.align = Qt::AlignHCenter, .cue = QStringLiteral("Name"), .focusRing = false,
-                            .hidden = true});
-    sizeCancelBtn = pushButton(this, "sizeCancelBtn", {206, 199, 60, 20}, QStringLiteral("Cancel"), 6,
-                               {.hidden = true});
-    labelSizeListLbl = label(this, "labelSizeListLbl", {379, 104, 100, 20}, QStringLiteral("Label Sizes"), 8,
-                             {.size = kStandardSize});
-    sizesLst = listBox(this, "sizesLst", {379, 131, 337, 85}, 9,
-                       {.columns = 4, .widths = QStringLiteral("85%,0,0,15%")});
-    Label3 = label(this, "Label3", {20, 89, 302, 23}, QStringLiteral("Label/Page Sizes"), 10,
-                   {.align = Qt::AlignHCenter, .size = 16, .bold = true});
-    defLblSizBtn = pushButton(this, "defLblSizBtn", {623, 104, 92, 20}, QStringLiteral("Make Default"), 11);
-    custsizebut = pushButton(this, "custsizebut", {20, 232, 152, 20}, QStringLiteral("Add Other Size Label"), 12,
-                             {.size = 12});
-    remLblSizBtn = pushButton(this, "remLblSizBtn", {553, 104, 66, 20}, QStringLiteral("Remove"), 100);
+    makeMeasPop(sizeDesclbl, {252, 162, 79, 20}, 0);
+    makeHeiTxt(sizeDesclbl, {136, 160, 105, 25}, 2);
+    makeWidTxt(sizeDesclbl, {20, 160, 105, 25}, 1);
+    makeSizNameFld(this, {20, 197, 174, 25}, 5);
+    makeSizeCancelBtn(this, {206, 199, 60, 20}, 6);
+    labelSizeListLbl = makeListTitle(this, {379, 104, 100, 20}, 8);
+    makeSizesLst(this, {379, 131, 337, 85}, 9);
+    Label3 = makeTitle(this, "Label3", {20, 89, 302, 23}, 10);
+    makeDefLblSizBtn(this, {623, 104, 92, 20}, 11);
+    makeCustsizebut(this, {20, 232, 152, 20}, 12);
+    makeRemLblSizBtn(this, {553, 104, 66, 20}, 100);
 
     finishPage(this);
+    connectHandlers();
+}
+
+void SizesPage::connectHandlers()
+{
+    connectSizeEditor(this);
+    connect(nextBtn9, &QPushButton::clicked, this, &SizesPage::nextBtn9_Action);
+    connect(backBtn81, &QPushButton::clicked, this, &SizesPage::backBtn81_Action);
+    sizesPop_Open();
+}
+
+void SizesPage::sizesPop_Open()
+{
+    SizeList::Editor e = editor();
+    SizeList::offerPresets(e);
+    showEditor(e);
+    selectPresetRow(0);
+}
+
+void SizesPage::nextBtn9_Action()
+{
+    const QString refused = SizeList::checkNext(editor());
+    if (!refused.isEmpty()) {
+        Notifier::message(refused, window());
+        return;
+    }
+    showWizardPage(18);
+}
+
+void SizesPage::backBtn81_Action()
+{
+    showWizardPage(8);
+}
+
+void SizesPage::showWizardPage(int page)
+{
+    Window1::instance()->PagePanel3->setCurrentIndex(page);
 }

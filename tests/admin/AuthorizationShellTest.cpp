@@ -176,16 +176,18 @@ TEST_F(AuthorizationRun, OnePollTakesAllWaitingOutput)
     AuthorizationShell shell;
     QSignalSpy data(&shell, &AuthorizationShell::DataAvailable);
     QSignalSpy completed(&shell, &AuthorizationShell::Completed);
-    ASSERT_TRUE(shell.AuthorizeAndExecute("/bin/sh", {"-c", "head -c 5000 /dev/zero | tr '\\0' x; sleep 0.3"}));
+    ASSERT_TRUE(shell.AuthorizeAndExecute("/bin/sh", {"-c", "head -c 5000 /dev/zero | tr '\\0' x; sleep 3"}));
     // Keep the runner's own timer out of it and poll by hand.
     shell.findChild<QTimer *>()->stop();
-    QTest::qWait(150);
+    // Long enough for the output to be waiting even on a loaded machine; the command then
+    // sleeps on, so it has not completed yet.
+    QTest::qWait(1500);
     shell.Poll();
     EXPECT_EQ(data.size(), 1);
     EXPECT_EQ(shell.Result().size(), 5000);
     EXPECT_TRUE(completed.isEmpty());
 
-    for (int i = 0; i < 500 && completed.isEmpty(); ++i) {
+    for (int i = 0; i < 1000 && completed.isEmpty(); ++i) {
         QTest::qWait(10);
         shell.Poll();
     }

@@ -215,7 +215,7 @@ TEST_F(PagesLayout, TextsAreTheSystemsOwn)
     const struct {
         const char *name;
         const char *cue;
-    } cues[] = {{"heiTxt", "Height (mm)"}, {"widTxt", "Width (mm)"}, {"sizNameFld", "Name"}, {"EditField5", ""}};
+    } cues[] = {{"heiTxt", "Height (in)"}, {"widTxt", "Width (in)"}, {"sizNameFld", "Name"}, {"EditField5", ""}};
     for (const auto &c : cues)
         EXPECT_EQ(qobject_cast<QLineEdit *>(host->control(QLatin1String(c.name)))->placeholderText(),
                   QLatin1String(c.cue))
@@ -232,8 +232,7 @@ TEST_F(PagesLayout, PopupsHoldTheirInitialRows)
         {"printerPop", {"No Printers Available"}},
         {"PopupMenu5", {}},
         {"printerModelPop", {}},
-        {"sizesPop", {}},
-        {"measPop", {"mm", "in"}},
+        // sizesPop and measPop are filled and set as the sizes page opens (tests/sizes).
         {"courierPop", {"Other Website Or Application", "UPS Website", "eBay Shipping", "DPD Website", "Fedex Website"}},
         {"extracPresetPop", {"USPS", "UPS", "Fedex", "DPD", "ebay/PayPal USPS", "Custom"}},
         {"pageSizPop", {"A4", "US Letter"}},
