@@ -25,6 +25,9 @@ public:
     bool collectPrinters();
     // Pre-fills the name page's field from the chosen row.
     void printerPop1_Change();
+    // Installs the printer set up so far as a USB queue and prints a test label, with the
+    // installing page's wheel turning.
+    void testAppleBtn_Action();
 
 private:
     void connectHandlers();

@@ -16,6 +16,7 @@ inline constexpr int kModelPage = 5;
 inline constexpr int kCourierPage = 10;
 inline constexpr int kExtractionIntroPage = 11;
 inline constexpr int kInstallPage = 14;
+inline constexpr int kInstallingPage = 15;
 inline constexpr int kCompletePage = 16;
 inline constexpr int kAppleUsbPage = 17;
 

@@ -18,6 +18,7 @@
 #include "wizard/NamePage.h"
 
 #include "Artifacts.h"
+#include "Environment.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -76,12 +77,7 @@ protected:
         delete Window1::existing();
         UtilityMod::usbBackends() = {};
         Modifiers::setForTesting(std::nullopt);
-        for (const auto &[name, value] : saved) {
-            if (value)
-                qputenv(name, *value);
-            else
-                qunsetenv(name);
-        }
+        environment.restore();
     }
 
     // A backend that prints a listing, in the root's backend folder.
@@ -92,12 +88,6 @@ protected:
         TestSupport::writeFile(path, "#!/bin/sh\ncat " + Shell::quote(path + ".listing").toUtf8() + "\n", 0755);
     }
 
-    void setEnv(const char *name, const QByteArray &value)
-    {
-        saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-        qputenv(name, value);
-    }
-
     // Chooses a row as the user does and presses Next.
     void nextOn(Row row)
     {
@@ -106,6 +96,16 @@ protected:
     }
 
     void pressNext4() { QTest::mouseClick(printer->nextBtn4, Qt::LeftButton); }
+
+    // Next on the device list goes on to the model page with the chosen device.
+    void expectNextTakes(const char *backend, const char *address, const char *location)
+    {
+        pressNext4();
+        EXPECT_EQ(page(), 5);
+        EXPECT_EQ(setting("Backend"), QString(backend));
+        EXPECT_EQ(setting("Address"), QString(address));
+        EXPECT_EQ(window->locationPage()->EditField4->text(), QString(location));
+    }
 
     int page() const { return window->PagePanel3->currentIndex(); }
 
@@ -141,7 +141,7 @@ protected:
     Window1 *window = nullptr;
     ConnectionPage *connection = nullptr;
     PrinterPage *printer = nullptr;
-    std::vector<std::pair<const char *, std::optional<QByteArray>>> saved;
+    EnvironmentOverrides environment;
 };
 
 TEST_F(DiscoveryPages, EachConnectionRowShowsItsFaceOfThePrinterPage)
@@ -193,11 +193,7 @@ TEST_F(DiscoveryPages, UsbNextListsBothBackendsDevicesAndTheChoiceFillsNameAndLo
 
     printer->printerPop->setCurrentIndex(1);
     EXPECT_EQ(window->namePage()->EditField3->text(), "Acme LY ");
-    pressNext4();
-    EXPECT_EQ(page(), 5);
-    EXPECT_EQ(setting("Backend"), "tusb://Acme/LY?serial=B2");
-    EXPECT_EQ(setting("Address"), "Acme LY ");
-    EXPECT_EQ(window->locationPage()->EditField4->text(), " Dock");
+    expectNextTakes("tusb://Acme/LY?serial=B2", "Acme LY ", " Dock");
 }
 
 TEST_F(DiscoveryPages, ControlHeldWhileTheListFillsTakesCupssUsbUri)
@@ -210,9 +206,7 @@ TEST_F(DiscoveryPages, ControlHeldWhileTheListFillsTakesCupssUsbUri)
     ASSERT_EQ(page(), 4);
     EXPECT_EQ(rows(printer->printerPop),
               QStringList({"Acme LX - Using Apple Backend", "Acme LY  - Using Apple Backend"}));
-    pressNext4();
-    EXPECT_EQ(setting("Backend"), "usb://Acme/LX?serial=A1");
-    EXPECT_EQ(window->locationPage()->EditField4->text(), "");
+    expectNextTakes("usb://Acme/LX?serial=A1", "Acme LX", "");
 }
 
 TEST_F(DiscoveryPages, BonjourNextListsTheDnssdDevicesAndProposesAQueueName)
@@ -228,12 +222,8 @@ TEST_F(DiscoveryPages, BonjourNextListsTheDnssdDevicesAndProposesAQueueName)
     EXPECT_EQ(setting("QueueName"), "LabelPrinter-UsingBonjour");
     grab("discovery-printer-page-bonjour");
 
-    pressNext4();
-    EXPECT_EQ(page(), 5);
-    EXPECT_EQ(setting("Backend"), "dnssd://Label%20Printer._pdl-datastream._tcp.local./");
-    EXPECT_EQ(setting("Address"), "Label Printer");
+    expectNextTakes("dnssd://Label%20Printer._pdl-datastream._tcp.local./", "Label Printer", "Office");
     EXPECT_FALSE(printerVars.flag(QStringLiteral("isShared")));
-    EXPECT_EQ(window->locationPage()->EditField4->text(), "Office");
 }
 
 TEST_F(DiscoveryPages, NothingFoundGoesBackToTheConnectionPageWithTheMessage)
@@ -281,9 +271,9 @@ TEST_F(DiscoveryPages, SharedPrintersAnswerIntoTheListAndThePlaceholderRowAsksFo
     ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
     const quint16 answerPort = probe.localPort();
     probe.close();
-    setEnv("TOLVANE_QUERY_PORT", QByteArray::number(responder.localPort()));
-    setEnv("TOLVANE_ANSWER_PORT", QByteArray::number(answerPort));
-    setEnv("TOLVANE_BROADCAST_ADDRESS", "127.0.0.1");
+    environment.set("TOLVANE_QUERY_PORT", QByteArray::number(responder.localPort()));
+    environment.set("TOLVANE_ANSWER_PORT", QByteArray::number(answerPort));
+    environment.set("TOLVANE_BROADCAST_ADDRESS", "127.0.0.1");
     const auto answer = [&](const QByteArray &data) {
         const int before = printer->printerPop->count();
         responder.writeDatagram(data, QHostAddress::LocalHost, answerPort);
@@ -321,11 +311,7 @@ TEST_F(DiscoveryPages, SharedPrintersAnswerIntoTheListAndThePlaceholderRowAsksFo
     EXPECT_EQ(rows(printer->printerPop), QStringList{"Label Printer @ Front Desk - Using Tolvane Brevan"});
     EXPECT_EQ(window->namePage()->EditField3->text(), "Label Printer @ Front Desk");
     grab("discovery-printer-page-shared");
-    pressNext4();
-    EXPECT_EQ(page(), 5);
-    EXPECT_EQ(setting("Backend"), "socket://127.0.0.1:6632/Shipping");
-    EXPECT_EQ(setting("Address"), "Label Printer");
-    EXPECT_EQ(window->locationPage()->EditField4->text(), "Front Desk");
+    expectNextTakes("socket://127.0.0.1:6632/Shipping", "Label Printer", "Front Desk");
 }
 
 TEST_F(DiscoveryPages, TheProtocolChoiceSetsTheQueueField)
