@@ -309,6 +309,7 @@ void Window1::connectHandlers()
             Discovery::loadBrevanPrinterList(m_printerPage->printerPop, *UtilityMod::AvailablePrinters);
     });
 
+    connectDiscoveryHandlers();
     AddMenuHandlers();
 }
 

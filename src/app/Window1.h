@@ -14,6 +14,7 @@ class AmazonPage;
 class AppleUsbPage;
 class AuthorizationShell;
 class BonjourControl;
+class BonjourService;
 class CompletePage;
 class ConnectionPage;
 class CourierPage;
@@ -197,6 +198,14 @@ public:
     void fillprintmenu(QComboBox *popup);
     static std::function<void(QComboBox *)> &fillprintmenuHandler();
 
+    // The wizard's page change: the page's height; on the printer page's device list the
+    // chosen discovery (back to the connection page when it finds nothing); the courier
+    // page's first row. Defined with discovery (src/discovery/Window1Discovery.cpp).
+    void PagePanel3_Change();
+    // The DNS-SD browser's services: resolve each one found, list each one resolved.
+    void BonjourControl1_ServiceAdded(BonjourService *service, bool moreComing);
+    void BonjourControl1_ServiceResolved(BonjourService *service);
+
     // The Help menu's actions; true (handled).
     bool _HelpSetup_Action();
     bool _HelpEmailTech_Action();
@@ -223,6 +232,7 @@ private:
     void createWindowControls();
     void connectHandlers();
     void AddMenuHandlers();
+    void connectDiscoveryHandlers();
     void givePagesTheirPictures();
     // Lets the height change while it is animated, then fixes it again.
     void unlockHeight();

@@ -1,11 +1,23 @@
 #include "discovery/AppleUsbPage.h"
 
+#include "app/Window1.h"
 #include "app/WindowLayout.h"
+#include "discovery/DeviceRows.h"
+#include "discovery/UsbDiscovery.h"
+#include "discovery/WizardDiscovery.h"
+#include "install/InstallingPage.h"
+#include "install/QueueInstaller.h"
+#include "platform/Notifier.h"
 #include "platform/Overrides.h"
+#include "settings/PPDWriter.h"
+#include "widgets/ProgressWheel.h"
+#include "wizard/NamePage.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 
 using namespace WindowLayout;
 
@@ -31,4 +43,46 @@ AppleUsbPage::AppleUsbPage(QWidget *panel)
                               {.size = 12});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void AppleUsbPage::connectHandlers()
+{
+    connect(printerPop1, &QComboBox::currentIndexChanged, this, &AppleUsbPage::printerPop1_Change);
+    connect(testAppleBtn, &QPushButton::clicked, this, &AppleUsbPage::testAppleBtn_Action);
+}
+
+bool AppleUsbPage::collectPrinters()
+{
+    printerPop1->clear();
+    if (!UtilityMod::GetAvailableUSBPrinters()) {
+        Notifier::message(Discovery::NoPrintersMessage(Discovery::DiscoveryKind::Usb), window());
+        return false;
+    }
+    Discovery::FillPrinterPop(printerPop1, *UtilityMod::AvailablePrinters, Discovery::DeviceSource::Usb);
+    return true;
+}
+
+void AppleUsbPage::printerPop1_Change()
+{
+    if (printerPop1->currentIndex() < 0)
+        return;
+    Window1 *window = Window1::existing();
+    if (window && window->namePage())
+        window->namePage()->EditField3->setText(
+            Discovery::PrefillFromRow(printerPop1->currentText(), false, QString()).printerName);
+}
+
+void AppleUsbPage::testAppleBtn_Action()
+{
+    Window1 *window = Window1::existing();
+    if (!window)
+        return;
+    window->PagePanel3->setCurrentIndex(Discovery::kInstallingPage);
+    ProgressWheel *wheel = window->installingPage()->printInstallSpin;
+    wheel->show();
+    wheel->startAnimation();
+    // Without its PPD the queue is not made (the writer has said why).
+    if (UtilityMod::MakePPD())
+        UtilityMod::Installprinter(UtilityMod::kUsb, true);
 }

@@ -19,4 +19,16 @@ public:
     QLabel *StaticText13112;
     QComboBox *printerPop1;
     QPushButton *testAppleBtn;
+
+    // The page change's run for this page: lists the USB devices, or shows the USB
+    // message and returns false (the wizard then goes back to the connection page).
+    bool collectPrinters();
+    // Pre-fills the name page's field from the chosen row.
+    void printerPop1_Change();
+    // Installs the printer set up so far as a USB queue and prints a test label, with the
+    // installing page's wheel turning.
+    void testAppleBtn_Action();
+
+private:
+    void connectHandlers();
 };

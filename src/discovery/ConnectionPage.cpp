@@ -1,12 +1,31 @@
 #include "discovery/ConnectionPage.h"
 
+#include "app/Window1.h"
 #include "app/WindowLayout.h"
+#include "discovery/PrinterPage.h"
+#include "discovery/WizardDiscovery.h"
+#include "settings/UtilityMod.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
 
 using namespace WindowLayout;
+
+namespace {
+
+// The printer page once the main window has made it; null while the window is being
+// built or when the page stands alone.
+PrinterPage *printerPageOfWindow()
+{
+    Window1 *window = Window1::existing();
+    return window ? window->printerPage() : nullptr;
+}
+
+} // namespace
 
 ConnectionPage::ConnectionPage(QWidget *panel)
     : QWidget(panel)
@@ -22,4 +41,54 @@ ConnectionPage::ConnectionPage(QWidget *panel)
     backBtn3 = pushButton(this, "backBtn3", {257, 271, 100, 20}, QStringLiteral("Back"), 4, {.cancel = true});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void ConnectionPage::connectHandlers()
+{
+    connect(connectionPop, &QComboBox::currentIndexChanged, this, &ConnectionPage::connectionPop_Change);
+    connect(nextBtn3, &QPushButton::clicked, this, &ConnectionPage::nextBtn3_Action);
+}
+
+void ConnectionPage::connectionPop_Open()
+{
+    {
+        const QSignalBlocker quiet(connectionPop);
+        connectionPop->clear();
+        connectionPop->addItems(Discovery::ConnectionRows());
+        connectionPop->setCurrentIndex(0);
+    }
+    connectionPop_Change();
+}
+
+void ConnectionPage::connectionPop_Change()
+{
+    // While the window is still being made the printer page is in its first state.
+    PrinterPage *printer = printerPageOfWindow();
+    if (!printer)
+        return;
+    printer->PagePanel4->setCurrentIndex(Discovery::kDeviceListFace);
+    printer->EditField5->clear();
+    if (Discovery::IsNetworkRow(connectionPop->currentText())) {
+        printer->EditField6->setText(QStringLiteral("9100"));
+        printer->StaticText20->setText(QStringLiteral("Type a queue name."));
+        printer->PagePanel4->setCurrentIndex(Discovery::kNetworkFace);
+    }
+}
+
+void ConnectionPage::nextBtn3_Action()
+{
+    Window1 *window = Window1::existing();
+    PrinterPage *printer = printerPageOfWindow();
+    if (!window || !printer)
+        return;
+
+    const Discovery::ConnectionNext next = Discovery::NextForConnectionRow(connectionPop->currentText());
+    UtilityMod::printerVars.set(QStringLiteral("Connection"), next.connection);
+    if (next.backend)
+        UtilityMod::printerVars.set(QStringLiteral("Backend"), *next.backend);
+    if (next.face)
+        printer->PagePanel4->setCurrentIndex(*next.face);
+    // The page change runs the discovery before this returns.
+    window->PagePanel3->setCurrentIndex(Discovery::kPrinterPage);
 }

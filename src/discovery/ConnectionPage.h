@@ -19,4 +19,16 @@ public:
     QLabel *StaticText131;
     QPushButton *nextBtn3;
     QPushButton *backBtn3;
+
+    // Fills the popup with the connection types and chooses the first; the main window
+    // runs it once, when all its controls exist.
+    void connectionPop_Open();
+    // Prepares the printer page's inner panel for the chosen type.
+    void connectionPop_Change();
+    // Stores the choice in printerVars and shows the printer page, whose page change
+    // runs the discovery.
+    void nextBtn3_Action();
+
+private:
+    void connectHandlers();
 };

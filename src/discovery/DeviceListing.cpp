@@ -90,6 +90,10 @@ std::optional<DeviceLine> ReadUsbLine(const QString &line, UsbBackend backend)
     device.uri = NthField(line, QStringLiteral(" "), 2);
     if (startsWithIgnoringCase(device.uri, "DEBUG:") || isUnknown(device.uri))
         return std::nullopt;
+    // The scheme must stand in the URI itself: an error such as
+    // "sh: 1: /usr/lib/cups/backend/tusb: not found" would otherwise become a blank row.
+    if (!device.uri.contains(QLatin1String(marker), Qt::CaseInsensitive))
+        return std::nullopt;
     device.serial = UsbKey(device.uri);
 
     QString name = CleanName(UtilityMod::ReplaceTolvaneNames(NthField(line, kQuote, 2)));

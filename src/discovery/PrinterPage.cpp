@@ -1,15 +1,44 @@
 #include "discovery/PrinterPage.h"
 
+#include "app/Pictures.h"
+#include "app/Window1.h"
 #include "app/WindowLayout.h"
+#include "discovery/BonjourDiscovery.h"
+#include "discovery/DeviceRows.h"
+#include "discovery/SharedPrinterQuery.h"
+#include "discovery/UsbDiscovery.h"
+#include "guide/waitWin.h"
+#include "platform/Notifier.h"
+#include "settings/UtilityMod.h"
+#include "widgets/Label.h"
+#include "wizard/LocationPage.h"
+#include "wizard/NamePage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 
 using namespace WindowLayout;
+
+namespace {
+
+// A setting as text; empty while the record does not hold it.
+QString setting(const QString &key)
+{
+    return UtilityMod::printerVars.hasKey(key) ? UtilityMod::printerVars.text(key) : QString();
+}
+
+bool flagSetting(const QString &key)
+{
+    return UtilityMod::printerVars.hasKey(key) && UtilityMod::printerVars.flag(key);
+}
+
+} // namespace
 
 PrinterPage::PrinterPage(QWidget *panel)
     : QWidget(panel)
@@ -47,4 +76,197 @@ PrinterPage::PrinterPage(QWidget *panel)
     backBtn4 = pushButton(this, "backBtn4", {257, 271, 100, 20}, QStringLiteral("Back"), 3, {.cancel = true});
 
     finishPage(this);
+    connectHandlers();
+}
+
+void PrinterPage::connectHandlers()
+{
+    connect(printerPop, &QComboBox::currentIndexChanged, this, &PrinterPage::printerPop_Change);
+    connect(PopupMenu5, &QComboBox::currentIndexChanged, this, &PrinterPage::PopupMenu5_Change);
+    EditField5->installEventFilter(this);
+    connect(nextBtn4, &QPushButton::clicked, this, &PrinterPage::nextBtn4_Action);
+}
+
+bool PrinterPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EditField5 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        return EditField5_KeyDown(isReturn ? QString(QChar(13)) : key->text());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------
+// The device list
+
+bool PrinterPage::collectPrinters(Discovery::DiscoveryKind kind)
+{
+    using Discovery::DiscoveryKind;
+    nextBtn4->hide();
+    printerPop->hide();
+    collected->show();
+    printerPop->clear();
+    // The run blocks the window: show the waiting text before it starts.
+    collected->repaint();
+
+    bool found = true;
+    switch (kind) {
+    case DiscoveryKind::Usb:
+        found = UtilityMod::GetAvailableUSBPrinters();
+        if (found)
+            Discovery::FillPrinterPop(printerPop, *UtilityMod::AvailablePrinters, Discovery::DeviceSource::Usb);
+        break;
+    case DiscoveryKind::Bonjour:
+        found = UtilityMod::GetAvailableBonjourPrinters();
+        if (found)
+            Discovery::FillPrinterPop(printerPop, *UtilityMod::AvailablePrinters, Discovery::DeviceSource::Bonjour);
+        break;
+    case DiscoveryKind::Brevan:
+        // The answers fill the list as they arrive.
+        UtilityMod::GetAvailableBrevanPrinters();
+        break;
+    }
+    if (!found)
+        Notifier::message(Discovery::NoPrintersMessage(kind), window());
+
+    printerPop->show();
+    collected->hide();
+    nextBtn4->show();
+    if (printerPop->count() > 1)
+        printerPop->setCurrentIndex(0);
+    return found;
+}
+
+void PrinterPage::printerPop_Change()
+{
+    // Emptying the list chooses no row; the name field keeps what it holds.
+    if (printerPop->currentIndex() < 0)
+        return;
+    const Discovery::NamePrefill prefill =
+        Discovery::PrefillFromRow(printerPop->currentText(), flagSetting(QStringLiteral("UPS")),
+                                  setting(QStringLiteral("Connection")));
+    if (Window1 *window = Window1::existing(); window && window->namePage())
+        window->namePage()->EditField3->setText(prefill.printerName);
+    if (prefill.queueName)
+        UtilityMod::printerVars.set(QStringLiteral("QueueName"), *prefill.queueName);
+}
+
+// ---------------------------------------------------------------------------------------
+// The network form
+
+void PrinterPage::PopupMenu5_Open()
+{
+    {
+        const QSignalBlocker quiet(PopupMenu5);
+        PopupMenu5->clear();
+        for (const Discovery::NetworkProtocol &protocol : Discovery::NetworkProtocols())
+            PopupMenu5->addItem(protocol.item);
+        PopupMenu5->setCurrentIndex(0);
+    }
+    PopupMenu5_Change();
+}
+
+void PrinterPage::PopupMenu5_Change()
+{
+    if (PagePanel4->currentIndex() != Discovery::kNetworkFace)
+        return;
+    const Discovery::NetworkProtocol *protocol = Discovery::ProtocolForItem(PopupMenu5->currentText());
+    if (!protocol)
+        return;
+    UtilityMod::printerVars.set(QStringLiteral("Connection"), protocol->connection);
+    EditField6->setText(protocol->queueText);
+    EditField6->setVisible(protocol->showsQueue);
+    StaticText20->setVisible(protocol->showsQueue);
+    CheckBox1->setVisible(protocol->showsQueue);
+}
+
+bool PrinterPage::EditField5_KeyDown(const QString &key)
+{
+    if (key == QChar(13))
+        checkprinterip();
+    return false;
+}
+
+Discovery::AddressCheck PrinterPage::runAddressCheck()
+{
+    auto *wait = new waitWin(window());
+    wait->mainLbl->setText(QString::fromUtf8(Discovery::kCheckingWaitText));
+    wait->show();
+    wait->repaint();
+    nextBtn4->setEnabled(false);
+
+    const Discovery::AddressCheck check =
+        Discovery::checkprinterip(EditField5->text(), PopupMenu5->currentText(), addressCheckTimeoutMs);
+    valIPCanv->setBackdrop(check.responded ? Pictures::tick() : Pictures::exclaim());
+    valIPCanv->setToolTip(check.helpTag);
+
+    wait->close();
+    nextBtn4->setEnabled(true);
+    return check;
+}
+
+QString PrinterPage::checkprinterip()
+{
+    runAddressCheck();
+    return valIPCanv->toolTip();
+}
+
+// ---------------------------------------------------------------------------------------
+// Next
+
+void PrinterPage::nextBtn4_Action()
+{
+    const QString connection = setting(QStringLiteral("Connection"));
+    if (Discovery::UsesDeviceList(connection))
+        nextFromDeviceList(connection);
+    else
+        nextFromNetworkForm();
+}
+
+void PrinterPage::nextFromDeviceList(const QString &connection)
+{
+    const int row = printerPop->currentIndex();
+    const Discovery::DeviceChoice choice = Discovery::ChooseDevice(
+        row >= 0, printerPop->currentText(), Discovery::RowTag(printerPop, row), connection);
+    if (!choice.ok()) {
+        Notifier::message(choice.message, window());
+        return;
+    }
+    UtilityMod::printerVars.set(QStringLiteral("Backend"), choice.backend);
+    UtilityMod::printerVars.set(QStringLiteral("Address"), choice.address);
+    if (choice.shared)
+        UtilityMod::printerVars.set(QStringLiteral("isShared"), true);
+    Window1 *window = Window1::existing();
+    if (!window)
+        return;
+    window->locationPage()->EditField4->setText(choice.location);
+    window->PagePanel3->setCurrentIndex(Discovery::kModelPage);
+}
+
+void PrinterPage::nextFromNetworkForm()
+{
+    const QString problem = Discovery::NetworkFormProblem(EditField5->text(), CheckBox1->isChecked(), EditField6->text());
+    if (problem == QLatin1String(Discovery::kEnterAddress)) {
+        Notifier::message(problem, window());
+        return;
+    }
+    UtilityMod::printerVars.set(QStringLiteral("DefaultQueue"), CheckBox1->isChecked());
+    if (!problem.isEmpty()) {
+        Notifier::message(problem, window());
+        return;
+    }
+
+    const Discovery::AddressCheck check = runAddressCheck();
+    if (!check.responded) {
+        Notifier::dialog(QLatin1String(Discovery::kNotResponding), check.helpTag, {QStringLiteral("OK")}, window());
+        return;
+    }
+
+    if (const Discovery::NetworkProtocol *protocol = Discovery::ProtocolForItem(PopupMenu5->currentText()))
+        UtilityMod::printerVars.set(QStringLiteral("Connection"), protocol->connection);
+    UtilityMod::printerVars.set(QStringLiteral("Address"), EditField5->text());
+    UtilityMod::printerVars.set(QStringLiteral("QueueName"), EditField6->text());
+    if (Window1 *window = Window1::existing())
+        window->PagePanel3->setCurrentIndex(Discovery::kModelPage);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "discovery/AddressCheck.h"
+#include "discovery/WizardDiscovery.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -35,4 +38,40 @@ public:
     QLabel *collected;
     QPushButton *nextBtn4;
     QPushButton *backBtn4;
+
+    // How long the address check waits for a connection (tests shorten it).
+    int addressCheckTimeoutMs = Discovery::kProbeTimeoutMs;
+
+    // The page change's device-list run: hides the list and Next behind "collected",
+    // runs the discovery of that kind and lists its devices; when none was found, shows
+    // the message and returns false (the wizard then goes back to the connection page).
+    // A shared-printer query returns true at once; its answers fill the list later.
+    bool collectPrinters(Discovery::DiscoveryKind kind);
+
+    // A device row was chosen: pre-fills the name page's field and, for Bonjour, the
+    // proposed queue name.
+    void printerPop_Change();
+    // Adds the protocols and shows the first; the main window runs it once, when all its
+    // controls exist.
+    void PopupMenu5_Open();
+    // Applies the chosen protocol while the network form is shown.
+    void PopupMenu5_Change();
+    // Return in the address field checks the address; no key is swallowed.
+    bool EditField5_KeyDown(const QString &key);
+    // Next: takes the chosen device or the network form's answers and shows the model
+    // page, or says what is missing.
+    void nextBtn4_Action();
+
+    // Probes the typed address on the chosen protocol's port while a wait window shows
+    // and Next is disabled; sets valIPCanv's picture and help tag and returns the tag.
+    QString checkprinterip();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void connectHandlers();
+    Discovery::AddressCheck runAddressCheck();
+    void nextFromDeviceList(const QString &connection);
+    void nextFromNetworkForm();
 };

@@ -40,9 +40,15 @@ void ReadUSBListings(const QString &tusbListing, const QString &usbListing,
     }
 }
 
+UsbBackends &usbBackends()
+{
+    static UsbBackends backends;
+    return backends;
+}
+
 bool GetAvailableUSBPrinters()
 {
-    return GetAvailableUSBPrinters(UsbBackends{});
+    return GetAvailableUSBPrinters(usbBackends());
 }
 
 bool GetAvailableUSBPrinters(const UsbBackends &backends)

@@ -13,6 +13,10 @@ struct UsbBackends {
     int usbTimeoutMs = 1000;   // CUPS's usb backend is cut off after this
 };
 
+// The backends the argument-less run uses (all defaults until a test points them at
+// fakes).
+UsbBackends &usbBackends();
+
 // Replaces AvailablePrinters by the USB devices found now: the driver's tusb backend
 // (with administrator rights) and CUPS's usb backend (as the user). True when any was
 // found. Reports nothing itself.

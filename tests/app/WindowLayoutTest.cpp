@@ -125,6 +125,8 @@ TEST_F(WindowLayoutTest, ScreenshotsOfEveryWizardPageAndTheMaintenanceTab)
 {
     UtilityMod::SetDriverType();
     window->makeLbl->setText(QStringLiteral("For ") + App::instance()->driverType);
+    // The pages as laid out: no page change (the printer page's would run a discovery).
+    const QSignalBlocker noPageChange(window->PagePanel3);
     for (int page = 0; page < window->PagePanel3->count(); ++page) {
         window->PagePanel3->setCurrentIndex(page);
         window->setWindowHeight(wizardHeight(page));

@@ -84,6 +84,9 @@ TEST(DeviceListing, UsbLinesGiveUriKeyNameAndLocation)
         {R"(direct parallel:/dev/lp0 "A" "" "" "")", UsbBackend::Apple, false, "", "", "", ""},
         {R"(direct usb://Acme/LX?serial=A1 "A" "" "" "")", UsbBackend::Tolvane, false, "", "", "", ""},
         {"", UsbBackend::Apple, false, "", "", "", ""},
+        // A shell's error about a missing backend names the scheme outside any URI.
+        {"sh: 1: /usr/lib/cups/backend/tusb: not found", UsbBackend::Tolvane, false, "", "", "", ""},
+        {"/usr/lib/cups/backend/usb: Permission denied", UsbBackend::Apple, false, "", "", "", ""},
     };
     for (const Case &c : cases) {
         const auto device = ReadUsbLine(c.line, c.backend);

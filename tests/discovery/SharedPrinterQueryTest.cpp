@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
+#include "Environment.h"
 #include "Printers.h"
 
 #include <gtest/gtest.h>
@@ -176,19 +177,10 @@ protected:
     void TearDown() override
     {
         query.reset();
-        for (const auto &[name, value] : saved) {
-            if (value)
-                qputenv(name, *value);
-            else
-                qunsetenv(name);
-        }
+        environment.restore();
     }
 
-    void setEnv(const char *name, const QByteArray &value)
-    {
-        saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-        qputenv(name, value);
-    }
+    void setEnv(const char *name, const QByteArray &value) { environment.set(name, value); }
 
     // The next datagram the responder receives.
     QNetworkDatagram receiveQuery()
@@ -224,7 +216,7 @@ protected:
     quint16 answerPort = 0;
     std::unique_ptr<SharedPrinterQuery> query;
     QComboBox printerPop;
-    std::vector<std::pair<const char *, std::optional<QByteArray>>> saved;
+    EnvironmentOverrides environment;
 };
 
 TEST_F(SharedQuery, TheQueryReachesTheResponderAndItsAnswerBecomesRows)

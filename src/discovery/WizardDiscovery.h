@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The decisions of the wizard's connection page, printer page and page change, kept
+// apart from the controls that show them.
+namespace Discovery {
+
+// Wizard pages these decisions name.
+inline constexpr int kConnectionPage = 3;
+inline constexpr int kPrinterPage = 4;
+inline constexpr int kModelPage = 5;
+inline constexpr int kCourierPage = 10;
+inline constexpr int kExtractionIntroPage = 11;
+inline constexpr int kInstallPage = 14;
+inline constexpr int kInstallingPage = 15;
+inline constexpr int kCompletePage = 16;
+inline constexpr int kAppleUsbPage = 17;
+
+// The printer page's inner panel.
+inline constexpr int kDeviceListFace = 0;
+inline constexpr int kNetworkFace = 1;
+
+// Rows of the connection popup, in order.
+inline constexpr const char *kUsbRow = "USB Connected Printer";
+inline constexpr const char *kNetworkRow = "Network Connected Printer";
+inline constexpr const char *kBonjourRow = "Bonjour Shared Printer";
+inline constexpr const char *kBrevanRow = "Tolvane Brevan Shared Printer";
+QStringList ConnectionRows();
+
+bool IsNetworkRow(const QString &rowText);
+
+// What Next on the connection page stores for the chosen row.
+struct ConnectionNext {
+    QString connection;                 // printerVars Connection
+    std::optional<QString> backend;     // printerVars Backend, when Next sets it
+    std::optional<int> face;            // the printer page's inner panel, when Next sets it
+};
+ConnectionNext NextForConnectionRow(const QString &rowText);
+
+// The discovery the printer page runs for a Connection value (letter case ignored):
+// "Bonjour", "Brevan Printer", anything else USB.
+enum class DiscoveryKind { Usb, Bonjour, Brevan };
+DiscoveryKind DiscoveryFor(const QString &connection);
+
+// Whether the printer page's Next takes a device from the list ("USB", "Bonjour",
+// "Brevan Printer") rather than the network form.
+bool UsesDeviceList(const QString &connection);
+
+// Shown when a discovery found nothing; the wizard then goes back to the connection page.
+QString NoPrintersMessage(DiscoveryKind kind);
+
+// The main window's height for a wizard page, from the wizard panel's top.
+int PageHeight(int page, int panelTop);
+
+// Messages of the network form's Next.
+inline constexpr const char *kEnterAddress = "You must enter the printer address";
+inline constexpr const char *kEnterQueue = "You must enter a printer queue name";
+inline constexpr const char *kNotResponding = "Printer is not responding";
+
+// The message that stops the network form's Next before the address is checked, or
+// empty to go on.
+QString NetworkFormProblem(const QString &address, bool useDefault, const QString &queue);
+
+} // namespace Discovery

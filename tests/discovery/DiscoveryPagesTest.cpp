@@ -1,0 +1,461 @@
+// The wizard's connection and printer pages in the real main window, offscreen, with fake
+// backends under a temporary root and a shared-printer responder on loopback.
+
+#include "app/Pictures.h"
+#include "app/Window1.h"
+#include "app/WindowLayout.h"
+#include "discovery/AppleUsbPage.h"
+#include "discovery/BonjourControl.h"
+#include "discovery/ConnectionPage.h"
+#include "discovery/DeviceRows.h"
+#include "discovery/PrinterPage.h"
+#include "discovery/UsbDiscovery.h"
+#include "platform/Modifiers.h"
+#include "platform/ShellQuote.h"
+#include "settings/UtilityMod.h"
+#include "wizard/CourierPage.h"
+#include "wizard/LocationPage.h"
+#include "wizard/NamePage.h"
+
+#include "Artifacts.h"
+#include "Environment.h"
+#include "TestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkDatagram>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTcpServer>
+#include <QTest>
+#include <QUdpSocket>
+
+#include "Printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using UtilityMod::printerVars;
+
+const QByteArray kTusbListing = R"L(direct tusb://Acme/LX?serial=A1 "Acme LX (ZPL 203dpi)" "" "MFG:Acme;MDL:LX;" "")L"
+                                "\r\n"
+                                R"(direct tusb://Acme/LY?serial=B2 "Acme LY @ Dock" "" "" "")"
+                                "\r\n";
+const QByteArray kUsbListing = R"(direct usb://Acme/LX?serial=A1 "Acme LX" "" "" "")" "\n";
+const QByteArray kDnssdListing =
+    R"L(network dnssd://Label%20Printer._pdl-datastream._tcp.local./ "" "Label Printer ZPL (203dpi) @ Office" "" "")L"
+    "\r";
+
+enum Row { UsbRow, NetworkRow, BonjourRow, BrevanRow };
+
+class DiscoveryPages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::holdFixtureCredentials();
+        Modifiers::setForTesting(Modifiers::State{});
+        // The driver's backend stands beside CUPS's in the root's backend folder.
+        UtilityMod::usbBackends() = {root("/usr/lib/cups/backend/tusb"), QString(), 1000};
+        UtilityMod::AvailablePrinters.reset();
+        UtilityMod::SetPrintSetDefaults();
+
+        window = Window1::instance();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        connection = window->connectionPage();
+        printer = window->printerPage();
+        window->PagePanel3->setCurrentIndex(3);
+    }
+
+    void TearDown() override
+    {
+        delete Window1::existing();
+        UtilityMod::usbBackends() = {};
+        Modifiers::setForTesting(std::nullopt);
+        environment.restore();
+    }
+
+    // A backend that prints a listing, in the root's backend folder.
+    void writeBackend(const char *name, const QByteArray &listing)
+    {
+        const QString path = root(QStringLiteral("/usr/lib/cups/backend/") + QLatin1String(name));
+        TestSupport::writeFile(path + ".listing", listing);
+        TestSupport::writeFile(path, "#!/bin/sh\ncat " + Shell::quote(path + ".listing").toUtf8() + "\n", 0755);
+    }
+
+    // Chooses a row as the user does and presses Next.
+    void nextOn(Row row)
+    {
+        connection->connectionPop->setCurrentIndex(row);
+        QTest::mouseClick(connection->nextBtn3, Qt::LeftButton);
+    }
+
+    void pressNext4() { QTest::mouseClick(printer->nextBtn4, Qt::LeftButton); }
+
+    // Next on the device list goes on to the model page with the chosen device.
+    void expectNextTakes(const char *backend, const char *address, const char *location)
+    {
+        pressNext4();
+        EXPECT_EQ(page(), 5);
+        EXPECT_EQ(setting("Backend"), QString(backend));
+        EXPECT_EQ(setting("Address"), QString(address));
+        EXPECT_EQ(window->locationPage()->EditField4->text(), QString(location));
+    }
+
+    int page() const { return window->PagePanel3->currentIndex(); }
+
+    QString setting(const char *key) const { return printerVars.text(QLatin1String(key)); }
+
+    static QStringList rows(const QComboBox *pop)
+    {
+        QStringList out;
+        for (int i = 0; i < pop->count(); ++i)
+            out << pop->itemText(i);
+        return out;
+    }
+
+    ::testing::AssertionResult heightBecomes(int height)
+    {
+        const QDeadlineTimer deadline(3000);
+        while (!deadline.hasExpired()) {
+            if (window->height() == height && window->maximumHeight() == height)
+                return ::testing::AssertionSuccess();
+            QTest::qWait(20);
+        }
+        return ::testing::AssertionFailure() << "the window's height is " << window->height() << ", not " << height;
+    }
+
+    void grab(const char *name)
+    {
+        QTest::qWait(10);
+        TestSupport::saveGrab(window, QLatin1String(name));
+    }
+
+    TestSupport::TempRoot root;
+    TestSupport::CapturedMessages messages;
+    Window1 *window = nullptr;
+    ConnectionPage *connection = nullptr;
+    PrinterPage *printer = nullptr;
+    EnvironmentOverrides environment;
+};
+
+TEST_F(DiscoveryPages, EachConnectionRowShowsItsFaceOfThePrinterPage)
+{
+    EXPECT_EQ(rows(connection->connectionPop), QStringList({"USB Connected Printer", "Network Connected Printer",
+                                                            "Bonjour Shared Printer", "Tolvane Brevan Shared Printer"}));
+    EXPECT_EQ(connection->connectionPop->currentIndex(), 0);
+    grab("discovery-connection-page");
+
+    const struct {
+        Row row;
+        int face;
+    } cases[] = {{NetworkRow, 1}, {BonjourRow, 0}, {NetworkRow, 1}, {BrevanRow, 0}, {UsbRow, 0}};
+    for (const auto &c : cases) {
+        printer->EditField5->setText(QStringLiteral("10.0.0.5"));
+        connection->connectionPop->setCurrentIndex(c.row);
+        EXPECT_EQ(printer->PagePanel4->currentIndex(), c.face) << c.row;
+        // Every change empties the address; the queue field keeps the network row's port.
+        EXPECT_EQ(printer->EditField5->text(), "") << c.row;
+        EXPECT_EQ(printer->EditField6->text(), "9100") << c.row;
+        EXPECT_EQ(printer->StaticText20->text(), "Type a queue name.") << c.row;
+    }
+    // A change of the selection stores nothing.
+    EXPECT_EQ(setting("Connection"), "");
+    EXPECT_EQ(setting("Backend"), "tusb");
+}
+
+TEST_F(DiscoveryPages, UsbNextListsBothBackendsDevicesAndTheChoiceFillsNameAndLocation)
+{
+    writeBackend("tusb", kTusbListing);
+    writeBackend("usb", kUsbListing);
+    printerVars.set(QStringLiteral("Backend"), QStringLiteral("usb://earlier"));
+
+    nextOn(UsbRow);
+    ASSERT_EQ(page(), 4);
+    EXPECT_EQ(setting("Connection"), "USB");
+    EXPECT_EQ(setting("Backend"), "tusb");
+    EXPECT_EQ(rows(printer->printerPop),
+              QStringList({"Acme LX - Using Tolvane Backend", "Acme LY  - Using Tolvane Backend"}));
+    EXPECT_EQ(printer->printerPop->currentIndex(), 0);
+    EXPECT_TRUE(printer->printerPop->isVisible());
+    EXPECT_TRUE(printer->nextBtn4->isVisible());
+    EXPECT_FALSE(printer->collected->isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty());
+    // The first row is chosen, and names the printer.
+    EXPECT_EQ(window->namePage()->EditField3->text(), "Acme LX");
+    ASSERT_TRUE(heightBecomes(320));
+    grab("discovery-printer-page-usb");
+
+    printer->printerPop->setCurrentIndex(1);
+    EXPECT_EQ(window->namePage()->EditField3->text(), "Acme LY ");
+    expectNextTakes("tusb://Acme/LY?serial=B2", "Acme LY ", " Dock");
+}
+
+TEST_F(DiscoveryPages, ControlHeldWhileTheListFillsTakesCupssUsbUri)
+{
+    writeBackend("tusb", kTusbListing);
+    writeBackend("usb", kUsbListing);
+    Modifiers::setForTesting(Modifiers::State{.control = true});
+
+    nextOn(UsbRow);
+    ASSERT_EQ(page(), 4);
+    EXPECT_EQ(rows(printer->printerPop),
+              QStringList({"Acme LX - Using Apple Backend", "Acme LY  - Using Apple Backend"}));
+    expectNextTakes("usb://Acme/LX?serial=A1", "Acme LX", "");
+}
+
+TEST_F(DiscoveryPages, BonjourNextListsTheDnssdDevicesAndProposesAQueueName)
+{
+    writeBackend("dnssd", kDnssdListing);
+
+    nextOn(BonjourRow);
+    ASSERT_EQ(page(), 4);
+    EXPECT_EQ(setting("Connection"), "Bonjour");
+    EXPECT_EQ(setting("Backend"), "");
+    EXPECT_EQ(rows(printer->printerPop), QStringList{"Label Printer - Using Bonjour"});
+    EXPECT_EQ(window->namePage()->EditField3->text(), "Label Printer");
+    EXPECT_EQ(setting("QueueName"), "LabelPrinter-UsingBonjour");
+    grab("discovery-printer-page-bonjour");
+
+    expectNextTakes("dnssd://Label%20Printer._pdl-datastream._tcp.local./", "Label Printer", "Office");
+    EXPECT_FALSE(printerVars.flag(QStringLiteral("isShared")));
+}
+
+TEST_F(DiscoveryPages, NothingFoundGoesBackToTheConnectionPageWithTheMessage)
+{
+    const struct {
+        Row row;
+        const char *message;
+    } cases[] = {
+        {UsbRow, "There appear to be no printers responding on USB\n\n"
+                 "Please check your printer is connected directly to your Mac and turned on and try again"},
+        {BonjourRow, "There appear to be no printers responding by Bonjour\n\n"
+                     "Please check your printer is connected and turned on and try again"},
+    };
+    // The backends answer, but list nothing.
+    writeBackend("tusb", "");
+    writeBackend("usb", "");
+    writeBackend("dnssd", "");
+    for (const auto &c : cases) {
+        const qsizetype before = messages.shown().size();
+        nextOn(c.row);
+        EXPECT_EQ(page(), 3) << c.row;
+        ASSERT_EQ(messages.shown().size(), before + 1) << c.row;
+        EXPECT_EQ(messages.shown().back().text, QString(c.message));
+        EXPECT_EQ(connection->connectionPop->currentIndex(), c.row);
+        // Ready for the next visit.
+        EXPECT_FALSE(printer->printerPop->isHidden());
+        EXPECT_FALSE(printer->nextBtn4->isHidden());
+        EXPECT_TRUE(printer->collected->isHidden());
+    }
+    EXPECT_EQ(setting("Connection"), "Bonjour");
+    ASSERT_TRUE(heightBecomes(320));
+
+    // The same Next again runs the discovery again.
+    writeBackend("dnssd", kDnssdListing);
+    QTest::mouseClick(connection->nextBtn3, Qt::LeftButton);
+    EXPECT_EQ(page(), 4);
+    EXPECT_EQ(rows(printer->printerPop), QStringList{"Label Printer - Using Bonjour"});
+}
+
+TEST_F(DiscoveryPages, SharedPrintersAnswerIntoTheListAndThePlaceholderRowAsksForAPrinter)
+{
+    QUdpSocket responder;
+    ASSERT_TRUE(responder.bind(QHostAddress::LocalHost, 0));
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+    const quint16 answerPort = probe.localPort();
+    probe.close();
+    environment.set("TOLVANE_QUERY_PORT", QByteArray::number(responder.localPort()));
+    environment.set("TOLVANE_ANSWER_PORT", QByteArray::number(answerPort));
+    environment.set("TOLVANE_BROADCAST_ADDRESS", "127.0.0.1");
+    const auto answer = [&](const QByteArray &data) {
+        const int before = printer->printerPop->count();
+        responder.writeDatagram(data, QHostAddress::LocalHost, answerPort);
+        const QDeadlineTimer deadline(5000);
+        while (printer->printerPop->count() == before && !deadline.hasExpired())
+            QTest::qWait(20);
+        QTest::qWait(50);
+    };
+
+    nextOn(BrevanRow);
+    ASSERT_EQ(page(), 4);
+    EXPECT_EQ(setting("Connection"), "Brevan Printer");
+    EXPECT_EQ(setting("Backend"), "BvnPrnt");
+    ASSERT_TRUE(responder.waitForReadyRead(5000));
+    EXPECT_EQ(responder.receiveDatagram().data(), QByteArray("bvnprnt:list"));
+    // Until an answer comes the list is empty, and Next asks for a printer.
+    EXPECT_EQ(printer->printerPop->count(), 0);
+    EXPECT_TRUE(printer->nextBtn4->isVisible());
+    pressNext4();
+    EXPECT_EQ(messages.texts(), QStringList{"You need to choose a printer to print to."});
+    EXPECT_EQ(page(), 4);
+
+    answer("bvnprnt:");
+    EXPECT_EQ(rows(printer->printerPop), QStringList{"No Printers Found"});
+    grab("discovery-printer-page-shared-none");
+    // The placeholder row chosen: Next asks for a printer again and stores nothing.
+    printer->printerPop->setCurrentIndex(0);
+    pressNext4();
+    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts().back(), "You need to choose a printer to print to.");
+    EXPECT_EQ(page(), 4);
+    EXPECT_EQ(setting("Backend"), "BvnPrnt");
+
+    answer("bvnprnt:Label Printer ZPL (203dpi) @ Front Desk|Shipping");
+    EXPECT_EQ(rows(printer->printerPop), QStringList{"Label Printer @ Front Desk - Using Tolvane Brevan"});
+    EXPECT_EQ(window->namePage()->EditField3->text(), "Label Printer @ Front Desk");
+    grab("discovery-printer-page-shared");
+    expectNextTakes("socket://127.0.0.1:6632/Shipping", "Label Printer", "Front Desk");
+}
+
+TEST_F(DiscoveryPages, TheProtocolChoiceSetsTheQueueField)
+{
+    nextOn(NetworkRow);
+    ASSERT_EQ(page(), 4);
+    EXPECT_EQ(printer->PagePanel4->currentIndex(), 1);
+    EXPECT_EQ(setting("Connection"), "Network Connected Printer");
+    EXPECT_EQ(rows(printer->PopupMenu5),
+              QStringList({"HP Jet Direct - RAW", "IPP-Internet Printing Protocol", "TCP-IP LPR/LPD"}));
+    EXPECT_EQ(printer->PopupMenu5->currentIndex(), 0);
+    ASSERT_TRUE(heightBecomes(320));
+
+    const struct {
+        int item;
+        const char *connection, *queue;
+        bool shown;
+    } cases[] = {
+        {2, "TCP-IP LPR/LPD", "printer_0", true},
+        {1, "TCP-IP IPP", "631", true},
+        {0, "TCP-IP RAW (Jet Direct)", "9100", false},
+    };
+    for (const auto &c : cases) {
+        printer->PopupMenu5->setCurrentIndex(c.item);
+        EXPECT_EQ(setting("Connection"), QString(c.connection));
+        EXPECT_EQ(printer->EditField6->text(), QString(c.queue));
+        EXPECT_EQ(!printer->EditField6->isHidden(), c.shown) << c.item;
+        EXPECT_EQ(!printer->StaticText20->isHidden(), c.shown) << c.item;
+        EXPECT_EQ(!printer->CheckBox1->isHidden(), c.shown) << c.item;
+    }
+}
+
+TEST_F(DiscoveryPages, TheNetworkFormChecksTheAddressBeforeItGoesOn)
+{
+    nextOn(NetworkRow);
+    printer->PopupMenu5->setCurrentIndex(2);   // LPR: the typed port is probed
+
+    pressNext4();
+    EXPECT_EQ(messages.texts(), QStringList{"You must enter the printer address"});
+
+    quint16 closed = 0;
+    {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        closed = server.serverPort();
+    }
+    printer->EditField5->setText("127.0.0.1:" + QString::number(closed));
+    printer->CheckBox1->setChecked(false);
+    printer->EditField6->setText(QStringLiteral("  "));
+    pressNext4();
+    EXPECT_EQ(messages.texts().back(), "You must enter a printer queue name");
+    EXPECT_FALSE(printerVars.flag(QStringLiteral("DefaultQueue")));
+
+    printer->EditField6->setText(QStringLiteral("labels"));
+    pressNext4();
+    ASSERT_EQ(messages.shown().size(), 3u);
+    const Notifier::Shown &failed = messages.shown().back();
+    EXPECT_EQ(failed.text, "Printer is not responding");
+    EXPECT_EQ(failed.explanation, QString::fromUtf8("\u2717 This address does not support this protocol."));
+    EXPECT_EQ(failed.buttons, QStringList{"OK"});
+    EXPECT_EQ(page(), 4);
+    EXPECT_EQ(printer->valIPCanv->backdrop(), Pictures::exclaim());
+    EXPECT_TRUE(printer->nextBtn4->isEnabled());
+    EXPECT_EQ(setting("Address"), "");
+    grab("discovery-network-form-failed");
+
+    QTcpServer listening;
+    ASSERT_TRUE(listening.listen(QHostAddress::LocalHost, 0));
+    const QString typed = "127.0.0.1:" + QString::number(listening.serverPort());
+    printer->EditField5->setText(typed);
+    // Return in the address field checks it, and the icon shows the outcome.
+    QTest::keyClick(printer->EditField5, Qt::Key_Return);
+    EXPECT_EQ(printer->valIPCanv->backdrop(), Pictures::tick());
+    EXPECT_EQ(printer->valIPCanv->toolTip(), QString::fromUtf8(" \u2714 Response Received"));
+    EXPECT_EQ(page(), 4);
+    grab("discovery-network-form-responded");
+
+    pressNext4();
+    EXPECT_EQ(messages.shown().size(), 3u);
+    EXPECT_EQ(page(), 5);
+    EXPECT_EQ(setting("Connection"), "TCP-IP LPR/LPD");
+    EXPECT_EQ(setting("Address"), typed);
+    EXPECT_EQ(setting("QueueName"), "labels");
+    EXPECT_FALSE(printerVars.flag(QStringLiteral("DefaultQueue")));
+    EXPECT_EQ(setting("Backend"), "tusb");
+}
+
+TEST_F(DiscoveryPages, RawIgnoresATypedPortAndKeepsItInTheAddress)
+{
+    nextOn(NetworkRow);
+    QTcpServer listening;
+    ASSERT_TRUE(listening.listen(QHostAddress::LocalHost, 0));
+    // RAW probes 9100, where nothing of this test listens.
+    printer->addressCheckTimeoutMs = 500;
+    printer->EditField5->setText("127.0.0.1:" + QString::number(listening.serverPort()));
+    EXPECT_NE(printer->checkprinterip(), QString::fromUtf8(" \u2714 Response Received"));
+    EXPECT_EQ(printer->valIPCanv->backdrop(), Pictures::exclaim());
+}
+
+TEST_F(DiscoveryPages, PageHeightsAndTheCourierPagesFirstRow)
+{
+    const struct {
+        int page, height;
+    } cases[] = {{16, 383}, {14, 313}, {11, 383}, {7, 320}};
+    for (const auto &c : cases) {
+        window->PagePanel3->setCurrentIndex(c.page);
+        EXPECT_TRUE(heightBecomes(c.height)) << c.page;
+    }
+
+    window->courierPage()->courierPop->setCurrentIndex(3);
+    window->PagePanel3->setCurrentIndex(10);
+    EXPECT_EQ(window->courierPage()->courierPop->currentIndex(), 0);
+    EXPECT_TRUE(heightBecomes(320));
+}
+
+TEST_F(DiscoveryPages, TheAppleUsbPageListsUsbDevicesOrGoesBack)
+{
+    writeBackend("tusb", "");
+    writeBackend("usb", "");
+    window->PagePanel3->setCurrentIndex(17);
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(messages.texts().size(), 1);
+
+    writeBackend("tusb", kTusbListing);
+    window->PagePanel3->setCurrentIndex(17);
+    EXPECT_EQ(page(), 17);
+    EXPECT_EQ(rows(window->appleUsbPage()->printerPop1),
+              QStringList({"Acme LX - Using Tolvane Backend", "Acme LY  - Using Tolvane Backend"}));
+    window->appleUsbPage()->printerPop1->setCurrentIndex(1);
+    EXPECT_EQ(window->namePage()->EditField3->text(), "Acme LY ");
+}
+
+TEST_F(DiscoveryPages, AResolvedServiceIsListedAsABonjourRow)
+{
+    auto record = std::make_shared<BonjourRecord>();
+    record->name = QStringLiteral("Label Printer 1");
+    record->txt = {{QStringLiteral("rp"), QStringLiteral("printers/q 1")}, {QStringLiteral("note"), QStringLiteral("Hall")}};
+    const auto service = BonjourService::CreateFromPlatform(record);
+    Q_EMIT window->BonjourControl1->ServiceResolved(service.get());
+
+    EXPECT_EQ(rows(printer->printerPop), QStringList{"Label Printer 1 - Using Bonjour"});
+    const auto entry = Discovery::RowTag(printer->printerPop, 0);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->BonjourBackend, "dnssd://Label%20Printer%201._riousbprint._tcp.local./printers/q%201");
+}
+
+} // namespace
