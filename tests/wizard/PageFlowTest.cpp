@@ -1,6 +1,7 @@
 #include "WizardWindow.h"
 
 #include "Artifacts.h"
+#include "discovery/UsbDiscovery.h"
 #include "wizard/AliasPage.h"
 #include "wizard/Wizard.h"
 
@@ -103,6 +104,35 @@ TEST_F(PageFlowTest, EveryTransitionOfTheWizardsOwnPages)
         EXPECT_EQ(messages->shown().empty(), row.to != row.from);
     }
     EXPECT_EQ(extractionShown, 3) << "Preview, Amazon Workspaces and page 10";
+}
+
+TEST_F(PageFlowTest, ConnectionAndPrinterPagesLeadToTheModelPageOrBack)
+{
+    // USB discovery runs the backends of the root: first none lists a printer, then one does.
+    const QString folder = root->path() + "/usr/lib/cups/backend/";
+    const auto listing = [&](const QByteArray &lines) {
+        TestSupport::writeFile(folder + "tusb", "#!/bin/sh\nprintf '%s' '" + lines + "'\n", 0755);
+    };
+    TestSupport::writeFile(folder + "usb", "#!/bin/sh\nexit 0\n", 0755);
+    UtilityMod::usbBackends() = {folder + "tusb", folder + "usb", 1000};
+    listing("");
+
+    showPage(connectionPage);
+    choose("connectionPop", "USB Connected Printer");
+    click("nextBtn3");
+    EXPECT_EQ(page(), connectionPage) << "no printer: the page change goes back";
+    EXPECT_EQ(messages->shown().size(), 1u);
+
+    listing("direct tusb://Argox/OS-2140?serial=F1 \"Argox OS-2140\" \"\" \"\" \"\"\n");
+    click("nextBtn3");
+    ASSERT_EQ(page(), printerPage);
+    control<QComboBox>("printerPop")->setCurrentIndex(-1);
+    click("nextBtn4");
+    EXPECT_EQ(page(), printerPage);
+    EXPECT_EQ(messages->texts().last(), "You need to choose a printer to print to.");
+    control<QComboBox>("printerPop")->setCurrentIndex(0);
+    click("nextBtn4");
+    EXPECT_EQ(page(), modelPage);
 }
 
 TEST_F(PageFlowTest, FixedBackTargetsAreNoHistory)

@@ -1,5 +1,6 @@
 #include "WizardWindow.h"
 
+#include "discovery/UsbDiscovery.h"
 #include "wizard/Wizard.h"
 
 #include <QTest>
@@ -18,6 +19,7 @@ void WizardWindow::SetUp()
 void WizardWindow::TearDown()
 {
     Wizard::setExtractionWindow(nullptr);
+    UtilityMod::usbBackends() = {};
     delete Window1::existing();
     root.reset();
     WizardFixture::TearDown();
