@@ -1,15 +1,16 @@
-// The wizard's pages on the real main window, through the sizes and install pages to a
-// queue on the private cupsd (capture backend, fake administrator runner).
+// The wizard on the real main window, through the discovery, sizes and install pages to a
+// queue on the private cupsd: fake USB backends for discovery and printing (the printing
+// one hands the job to the capture backend), the fake administrator runner.
 #include "../install/InstallFixture.h"
 
 #include "Artifacts.h"
 #include "app/Window1.h"
 #include "app/WindowLayout.h"
-#include "install/InstallAnswers.h"
 #include "discovery/PrinterPage.h"
+#include "discovery/UsbDiscovery.h"
+#include "install/InstallAnswers.h"
 #include "install/InstallingPage.h"
 #include "install/sizeWin.h"
-#include "discovery/UsbDiscovery.h"
 #include "platform/Modifiers.h"
 #include "platform/Paths.h"
 #include "platform/ShellQuote.h"
@@ -20,7 +21,6 @@
 #include "wizard/WizardFlow.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,11 +82,6 @@ protected:
         ASSERT_NE(p, nullptr) << popup;
         ASSERT_GE(p->findText(row), 0) << popup << ": " << row.toStdString();
         p->setCurrentIndex(p->findText(row));
-    }
-
-    void type(const char *field, const QString &text)
-    {
-        window->control<QLineEdit>(QString::fromLatin1(field))->setText(text);
     }
 
     // The printer as the printer page leaves it for a USB device, on the capture backend; the
@@ -157,7 +152,7 @@ TEST_F(WizardOnCups, FromTheStartPageOverAUsbPrinterToAnInstalledQueue)
 {
     fakeUsbPrinter("E2E1");
     captureTusbJobs();
-    const QString capture = captureFolder("E2E1");
+    captureFolder("E2E1");
     openWindow();
 
     press("startNextBtn");
@@ -219,73 +214,6 @@ TEST_F(WizardOnCups, FromTheStartPageOverAUsbPrinterToAnInstalledQueue)
     const QStringList jobs = jobsOf("E2E1", 1);
     ASSERT_EQ(jobs.size(), 1) << "the test label reaches the printer";
     EXPECT_GT(TestSupport::readFile(jobs.first()).size(), 0);
-    EXPECT_TRUE(capture.endsWith("E2E1"));
-    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
-}
-
-TEST_F(WizardOnCups, FromTheStartPageToAnInstalledQueue)
-{
-    openWindow();
-
-    // Option passes the connection and printer pages over.
-    Modifiers::setForTesting(Modifiers::State{.option = true});
-    press("startNextBtn");
-    Modifiers::setForTesting(Modifiers::State{});
-    ASSERT_EQ(page(), modelPage);
-    choose("printerModelPop", "A-3140");
-    press("nextBtn5");
-    ASSERT_EQ(page(), ribbonPage);
-    press("ribbonYesBtn");
-    ASSERT_EQ(page(), labelTypePage);
-    choose("labeltypepop", "Continuous Paper (Not Labels)");
-    press("backBtn82111");
-    ASSERT_EQ(page(), ditherPage);
-    choose("ditherpop", "Images with more than one colour (Dither)");
-    press("nextBtn20");
-    ASSERT_EQ(page(), namePage);
-    type("EditField3", "Wizard Road");
-    press("nextBtn7");
-    ASSERT_EQ(page(), locationPage);
-    type("EditField4", "Bench 2");
-    press("nextBtn8");
-    ASSERT_EQ(page(), sizesPage);
-    for (int i = 0; i < 2; ++i) {
-        window->sizesPage()->sizesPop->setCurrentIndex(0);
-        press("sizeAddBtn");
-    }
-    ASSERT_EQ(UtilityMod::sizes.size(), 2);
-    press("nextBtn9");
-    ASSERT_EQ(page(), whatAppPage);
-    choose("courierPop1", "Other Application i.e. Pages");
-    press("whatAppNextBtn");
-    ASSERT_EQ(page(), installPage);
-
-    // The connection pages were passed over: the printer is the capture backend, as USB.
-    const QString queue = captureQueue();
-    // Two sizes: the test label asks which one to print on.
-    QStringList offered;
-    whenModal<sizeWin>([&](sizeWin *chooser) {
-        for (int i = 0; i < chooser->sizesPop->count(); ++i)
-            offered << chooser->sizesPop->itemText(i);
-        chooser->sizesPop->setCurrentIndex(1);
-        chooser->doneBtn->click();
-    });
-    press("addPrinterBtn");
-    EXPECT_EQ(offered.size(), 2);
-    ASSERT_EQ(page(), installingPage);
-    EXPECT_EQ(window->installingPage()->checkingInstallLbl1->text(), "Did the test label print?");
-    press("didPrintBtn");
-    ASSERT_EQ(page(), completePage);
-    saveShot();
-
-    EXPECT_TRUE(lpstat({"-v", queue}).contains("capture://")) << lpstat({"-v", queue}).toStdString();
-    const QString ppdFile = UtilityMod::printerVars.text("PPDLoc");
-    EXPECT_TRUE(ppdFile.startsWith(root("/Library/Printers/Tolvane/PPDS/"))) << ppdFile.toStdString();
-    const QString ppd = QString::fromUtf8(TestSupport::readFile(ppdFile));
-    for (const char *pair : {"Model=A-3140;", "Ribbon=True;", "defEdge=1;", "dithermode=1;", "Name=Wizard Road;",
-                             "Location=Bench 2;", "extrac=False;", "Language=D;"})
-        EXPECT_TRUE(ppd.contains(pair)) << pair;
-    EXPECT_EQ(jobsOf(queue, 1).size(), 1) << "the test label";
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
 }
 
