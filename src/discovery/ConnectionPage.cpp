@@ -5,6 +5,7 @@
 #include "discovery/PrinterPage.h"
 #include "discovery/WizardDiscovery.h"
 #include "settings/UtilityMod.h"
+#include "wizard/Wizard.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -48,6 +49,7 @@ void ConnectionPage::connectHandlers()
 {
     connect(connectionPop, &QComboBox::currentIndexChanged, this, &ConnectionPage::connectionPop_Change);
     connect(nextBtn3, &QPushButton::clicked, this, &ConnectionPage::nextBtn3_Action);
+    connect(backBtn3, &QPushButton::clicked, this, &ConnectionPage::backBtn3_Action);
 }
 
 void ConnectionPage::connectionPop_Open()
@@ -91,4 +93,9 @@ void ConnectionPage::nextBtn3_Action()
         printer->PagePanel4->setCurrentIndex(*next.face);
     // The page change runs the discovery before this returns.
     window->PagePanel3->setCurrentIndex(Discovery::kPrinterPage);
+}
+
+void ConnectionPage::backBtn3_Action()
+{
+    Wizard::back(backBtn3);
 }

@@ -28,6 +28,7 @@ public:
     // Stores the choice in printerVars and shows the printer page, whose page change
     // runs the discovery.
     void nextBtn3_Action();
+    void backBtn3_Action();
 
 private:
     void connectHandlers();

@@ -11,6 +11,7 @@
 #include "platform/Notifier.h"
 #include "settings/UtilityMod.h"
 #include "widgets/Label.h"
+#include "wizard/Wizard.h"
 #include "wizard/LocationPage.h"
 #include "wizard/NamePage.h"
 
@@ -85,6 +86,7 @@ void PrinterPage::connectHandlers()
     connect(PopupMenu5, &QComboBox::currentIndexChanged, this, &PrinterPage::PopupMenu5_Change);
     EditField5->installEventFilter(this);
     connect(nextBtn4, &QPushButton::clicked, this, &PrinterPage::nextBtn4_Action);
+    connect(backBtn4, &QPushButton::clicked, this, &PrinterPage::backBtn4_Action);
 }
 
 bool PrinterPage::eventFilter(QObject *watched, QEvent *event)
@@ -269,4 +271,9 @@ void PrinterPage::nextFromNetworkForm()
     UtilityMod::printerVars.set(QStringLiteral("QueueName"), EditField6->text());
     if (Window1 *window = Window1::existing())
         window->PagePanel3->setCurrentIndex(Discovery::kModelPage);
+}
+
+void PrinterPage::backBtn4_Action()
+{
+    Wizard::back(backBtn4);
 }

@@ -61,6 +61,7 @@ public:
     // Next: takes the chosen device or the network form's answers and shows the model
     // page, or says what is missing.
     void nextBtn4_Action();
+    void backBtn4_Action();
 
     // Probes the typed address on the chosen protocol's port while a wait window shows
     // and Next is disabled; sets valIPCanv's picture and help tag and returns the tag.

@@ -60,6 +60,7 @@ TEST_F(PageFlowTest, EveryTransitionOfTheWizardsOwnPages)
         {modelPage, "nextBtn5", "a TT model", [](auto &t) { t.choose("printerModelPop", "A-3140"); }, ribbonPage},
         {modelPage, "nextBtn5", "a DT model", [](auto &t) { t.choose("printerModelPop", "OS-2130D"); }, labelTypePage},
         {modelPage, "backBtn5", "", nullptr, connectionPage},
+        {connectionPage, "backBtn3", "", nullptr, startPage},
         {ribbonPage, "ribbonYesBtn", "", nullptr, labelTypePage},
         {ribbonPage, "ribbonNoBtn", "", nullptr, labelTypePage},
         {ribbonPage, "backBtn6", "", nullptr, modelPage},
