@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wizard/WizardFlow.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,15 +12,15 @@
 namespace Discovery {
 
 // Wizard pages these decisions name.
-inline constexpr int kConnectionPage = 3;
-inline constexpr int kPrinterPage = 4;
-inline constexpr int kModelPage = 5;
-inline constexpr int kCourierPage = 10;
-inline constexpr int kExtractionIntroPage = 11;
-inline constexpr int kInstallPage = 14;
-inline constexpr int kInstallingPage = 15;
-inline constexpr int kCompletePage = 16;
-inline constexpr int kAppleUsbPage = 17;
+inline constexpr int kConnectionPage = WizardFlow::connectionPage;
+inline constexpr int kPrinterPage = WizardFlow::printerPage;
+inline constexpr int kModelPage = WizardFlow::modelPage;
+inline constexpr int kCourierPage = WizardFlow::courierPage;
+inline constexpr int kExtractionIntroPage = WizardFlow::extractionIntroPage;
+inline constexpr int kInstallPage = WizardFlow::installPage;
+inline constexpr int kInstallingPage = WizardFlow::installingPage;
+inline constexpr int kCompletePage = WizardFlow::completePage;
+inline constexpr int kAppleUsbPage = WizardFlow::appleUsbPage;
 
 // The printer page's inner panel.
 inline constexpr int kDeviceListFace = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wizard/WizardFlow.h"
+
 #include <QtGlobal>
 
 class QWidget;
@@ -7,12 +9,12 @@ class Window1;
 
 // Wizard pages of the installation's end.
 namespace InstallPages {
-inline constexpr int kStartPage = 0;
-inline constexpr int kConnectionPage = 3;
-inline constexpr int kInstallPage = 14;
-inline constexpr int kInstallingPage = 15;
-inline constexpr int kCompletePage = 16;
-inline constexpr int kWhatAppPage = 18;
+inline constexpr int kStartPage = WizardFlow::startPage;
+inline constexpr int kConnectionPage = WizardFlow::connectionPage;
+inline constexpr int kInstallPage = WizardFlow::installPage;
+inline constexpr int kInstallingPage = WizardFlow::installingPage;
+inline constexpr int kCompletePage = WizardFlow::completePage;
+inline constexpr int kWhatAppPage = WizardFlow::whatAppPage;
 
 // The main window holding a page; null when the page stands elsewhere (a layout
 // preview), where its buttons then do nothing.
