@@ -21,13 +21,6 @@
 namespace AdminTest {
 namespace {
 
-std::optional<QByteArray> env(const char *name)
-{
-    if (!qEnvironmentVariableIsSet(name))
-        return std::nullopt;
-    return qgetenv(name);
-}
-
 QString &savedBuildResources()
 {
     static QString path;
@@ -65,24 +58,6 @@ private:
 [[maybe_unused]] ::testing::Environment *const bundleCopy = ::testing::AddGlobalTestEnvironment(new BundleCopy);
 
 } // namespace
-
-ScopedEnv::ScopedEnv(const char *name, const std::optional<QByteArray> &value)
-    : m_name(name)
-    , m_previous(env(name))
-{
-    if (value)
-        qputenv(name, *value);
-    else
-        qunsetenv(name);
-}
-
-ScopedEnv::~ScopedEnv()
-{
-    if (m_previous)
-        qputenv(m_name.constData(), *m_previous);
-    else
-        qunsetenv(m_name.constData());
-}
 
 QString buildResources() { return savedBuildResources(); }
 QString fakeRunner() { return savedFakeRunner(); }

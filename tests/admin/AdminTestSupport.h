@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScopedEnv.h"
+
 #include "QtPrint.h"
 
 #include <QByteArray>
@@ -16,18 +18,8 @@ class QWidget;
 namespace AdminTest {
 
 // Sets (or unsets) an environment variable for as long as it lives.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const std::optional<QByteArray> &value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv &) = delete;
-    ScopedEnv &operator=(const ScopedEnv &) = delete;
+using ScopedEnv = TestSupport::ScopedEnv;
 
-private:
-    QByteArray m_name;
-    std::optional<QByteArray> m_previous;
-};
 
 // The build's Resources folder, as the test main set it before the tests moved
 // TOLVANE_RESOURCES onto a bundle copy of their own.

@@ -116,8 +116,9 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
         ASSERT_TRUE(QFileInfo::exists(path)) << c.component << ": " << path.toStdString();
         EXPECT_EQ(FolderItem::owner(path), c.owner) << path.toStdString();
         EXPECT_EQ(FolderItem::group(path), c.group) << path.toStdString();
-        if (c.checked)
+        if (c.checked) {
             EXPECT_EQ(FolderItem::permissions(path), "755") << path.toStdString();
+        }
     }
     // Copies keep their sources' times, which tell current from outdated later.
     EXPECT_EQ(FolderItem::modified(at("/usr/libexec/cups/backend/tusb")), FolderItem::modified(source("Backend/tusb")));

@@ -41,21 +41,3 @@ QImage MainWindowTest::grabWindow()
     return window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
-ScopedEnvironment::ScopedEnvironment(const char *name, const std::optional<QByteArray> &value)
-    : m_name(name)
-{
-    if (qEnvironmentVariableIsSet(name))
-        m_previous = qgetenv(name);
-    if (value)
-        qputenv(name, *value);
-    else
-        qunsetenv(name);
-}
-
-ScopedEnvironment::~ScopedEnvironment()
-{
-    if (m_previous)
-        qputenv(m_name, *m_previous);
-    else
-        qunsetenv(m_name);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScopedEnv.h"
+
 #include "app/Window1.h"
 
 #include <QByteArray>
@@ -27,15 +29,5 @@ protected:
 };
 
 // Sets (or unsets) an environment variable for as long as it lives.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char *name, const std::optional<QByteArray> &value);
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment &) = delete;
-    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+using ScopedEnvironment = TestSupport::ScopedEnv;
 
-private:
-    const char *m_name;
-    std::optional<QByteArray> m_previous;
-};

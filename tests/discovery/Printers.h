@@ -1,23 +1,4 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
-#include <ostream>
-
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '[';
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (i)
-            *os << ", ";
-        PrintTo(list[i], os);
-    }
-    *os << ']';
-}
+// Readable failure messages for Qt texts: the shared printers.
+#include "QtPrint.h"
