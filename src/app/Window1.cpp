@@ -18,6 +18,7 @@
 #include "guide/loadingWin.h"
 #include "install/CompletePage.h"
 #include "install/InstallPage.h"
+#include "install/InstallStatus.h"
 #include "install/InstallingPage.h"
 #include "maintenance/MaintenanceTab.h"
 #include "platform/Modifiers.h"
@@ -406,6 +407,31 @@ void Window1::runHeightAnimation(int h, double seconds, int curve)
 void Window1::animateHeight(int h)
 {
     runHeightAnimation(h, 0.2, LumoCocoaAnimation::Linear);
+}
+
+void Window1::showWizardPage(int page)
+{
+    PagePanel3->setCurrentIndex(page);
+}
+
+int Window1::wizardPage() const
+{
+    return PagePanel3->currentIndex();
+}
+
+void Window1::selectTab(int tab)
+{
+    MainTabs->setSelectedCell(tab);
+}
+
+void Window1::installPrinter()
+{
+    m_installPage->addPrinterBtn_Action();
+}
+
+void Window1::installStatus(int state)
+{
+    InstallStatus(*this, state);
 }
 
 void Window1::SmoothResize(int h)

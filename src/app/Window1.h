@@ -1,6 +1,7 @@
 #pragma once
 
-#include "extraction/extracSetting.h"
+#include "port/MainWindowPort.h"
+#include "port/RunFlags.h"
 
 #include <QList>
 #include <QPointer>
@@ -64,15 +65,15 @@ class loadingWin;
 // Switching: the wizard by PagePanel3->setCurrentIndex(n) (its currentChanged is the
 // page-change event), a tab by MainTabs->setSelectedCell(n) (0 Install, 2 Maintenance;
 // every setting runs the tab switch, also for the tab already shown).
-class Window1 : public QWidget
+class Window1 : public QWidget, public RunFlags, public MainWindowPort
 {
     Q_OBJECT
 public:
     static constexpr int kWidth = 736;
     static constexpr int kCreationHeight = 316;
     // Tab numbers, shared by MainTabs' cells and TabPanel1's pages.
-    static constexpr int kInstallTab = 0;
-    static constexpr int kMaintenanceTab = 2;
+    using MainWindowPort::kInstallTab;
+    using MainWindowPort::kMaintenanceTab;
     // Heights of the tabs; the Maintenance tab with its debug section shown.
     static constexpr int kInstallHeight = 316;
     static constexpr int kMaintenanceHeight = 533;
@@ -85,17 +86,18 @@ public:
 
     ~Window1() override;
 
-    // --- Flags and slots other windows read and set -----------------------------------
-    bool dontReload = false;     // the next choice of the Install tab keeps the wizard as it is
-    QList<extracSetting> extractions;   // the catalogue's extraction presets
-    bool extracWinOpen = false;  // the extraction window is open
-    bool fromTest = false;       // the test label was started from the Maintenance tab
-    QString gname;               // the chosen queue's display name (Maintenance tab)
-    QString gport;               // the chosen queue's CUPS name (Maintenance tab)
-    loadingWin *loader = nullptr;    // the wait sheet, made hidden by the start-up
-    QPointer<QWidget> pre;       // the preset pages' preview window, made by those pages
-    qint32 retval = 0;           // 0 applied, 1 cancelled: the last maintenance editor
-    qint32 tries = 0;            // "Did the test label print?" No count
+    // The flags other windows read and set are the RunFlags members (retval, dontReload, ...).
+
+    // --- MainWindowPort ----------------------------------------------------------------
+    RunFlags &flags() override { return *this; }
+    QWidget *sheetParent() override { return this; }
+    void showWizardPage(int page) override;
+    int wizardPage() const override;
+    void selectTab(int tab) override;
+    int shownTab() const override { return m_shownTab; }
+    void animateHeight(int height) override;
+    void installPrinter() override;
+    void installStatus(int state) override;
 
     // --- The frame -----------------------------------------------------------------------
     QStackedWidget *mainPanel = nullptr;         // page 0 the tabs, page 1 the status screen
@@ -170,8 +172,6 @@ public:
     // --- Heights (the width stays 736) -----------------------------------------------------
     // At once.
     void setWindowHeight(int height);
-    // Over 0.2 s, linear, without waiting: the start-up's and the wizard pages' heights.
-    void animateHeight(int height);
     // The tab switch's resize: the top edge stays, the bottom edge moves.
     void SmoothResize(int height);
 

@@ -1,6 +1,7 @@
 #include "wizard/Wizard.h"
 
 #include "app/Window1.h"
+#include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
 #include "wizard/AliasPage.h"
 #include "wizard/WizardFlow.h"
@@ -21,7 +22,8 @@ std::function<void()> &extractionWindow()
 
 void showPage(int page)
 {
-    Window1::instance()->PagePanel3->setCurrentIndex(page);
+    if (MainWindowPort *window = MainWindowPort::current())
+        window->showWizardPage(page);
 }
 
 void back(const QWidget *button)

@@ -1,0 +1,25 @@
+#include "port/MainWindowPort.h"
+
+namespace {
+MainWindowPort *&theCurrent()
+{
+    static MainWindowPort *port = nullptr;
+    return port;
+}
+} // namespace
+
+MainWindowPort *MainWindowPort::current()
+{
+    return theCurrent();
+}
+
+MainWindowPort::MainWindowPort()
+{
+    theCurrent() = this;
+}
+
+MainWindowPort::~MainWindowPort()
+{
+    if (theCurrent() == this)
+        theCurrent() = nullptr;
+}
