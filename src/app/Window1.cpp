@@ -8,7 +8,7 @@
 #include "app/FullDrag.h"
 #include "app/MenuBar1.h"
 #include "app/Pictures.h"
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "discovery/AppleUsbPage.h"
 #include "discovery/BonjourControl.h"
 #include "discovery/ConnectionPage.h"

@@ -1,7 +1,7 @@
 #include "discovery/AppleUsbPage.h"
 
 #include "app/Window1.h"
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "discovery/DeviceRows.h"
 #include "discovery/UsbDiscovery.h"
 #include "discovery/WizardDiscovery.h"

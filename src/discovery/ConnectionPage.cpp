@@ -1,7 +1,7 @@
 #include "discovery/ConnectionPage.h"
 
 #include "app/Window1.h"
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "discovery/PrinterPage.h"
 #include "discovery/WizardDiscovery.h"
 #include "settings/UtilityMod.h"

@@ -2,7 +2,7 @@
 
 #include "app/Pictures.h"
 #include "app/Window1.h"
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "discovery/BonjourDiscovery.h"
 #include "discovery/DeviceRows.h"
 #include "discovery/SharedPrinterQuery.h"

@@ -2,7 +2,7 @@
 
 #include "app/Window1.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "discovery/AppleUsbPage.h"
 #include "discovery/BonjourControl.h"
 #include "discovery/ConnectionPage.h"

@@ -1,7 +1,7 @@
 #include "install/CompletePage.h"
 
 #include "app/Window1.h"
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "install/InstallStatus.h"
 #include "settings/UtilityMod.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/Window1.h"
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "guide/loadingWin.h"
 #include "install/InstallAnswers.h"
 #include "install/InstallStatus.h"

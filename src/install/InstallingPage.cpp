@@ -1,7 +1,7 @@
 #include "install/InstallingPage.h"
 
 #include "app/Window1.h"
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "install/InstallAnswers.h"
 #include "install/InstallStatus.h"
 #include "platform/Notifier.h"

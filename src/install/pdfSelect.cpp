@@ -1,6 +1,6 @@
 #include "install/pdfSelect.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "install/ExtractionImage.h"
 #include "widgets/Sheet.h"
 

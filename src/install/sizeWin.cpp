@@ -1,6 +1,6 @@
 #include "install/sizeWin.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "settings/LabelSize.h"
 #include "widgets/Sheet.h"
 

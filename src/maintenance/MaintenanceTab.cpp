@@ -1,6 +1,6 @@
 #include "maintenance/MaintenanceTab.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "widgets/ProgressWheel.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "sizes/SizeList.h"
 
 class ListBox;

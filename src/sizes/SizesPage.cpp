@@ -1,7 +1,7 @@
 #include "sizes/SizesPage.h"
 
 #include "app/Window1.h"
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "platform/Notifier.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "sizes/editSizesWin.h"
 
 #include "app/Window1.h"
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "sizes/SizesPage.h"
 #include "widgets/Sheet.h"
 

@@ -1,6 +1,6 @@
 #include "wizard/AliasPage.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "settings/UtilityMod.h"
 #include "wizard/NameRule.h"
 #include "wizard/Wizard.h"

@@ -1,6 +1,6 @@
 #include "wizard/AmazonPage.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "wizard/ChoiceSheet.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "widgets/Sheet.h"
 
 #include <QComboBox>

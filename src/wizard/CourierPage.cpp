@@ -1,6 +1,6 @@
 #include "wizard/CourierPage.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "settings/UtilityMod.h"
 #include "wizard/Wizard.h"
 

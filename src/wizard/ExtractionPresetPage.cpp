@@ -1,6 +1,6 @@
 #include "wizard/ExtractionPresetPage.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "wizard/LocationPage.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "settings/UtilityMod.h"
 #include "wizard/LocationRule.h"
 #include "wizard/Wizard.h"

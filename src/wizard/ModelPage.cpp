@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/Window1.h"
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "discovery/PrinterPage.h"
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"

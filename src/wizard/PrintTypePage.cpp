@@ -1,6 +1,6 @@
 #include "wizard/PrintTypePage.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "wizard/RibbonPage.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "settings/UtilityMod.h"
 #include "wizard/Wizard.h"
 #include "wizard/WizardFlow.h"

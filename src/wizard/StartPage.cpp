@@ -1,7 +1,7 @@
 #include "wizard/StartPage.h"
 
 #include "app/Window1.h"
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "settings/UtilityMod.h"
 #include "sizes/SizesPage.h"
 #include "wizard/StartReset.h"

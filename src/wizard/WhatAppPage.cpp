@@ -1,6 +1,6 @@
 #include "wizard/WhatAppPage.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "settings/UtilityMod.h"
 #include "wizard/SourceApp.h"
 #include "wizard/Wizard.h"

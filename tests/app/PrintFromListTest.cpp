@@ -3,7 +3,7 @@
 #include "QtPrint.h"
 #include "TestSupport.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "settings/PrinterModel.h"
 #include "settings/SqliteDatabase.h"
 #include "wizard/PrintFromPage.h"

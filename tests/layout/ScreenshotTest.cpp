@@ -1,6 +1,6 @@
 #include "LayoutHost.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "discovery/PrinterPage.h"
 #include "maintenance/MaintenanceTab.h"
 #include "sizes/SizesPage.h"

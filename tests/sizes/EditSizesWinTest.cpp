@@ -3,7 +3,7 @@
 #include "Artifacts.h"
 
 #include "app/Window1.h"
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "maintenance/QueueSettingsReader.h"
 #include "sizes/SizesPage.h"
 #include "sizes/editSizesWin.h"

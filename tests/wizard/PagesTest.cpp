@@ -1,6 +1,6 @@
 #include "WizardWindow.h"
 
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "install/ExtractionImage.h"
 #include "sizes/SizesPage.h"
 #include "widgets/Rectangle.h"

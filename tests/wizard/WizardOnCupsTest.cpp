@@ -5,7 +5,7 @@
 
 #include "Artifacts.h"
 #include "app/Window1.h"
-#include "app/WindowLayout.h"
+#include "widgets/WindowLayout.h"
 #include "discovery/PrinterPage.h"
 #include "discovery/UsbDiscovery.h"
 #include "install/InstallAnswers.h"
