@@ -1,7 +1,7 @@
 #include "admin/AuthorizationShell.h"
 
 #include "admin/MainMod.h"
-#include "app/App.h"
+#include "port/AppState.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -56,7 +56,7 @@ bool AuthorizationShell::AuthorizeAndExecute(const QString &tool, const QStringL
             authRef = usernamePassword;
         } else {
             MainMod::askForCredentialsIfNeeded();
-            const App *app = App::instance();
+            const AppState *app = AppState::instance();
             if (!app->userName || !app->userPass) {
                 errNum = kDenied;
                 return false;

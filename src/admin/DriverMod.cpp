@@ -4,7 +4,7 @@
 #include "admin/MainMod.h"
 #include "admin/collectWindow.h"
 #include "admin/errors.h"
-#include "app/App.h"
+#include "port/AppState.h"
 #include "platform/Autostart.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
@@ -212,7 +212,7 @@ void checkLaunchAgent()
 // The support folder belongs to the login user and is writable by nobody else.
 bool supportFolderIsTheUsers(const QString &support)
 {
-    return FolderItem::owner(support) == App::instance()->currentUser
+    return FolderItem::owner(support) == AppState::instance()->currentUser
            && FolderItem::permissions(support) == QLatin1String(kWanted);
 }
 
@@ -252,7 +252,7 @@ void makeFolders()
     }
 
     if (!supportFolderIsTheUsers(support)) {
-        const QString user = Shell::quote(App::instance()->currentUser);
+        const QString user = Shell::quote(AppState::instance()->currentUser);
         const QString path = Shell::quote(support);
         MainMod::doSecureShell(QStringLiteral("/bin/chown -R ") + user + u' ' + path
                                + QStringLiteral(" && /bin/chmod -R go-w ") + path
@@ -328,7 +328,7 @@ void installDriverParts()
         QCoreApplication::processEvents();
     }
     window.exec();
-    App::instance()->quiter = true;
+    AppState::instance()->quiter = true;
     // Queued, so the request also holds when the event loop has not started yet.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
@@ -337,7 +337,7 @@ void enableWriting(const QString &folder)
 {
     if (!NotNilAndExists(folder))
         return;
-    const QString user = App::instance()->currentUser;
+    const QString user = AppState::instance()->currentUser;
     const QString group = Paths::group(QStringLiteral("admin"));
     const auto ownedRight = [&] {
         return FolderItem::owner(folder).compare(user, Qt::CaseInsensitive) == 0

@@ -1,7 +1,7 @@
 #include "admin/MainMod.h"
 
 #include "admin/FolderItem.h"
-#include "app/App.h"
+#include "port/AppState.h"
 #include "platform/Overrides.h"
 #include "platform/Paths.h"
 #include "platform/ProcessRunner.h"
@@ -28,7 +28,7 @@ void setCredentialPrompt(std::function<void()> p) { prompt() = std::move(p); }
 
 void askForCredentialsIfNeeded()
 {
-    App *app = App::instance();
+    AppState *app = AppState::instance();
     if ((!app->userPass || !app->userName) && prompt())
         prompt()();
 }
@@ -55,7 +55,7 @@ QString secureShA(const QString &commandLine, const QString &name, const QString
 QString doSecureShellString(const QString &commandLine)
 {
     askForCredentialsIfNeeded();
-    const App *app = App::instance();
+    const AppState *app = AppState::instance();
     return secureShA(commandLine, app->userName.value_or(QString()), app->userPass.value_or(QString()));
 }
 

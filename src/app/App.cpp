@@ -1,11 +1,10 @@
 #include "app/App.h"
 
 #include "admin/MainMod.h"
-#include "app/Window1.h"
 #include "install/ExtractionImage.h"
 #include "platform/Notifier.h"
-#include "platform/Paths.h"
 #include "platform/ShellQuote.h"
+#include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
 
 #include <QFileInfo>
@@ -67,12 +66,6 @@ QStringList currentStack()
     return stack;
 }
 
-QString localized(const char *key, const char *english)
-{
-    const QString text = QCoreApplication::translate("App", key);
-    return text == QLatin1String(key) ? QString::fromLatin1(english) : text;
-}
-
 // Only the frontmost window repaints with the new active state.
 void repaintFrontWindow()
 {
@@ -87,11 +80,6 @@ void repaintFrontWindow()
     }
     if (front)
         front->update();
-}
-
-QString defaultSupportFolder()
-{
-    return Paths::system(QStringLiteral("/Library/Application Support/Tolvane"));
 }
 
 } // namespace
@@ -131,34 +119,10 @@ void App::Event_Open()
     UtilityMod::spe = QString(QChar(34));
 }
 
-QString App::supportLoc()
+void App::createSupportFolder(const QString &folder)
 {
-    if (msupportLoc.isEmpty() || !QFileInfo::exists(msupportLoc)) {
-        msupportLoc = defaultSupportFolder();
-        if (!QFileInfo::exists(msupportLoc)) {
-            // Its parents need not exist here (the driver's layout may not be made yet).
-            MainMod::doSecureShell(QStringLiteral("/bin/mkdir -p ") + Shell::quote(msupportLoc));
-            MainMod::doSecureShell(QStringLiteral("/bin/chmod -R 755 ") + Shell::quote(msupportLoc));
-        }
-    }
-    return msupportLoc;
-}
-
-void App::setSupportLoc(const QString &folder)
-{
-    msupportLoc = folder;
-}
-
-bool App::hasPdfExtension(const QString &path)
-{
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype point = name.lastIndexOf(u'.');
-    if (point <= 0)
-        return false;
-    const QString extension = name.mid(point + 1);
-    if (extension.contains(u' '))
-        return false;
-    return extension.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+    MainMod::doSecureShell(QStringLiteral("/bin/mkdir -p ") + Shell::quote(folder));
+    MainMod::doSecureShell(QStringLiteral("/bin/chmod -R 755 ") + Shell::quote(folder));
 }
 
 void App::Event_OpenDocument(const QString &item)
@@ -167,8 +131,8 @@ void App::Event_OpenDocument(const QString &item)
         return;
     const QString path = QFileInfo(item).absoluteFilePath();
     UtilityMod::extractionImage = path;
-    const Window1 *window = Window1::existing();
-    if (window && window->extracWinOpen && extractionDocumentHandler())
+    MainWindowPort *window = MainWindowPort::current();
+    if (window && window->flags().extracWinOpen && extractionDocumentHandler())
         extractionDocumentHandler()(path);
 }
 
@@ -240,9 +204,3 @@ void App::Event_Deactivate()
     isActive = false;
     repaintFrontWindow();
 }
-
-QString App::backText(const QString &) { return localized("App.backText", "Back"); }
-QString App::cancelText(const QString &) { return localized("App.cancelText", "Cancel"); }
-QString App::closeText(const QString &) { return localized("App.closeText", "Close"); }
-QString App::doneText(const QString &) { return localized("App.doneText", "Done"); }
-QString App::saveText(const QString &) { return localized("App.saveText", "Save"); }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "port/AppState.h"
+
 #include <QApplication>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 class QLocale;
 
-// The application object: run-wide state every subsystem reads.
-class App : public QApplication
+// The application object. The run-wide state every subsystem reads is its AppState part
+// (pages reach it through AppState::instance()).
+class App : public QApplication, public AppState
 {
     Q_OBJECT
 public:
@@ -18,16 +20,6 @@ public:
 
     // The one application object; never null once the application has started.
     static App *instance();
-
-    QString currentUser;
-    QString driverType = QStringLiteral("Zebra");
-    bool isActive = true;
-    qint32 isComma = 0;
-    bool quiter = false;
-    QString retstr;
-    // Administrator credentials: held in memory only, absent until the prompt accepts them.
-    std::optional<QString> userName;
-    std::optional<QString> userPass;
 
     // Prepares the global settings before the main window is made: the decimal-comma
     // flag, the support folder's place, the printer make, the line end and the quote.
@@ -50,24 +42,8 @@ public:
     void Event_Activate();
     void Event_Deactivate();
 
-    // The support folder "/Library/Application Support/Tolvane" (under TOLVANE_ROOT);
-    // created with administrator rights when it does not exist yet.
-    QString supportLoc();
-    void setSupportLoc(const QString &folder);
-
-    // Button captions in the current language (an empty language code).
-    static QString backText(const QString &language = QString());
-    static QString cancelText(const QString &language = QString());
-    static QString closeText(const QString &language = QString());
-    static QString doneText(const QString &language = QString());
-    static QString saveText(const QString &language = QString());
-
     // 1 when the locale writes a decimal comma, else 0.
     static qint32 decimalCommaFlag(const QLocale &locale);
-    // Whether the path names a PDF by its extension (letter case ignored). A name
-    // without a point, whose only point comes first, or whose last part holds a blank
-    // has no extension.
-    static bool hasPdfExtension(const QString &path);
     // The text of the unhandled-error message.
     static QString unhandledErrorText(const UnhandledError &error);
 
@@ -82,8 +58,8 @@ public:
 protected:
     bool event(QEvent *event) override;
 
+    void createSupportFolder(const QString &folder) override;
+
 private:
     void reportUnhandled(const UnhandledError &error);
-
-    QString msupportLoc;
 };

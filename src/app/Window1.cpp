@@ -1,5 +1,6 @@
 #include "app/Window1.h"
 
+#include "admin/DebugFolderPermissions.h"
 #include "admin/DriverMod.h"
 #include "admin/MainMod.h"
 #include "admin/Window1Admin.h"
@@ -7,7 +8,7 @@
 #include "app/App.h"
 #include "app/FullDrag.h"
 #include "app/MenuBar1.h"
-#include "app/Pictures.h"
+#include "widgets/Pictures.h"
 #include "widgets/WindowLayout.h"
 #include "discovery/AppleUsbPage.h"
 #include "discovery/BonjourControl.h"
@@ -18,21 +19,22 @@
 #include "guide/loadingWin.h"
 #include "install/CompletePage.h"
 #include "install/InstallPage.h"
-#include "install/InstallStatus.h"
+#include "install/InstallAnswers.h"
 #include "install/InstallingPage.h"
 #include "maintenance/MaintenanceTab.h"
 #include "platform/Modifiers.h"
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
 #include "platform/ShellQuote.h"
+#include "settings/ExtractionPresets.h"
 #include "settings/PrinterModel.h"
-#include "settings/SqliteDatabase.h"
 #include "settings/UtilityMod.h"
 #include "sizes/SizesPage.h"
 #include "widgets/GridDisplayListbox.h"
 #include "widgets/LumoCocoaAnimation.h"
 #include "widgets/ProgressWheel.h"
 #include "widgets/Rectangle.h"
+#include "port/WizardFlow.h"
 #include "wizard/AliasPage.h"
 #include "wizard/AmazonPage.h"
 #include "wizard/CourierPage.h"
@@ -431,7 +433,129 @@ void Window1::installPrinter()
 
 void Window1::installStatus(int state)
 {
-    InstallStatus(*this, state);
+    InstallingPage *page = m_installingPage;
+    switch (state) {
+    case 2:
+        page->printInstallSpin->startAnimation();
+        page->printInstallSpin->show();
+        TabPanel1->setCurrentIndex(kInstallTab);
+        PagePanel3->setCurrentIndex(WizardFlow::installingPage);
+        page->checkingInstallLbl1->setText(QStringLiteral("Printing A Test Label\n\nPlease Wait"));
+        break;
+    case 0:
+        page->printInstallSpin->stopAnimation();
+        page->printInstallSpin->hide();
+        PagePanel3->setCurrentIndex(WizardFlow::installingPage);
+        if (InstallAnswers::isPlainModel(UtilityMod::model.get())) {
+            page->checkingInstallLbl1->setText(QStringLiteral("Did the test label print?"));
+            page->didPrintBtn->show();
+            page->didNotPrintBtn->show();
+        } else {
+            page->didNotPrintBtn->hide();
+            page->didPrintBtn->hide();
+            page->printInstallSpin->show();
+        }
+        break;
+    case 1:
+        page->printInstallSpin->stopAnimation();
+        page->printInstallSpin->hide();
+        if (fromTest) {
+            MainTabs->setSelectedCell(kMaintenanceTab);
+            fromTest = false;
+        } else {
+            PagePanel3->setCurrentIndex(WizardFlow::completePage);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Window1::prefillPrinterName(const QString &name)
+{
+    if (m_namePage)
+        m_namePage->EditField3->setText(name);
+}
+
+void Window1::prefillLocation(const QString &location)
+{
+    if (m_locationPage)
+        m_locationPage->EditField4->setText(location);
+}
+
+void Window1::setAliasName(const QString &name)
+{
+    if (m_aliasPage)
+        m_aliasPage->nameFld2->setText(name);
+}
+
+void Window1::restartSizeList()
+{
+    m_sizesPage->sizesLst->setRowCount(0);
+    m_sizesPage->sizesPop_Open();
+}
+
+void Window1::replaceWizardSizeRows(const QList<QStringList> &rows)
+{
+    ListBox *list = m_sizesPage->sizesLst;
+    list->setRowCount(0);
+    for (int r = 0; r < rows.size(); ++r) {
+        list->insertRow(r);
+        for (int c = 0; c < rows.at(r).size() && c < list->columnCount(); ++c)
+            list->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
+    }
+}
+
+QString Window1::printerRow() const
+{
+    return m_printerPage->printerPop->currentText();
+}
+
+std::shared_ptr<PrinterModel> Window1::chosenModel() const
+{
+    const QComboBox *popup = m_modelPage->printerModelPop;
+    const int row = popup->currentIndex();
+    if (row < 0)
+        return UtilityMod::model;
+    const QVariant tag = popup->itemData(row);
+    if (tag.metaType() == QMetaType::fromType<PrinterModelRef>() && tag.value<PrinterModelRef>())
+        return tag.value<PrinterModelRef>();
+    if (row < UtilityMod::printerModels.size() && UtilityMod::printerModels.at(row)
+        && UtilityMod::printerModels.at(row)->Model == popup->itemText(row))
+        return UtilityMod::printerModels.at(row);
+    return UtilityMod::model;
+}
+
+void Window1::preparePrinterPage(bool network)
+{
+    // While the window is still being made the printer page is in its first state.
+    PrinterPage *printer = m_printerPage;
+    if (!printer)
+        return;
+    printer->PagePanel4->setCurrentIndex(Discovery::kDeviceListFace);
+    printer->EditField5->clear();
+    if (network) {
+        printer->EditField6->setText(QStringLiteral("9100"));
+        printer->StaticText20->setText(QStringLiteral("Type a queue name."));
+        printer->PagePanel4->setCurrentIndex(Discovery::kNetworkFace);
+    }
+}
+
+void Window1::showPrinterFace(int face)
+{
+    if (m_printerPage)
+        m_printerPage->PagePanel4->setCurrentIndex(face);
+}
+
+void Window1::spinInstallingWheel(bool on)
+{
+    ProgressWheel *wheel = m_installingPage->printInstallSpin;
+    if (!on) {
+        wheel->stopAnimation();
+        return;
+    }
+    wheel->show();
+    wheel->startAnimation();
 }
 
 void Window1::SmoothResize(int h)
@@ -518,23 +642,7 @@ void Window1::Event_Open()
 
 void Window1::setDebugFolderPermissions()
 {
-    const QString debug = App::instance()->supportLoc() + QStringLiteral("/Debug");
-    const QFileInfo folder(debug);
-    // A link in place of the folder would lead the commands elsewhere.
-    if (!folder.isDir() || folder.isSymLink())
-        return;
-    const QFileInfoList items = QDir(debug).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo &item : items) {
-        // A link planted among the items must not pass the change on to its target.
-        if (item.isSymLink())
-            continue;
-        struct stat st;
-        if (::lstat(QFile::encodeName(item.absoluteFilePath()).constData(), &st) != 0)
-            continue;
-        if (QString::number(st.st_mode & 07777, 8) != QLatin1String("755"))
-            MainMod::doSecureShell(QStringLiteral("/bin/chmod -R 755 ") + Shell::quote(item.absoluteFilePath()));
-    }
+    MainMod::setDebugFolderPermissions();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -559,36 +667,14 @@ QStringList Window1::printFromRows(const QList<extracSetting> &presets)
 
 void Window1::loadPrintFromList()
 {
-    SqliteDatabase &db = UtilityMod::db();
-    if (!db.Connect()) {
+    const std::optional<QList<extracSetting>> presets = UtilityMod::readExtractionPresets();
+    if (!presets) {
         Notifier::message(QStringLiteral("Could Not Open Database"), this);
         return;
     }
-    // A catalogue without the table counts as one without presets.
-    const std::optional<SqliteDatabase::Result> result = db.select(QStringLiteral("SELECT * from extractions"));
-    if (!result || result->rows.isEmpty())
+    if (presets->isEmpty())
         return;
-    const auto column = [&](const char *name) { return result->column(QString::fromLatin1(name)); };
-    const qsizetype forSite = column("forSite"), special = column("special"), name = column("name"),
-                    rotation = column("rotation"), scale = column("scale"), labelWidth = column("labelWidth"),
-                    labelHeight = column("labelHeight"), top = column("top"), left = column("left"),
-                    image = column("image"), description = column("description");
-    for (qsizetype row = 0; row < result->rows.size(); ++row) {
-        extracSetting preset;
-        preset.forSite = result->text(row, forSite);
-        preset.special = qint32(result->integer(row, special));
-        preset.name = result->text(row, name);
-        preset.rotation = qint32(result->integer(row, rotation));
-        preset.scale = qint32(result->integer(row, scale));
-        preset.labelWidth = qint32(result->integer(row, labelWidth));
-        preset.labelHeight = qint32(result->integer(row, labelHeight));
-        preset.top = qint32(result->integer(row, top));
-        preset.left = qint32(result->integer(row, left));
-        preset.image = result->text(row, image);
-        preset.description = result->text(row, description);
-        extractions.append(preset);
-        QCoreApplication::processEvents();
-    }
+    extractions.append(*presets);
     ListBox *list = m_printFromPage->printFromLst;
     for (const QString &row : printFromRows(extractions)) {
         const int at = list->rowCount();

@@ -64,7 +64,8 @@ class loadingWin;
 //
 // Switching: the wizard by PagePanel3->setCurrentIndex(n) (its currentChanged is the
 // page-change event), a tab by MainTabs->setSelectedCell(n) (0 Install, 2 Maintenance;
-// every setting runs the tab switch, also for the tab already shown).
+// every setting runs the tab switch, also for the tab already shown). Pages, sheets and
+// other windows do not include this header: they go through MainWindowPort.
 class Window1 : public QWidget, public RunFlags, public MainWindowPort
 {
     Q_OBJECT
@@ -98,6 +99,16 @@ public:
     void animateHeight(int height) override;
     void installPrinter() override;
     void installStatus(int state) override;
+    void prefillPrinterName(const QString &name) override;
+    void prefillLocation(const QString &location) override;
+    void setAliasName(const QString &name) override;
+    void restartSizeList() override;
+    void replaceWizardSizeRows(const QList<QStringList> &rows) override;
+    QString printerRow() const override;
+    std::shared_ptr<PrinterModel> chosenModel() const override;
+    void preparePrinterPage(bool network) override;
+    void showPrinterFace(int face) override;
+    void spinInstallingWheel(bool on) override;
 
     // --- The frame -----------------------------------------------------------------------
     QStackedWidget *mainPanel = nullptr;         // page 0 the tabs, page 1 the status screen
@@ -200,7 +211,7 @@ public:
 
     // The wizard's page change: the page's height; on the printer page's device list the
     // chosen discovery (back to the connection page when it finds nothing); the courier
-    // page's first row. Defined with discovery (src/discovery/Window1Discovery.cpp).
+    // page's first row. Defined with the discovery handlers (Window1Discovery.cpp).
     void PagePanel3_Change();
     // The DNS-SD browser's services: resolve each one found, list each one resolved.
     void BonjourControl1_ServiceAdded(BonjourService *service, bool moreComing);

@@ -1,17 +1,15 @@
 #include "discovery/AppleUsbPage.h"
 
-#include "app/Window1.h"
 #include "widgets/WindowLayout.h"
 #include "discovery/DeviceRows.h"
 #include "discovery/UsbDiscovery.h"
 #include "discovery/WizardDiscovery.h"
-#include "install/InstallingPage.h"
 #include "install/QueueInstaller.h"
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
+#include "port/MainWindowPort.h"
 #include "settings/PPDWriter.h"
 #include "widgets/ProgressWheel.h"
-#include "wizard/NamePage.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -67,21 +65,17 @@ void AppleUsbPage::printerPop1_Change()
 {
     if (printerPop1->currentIndex() < 0)
         return;
-    Window1 *window = Window1::existing();
-    if (window && window->namePage())
-        window->namePage()->EditField3->setText(
-            Discovery::PrefillFromRow(printerPop1->currentText(), false, QString()).printerName);
+    if (MainWindowPort *window = MainWindowPort::current())
+        window->prefillPrinterName(Discovery::PrefillFromRow(printerPop1->currentText(), false, QString()).printerName);
 }
 
 void AppleUsbPage::testAppleBtn_Action()
 {
-    Window1 *window = Window1::existing();
+    MainWindowPort *window = MainWindowPort::current();
     if (!window)
         return;
-    window->PagePanel3->setCurrentIndex(Discovery::kInstallingPage);
-    ProgressWheel *wheel = window->installingPage()->printInstallSpin;
-    wheel->show();
-    wheel->startAnimation();
+    window->showWizardPage(Discovery::kInstallingPage);
+    window->spinInstallingWheel(true);
     // Without its PPD the queue is not made (the writer has said why).
     if (UtilityMod::MakePPD())
         UtilityMod::Installprinter(UtilityMod::kUsb, true);

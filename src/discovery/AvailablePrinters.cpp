@@ -1,6 +1,6 @@
 #include "discovery/AvailablePrinters.h"
 
-#include "app/App.h"
+#include "port/AppState.h"
 
 namespace UtilityMod {
 
@@ -53,7 +53,7 @@ std::shared_ptr<PrinterDictionary> NewAvailablePrinters()
 
 QString ReplaceTolvaneNames(const QString &name)
 {
-    const App *app = App::instance();
+    const AppState *app = AppState::instance();
     if (!app || app->driverType.compare(QLatin1String("Ostrel 5"), Qt::CaseInsensitive) != 0)
         return name;
     // The DT names first: the shorter names are their prefixes.

@@ -1,11 +1,10 @@
 #include "discovery/ConnectionPage.h"
 
-#include "app/Window1.h"
 #include "widgets/WindowLayout.h"
-#include "discovery/PrinterPage.h"
 #include "discovery/WizardDiscovery.h"
+#include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
-#include "wizard/Wizard.h"
+#include "port/Wizard.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,18 +14,6 @@
 #include <QStackedWidget>
 
 using namespace WindowLayout;
-
-namespace {
-
-// The printer page once the main window has made it; null while the window is being
-// built or when the page stands alone.
-PrinterPage *printerPageOfWindow()
-{
-    Window1 *window = Window1::existing();
-    return window ? window->printerPage() : nullptr;
-}
-
-} // namespace
 
 ConnectionPage::ConnectionPage(QWidget *panel)
     : QWidget(panel)
@@ -65,24 +52,14 @@ void ConnectionPage::connectionPop_Open()
 
 void ConnectionPage::connectionPop_Change()
 {
-    // While the window is still being made the printer page is in its first state.
-    PrinterPage *printer = printerPageOfWindow();
-    if (!printer)
-        return;
-    printer->PagePanel4->setCurrentIndex(Discovery::kDeviceListFace);
-    printer->EditField5->clear();
-    if (Discovery::IsNetworkRow(connectionPop->currentText())) {
-        printer->EditField6->setText(QStringLiteral("9100"));
-        printer->StaticText20->setText(QStringLiteral("Type a queue name."));
-        printer->PagePanel4->setCurrentIndex(Discovery::kNetworkFace);
-    }
+    if (MainWindowPort *window = MainWindowPort::current())
+        window->preparePrinterPage(Discovery::IsNetworkRow(connectionPop->currentText()));
 }
 
 void ConnectionPage::nextBtn3_Action()
 {
-    Window1 *window = Window1::existing();
-    PrinterPage *printer = printerPageOfWindow();
-    if (!window || !printer)
+    MainWindowPort *window = MainWindowPort::current();
+    if (!window)
         return;
 
     const Discovery::ConnectionNext next = Discovery::NextForConnectionRow(connectionPop->currentText());
@@ -90,9 +67,9 @@ void ConnectionPage::nextBtn3_Action()
     if (next.backend)
         UtilityMod::printerVars.set(QStringLiteral("Backend"), *next.backend);
     if (next.face)
-        printer->PagePanel4->setCurrentIndex(*next.face);
+        window->showPrinterFace(*next.face);
     // The page change runs the discovery before this returns.
-    window->PagePanel3->setCurrentIndex(Discovery::kPrinterPage);
+    window->showWizardPage(Discovery::kPrinterPage);
 }
 
 void ConnectionPage::backBtn3_Action()

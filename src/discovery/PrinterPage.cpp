@@ -1,7 +1,6 @@
 #include "discovery/PrinterPage.h"
 
-#include "app/Pictures.h"
-#include "app/Window1.h"
+#include "widgets/Pictures.h"
 #include "widgets/WindowLayout.h"
 #include "discovery/BonjourDiscovery.h"
 #include "discovery/DeviceRows.h"
@@ -9,11 +8,10 @@
 #include "discovery/UsbDiscovery.h"
 #include "guide/waitWin.h"
 #include "platform/Notifier.h"
+#include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
 #include "widgets/Label.h"
-#include "wizard/Wizard.h"
-#include "wizard/LocationPage.h"
-#include "wizard/NamePage.h"
+#include "port/Wizard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,8 +146,8 @@ void PrinterPage::printerPop_Change()
     const Discovery::NamePrefill prefill =
         Discovery::PrefillFromRow(printerPop->currentText(), flagSetting(QStringLiteral("UPS")),
                                   setting(QStringLiteral("Connection")));
-    if (Window1 *window = Window1::existing(); window && window->namePage())
-        window->namePage()->EditField3->setText(prefill.printerName);
+    if (MainWindowPort *window = MainWindowPort::current())
+        window->prefillPrinterName(prefill.printerName);
     if (prefill.queueName)
         UtilityMod::printerVars.set(QStringLiteral("QueueName"), *prefill.queueName);
 }
@@ -239,11 +237,11 @@ void PrinterPage::nextFromDeviceList(const QString &connection)
     UtilityMod::printerVars.set(QStringLiteral("Address"), choice.address);
     if (choice.shared)
         UtilityMod::printerVars.set(QStringLiteral("isShared"), true);
-    Window1 *window = Window1::existing();
+    MainWindowPort *window = MainWindowPort::current();
     if (!window)
         return;
-    window->locationPage()->EditField4->setText(choice.location);
-    window->PagePanel3->setCurrentIndex(Discovery::kModelPage);
+    window->prefillLocation(choice.location);
+    window->showWizardPage(Discovery::kModelPage);
 }
 
 void PrinterPage::nextFromNetworkForm()
@@ -269,8 +267,8 @@ void PrinterPage::nextFromNetworkForm()
         UtilityMod::printerVars.set(QStringLiteral("Connection"), protocol->connection);
     UtilityMod::printerVars.set(QStringLiteral("Address"), EditField5->text());
     UtilityMod::printerVars.set(QStringLiteral("QueueName"), EditField6->text());
-    if (Window1 *window = Window1::existing())
-        window->PagePanel3->setCurrentIndex(Discovery::kModelPage);
+    if (MainWindowPort *window = MainWindowPort::current())
+        window->showWizardPage(Discovery::kModelPage);
 }
 
 void PrinterPage::backBtn4_Action()

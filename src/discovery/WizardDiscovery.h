@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wizard/WizardFlow.h"
+#include "port/WizardFlow.h"
 
 #include <QString>
 #include <QStringList>

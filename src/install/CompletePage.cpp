@@ -1,8 +1,8 @@
 #include "install/CompletePage.h"
 
-#include "app/Window1.h"
 #include "widgets/WindowLayout.h"
 #include "install/InstallStatus.h"
+#include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
 
 #include <QCoreApplication>
@@ -48,16 +48,16 @@ void CompletePage::connectHandlers()
 
 void CompletePage::instAnotherBtn_Action()
 {
-    Window1 *window = InstallPages::windowOf(this);
+    MainWindowPort *window = MainWindowPort::current();
     if (!window)
         return;
     UtilityMod::SetPrintSetDefaults();
-    window->PagePanel3->setCurrentIndex(InstallPages::kStartPage);
+    window->showWizardPage(InstallPages::kStartPage);
 }
 
 void CompletePage::backBtn81111_Action()
 {
-    if (!InstallPages::windowOf(this))
+    if (!MainWindowPort::current())
         return;
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }

@@ -1,20 +1,18 @@
 #include "install/InstallPage.h"
 
-#include "app/App.h"
-#include "app/Window1.h"
+#include "port/AppState.h"
 #include "widgets/WindowLayout.h"
 #include "guide/loadingWin.h"
 #include "install/InstallAnswers.h"
 #include "install/InstallStatus.h"
-#include "install/InstallingPage.h"
 #include "install/QueueInstaller.h"
 #include "platform/Notifier.h"
+#include "port/MainWindowPort.h"
 #include "settings/PPDWriter.h"
 #include "settings/PrinterModel.h"
 #include "settings/UtilityMod.h"
 #include "widgets/ProgressWheel.h"
 #include "widgets/answerwin.h"
-#include "wizard/ModelPage.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,22 +23,6 @@ using namespace WindowLayout;
 
 namespace {
 
-// The model of the model popup's selected row: the row's tag, else the catalogue model
-// of that row, else the current model.
-PrinterModelRef chosenModel(const QComboBox *popup)
-{
-    const int row = popup->currentIndex();
-    if (row < 0)
-        return UtilityMod::model;
-    const QVariant tag = popup->itemData(row);
-    if (tag.metaType() == QMetaType::fromType<PrinterModelRef>() && tag.value<PrinterModelRef>())
-        return tag.value<PrinterModelRef>();
-    if (row < UtilityMod::printerModels.size() && UtilityMod::printerModels.at(row)
-        && UtilityMod::printerModels.at(row)->Model == popup->itemText(row))
-        return UtilityMod::printerModels.at(row);
-    return UtilityMod::model;
-}
-
 // The PPD, the queue and its test label; false when the PPD or the queue was not made
 // (the user has been told why).
 bool installWithTestLabel(qint32 code)
@@ -48,33 +30,27 @@ bool installWithTestLabel(qint32 code)
     return UtilityMod::MakePPD() && UtilityMod::Installprinter(code, true);
 }
 
-void startWheel(InstallingPage *page)
-{
-    page->printInstallSpin->show();
-    page->printInstallSpin->startAnimation();
-}
-
 // Nothing was installed: the install page again, to change the settings or try again.
-void backToInstallPage(Window1 *window)
+void backToInstallPage(MainWindowPort *window)
 {
-    window->installingPage()->printInstallSpin->stopAnimation();
-    window->PagePanel3->setCurrentIndex(InstallPages::kInstallPage);
+    window->spinInstallingWheel(false);
+    window->showWizardPage(InstallPages::kInstallPage);
 }
 
-void hideWaitSheet(Window1 *window)
+void hideWaitSheet(MainWindowPort *window)
 {
-    if (window->loader) {
-        window->loader->loader->stopAnimation();
-        window->loader->hide();
+    if (loadingWin *loader = window->flags().loader) {
+        loader->loader->stopAnimation();
+        loader->hide();
     }
 }
 
 // Asks whether the test label had text on it; true on no.
-bool labelHadNoText(Window1 *window)
+bool labelHadNoText(MainWindowPort *window)
 {
-    App::instance()->retstr = QString::fromLatin1(InstallAnswers::kTextQuestion);
-    answerwin::instance()->ShowModalWithin(window);
-    return App::instance()->retstr.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0;
+    AppState::instance()->retstr = QString::fromLatin1(InstallAnswers::kTextQuestion);
+    answerwin::instance()->ShowModalWithin(window->sheetParent());
+    return AppState::instance()->retstr.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -112,12 +88,12 @@ void InstallPage::connectHandlers()
 
 void InstallPage::addPrinterBtn_Action()
 {
-    Window1 *window = InstallPages::windowOf(this);
+    MainWindowPort *window = MainWindowPort::current();
     if (!window)
         return;
-    const PrinterModelRef chosen = chosenModel(window->modelPage()->printerModelPop);
-    window->PagePanel3->setCurrentIndex(InstallPages::kInstallingPage);
-    startWheel(window->installingPage());
+    const PrinterModelRef chosen = window->chosenModel();
+    window->showWizardPage(InstallPages::kInstallingPage);
+    window->spinInstallingWheel(true);
     const qint32 code = UtilityMod::connectionCode(UtilityMod::printerVars.text(QStringLiteral("Connection")));
 
     if (InstallAnswers::isPlainModel(chosen.get())) {
@@ -128,27 +104,27 @@ void InstallPage::addPrinterBtn_Action()
 
     // The language probe.
     if (!chosen->Notes.isEmpty())
-        Notifier::message(chosen->Notes, window);
+        Notifier::message(chosen->Notes, window->sheetParent());
     if (!installWithTestLabel(code)) {
         backToInstallPage(window);
         return;
     }
     hideWaitSheet(window);
     if (!labelHadNoText(window)) {
-        InstallStatus(*window, 1);
+        window->installStatus(1);
         return;
     }
     // Without a language to try, another label in the same language cannot do better.
     if (chosen->TryLanguages.isEmpty()) {
-        Notifier::message(InstallAnswers::supportMessage(), window);
-        InstallStatus(*window, 1);
+        Notifier::message(InstallAnswers::supportMessage(), window->sheetParent());
+        window->installStatus(1);
         return;
     }
 
-    startWheel(window->installingPage());
-    if (window->loader) {
-        window->loader->ShowWithin(window);
-        window->loader->loader->startAnimation();
+    window->spinInstallingWheel(true);
+    if (loadingWin *loader = window->flags().loader) {
+        loader->ShowWithin(window->sheetParent());
+        loader->loader->startAnimation();
     }
     if (const auto language = InstallAnswers::otherLanguage(chosen->TryLanguages))
         UtilityMod::printerVars.set(QStringLiteral("Language"), *language);
@@ -159,12 +135,12 @@ void InstallPage::addPrinterBtn_Action()
     }
     // The other language was the last to try: a label without text now needs support.
     if (labelHadNoText(window))
-        Notifier::message(InstallAnswers::supportMessage(), window);
-    InstallStatus(*window, 1);
+        Notifier::message(InstallAnswers::supportMessage(), window->sheetParent());
+    window->installStatus(1);
 }
 
 void InstallPage::AddPrinterBackBtn_Action()
 {
-    if (Window1 *window = InstallPages::windowOf(this))
-        window->PagePanel3->setCurrentIndex(InstallPages::kWhatAppPage);
+    if (MainWindowPort *window = MainWindowPort::current())
+        window->showWizardPage(InstallPages::kWhatAppPage);
 }

@@ -1,10 +1,11 @@
 #include "install/InstallingPage.h"
 
-#include "app/Window1.h"
+#include "admin/DebugFolderPermissions.h"
 #include "widgets/WindowLayout.h"
 #include "install/InstallAnswers.h"
 #include "install/InstallStatus.h"
 #include "platform/Notifier.h"
+#include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
 #include "widgets/ProgressWheel.h"
 
@@ -40,27 +41,28 @@ void InstallingPage::connectHandlers()
 
 void InstallingPage::didPrintBtn_Action()
 {
-    Window1 *window = InstallPages::windowOf(this);
+    MainWindowPort *window = MainWindowPort::current();
     if (!window)
         return;
-    InstallStatus(*window, 1);
+    window->installStatus(1);
     didNotPrintBtn->hide();
     didPrintBtn->hide();
     printInstallSpin->show();
-    window->setDebugFolderPermissions();
+    MainMod::setDebugFolderPermissions();
 }
 
 void InstallingPage::didNotPrintBtn_Action()
 {
-    Window1 *window = InstallPages::windowOf(this);
+    MainWindowPort *window = MainWindowPort::current();
     if (!window)
         return;
+    RunFlags &flags = window->flags();
     const InstallAnswers::NoAnswer answer = InstallAnswers::noAnswer(
-        window->tries, UtilityMod::printerVars.text(QStringLiteral("Connection")), window->fromTest);
-    window->tries = answer.tries;
-    Notifier::message(answer.message, window);
+        flags.tries, UtilityMod::printerVars.text(QStringLiteral("Connection")), flags.fromTest);
+    flags.tries = answer.tries;
+    Notifier::message(answer.message, window->sheetParent());
     if (answer.toConnectionPage)
-        window->PagePanel3->setCurrentIndex(InstallPages::kConnectionPage);
+        window->showWizardPage(InstallPages::kConnectionPage);
     else
-        InstallStatus(*window, 1);
+        window->installStatus(1);
 }

@@ -1,7 +1,7 @@
 #include "install/TestLabel.h"
 
 #include "admin/MainMod.h"
-#include "app/App.h"
+#include "port/AppState.h"
 #include "install/ExtractionImage.h"
 #include "install/InstallStatus.h"
 #include "install/pdfSelect.h"
@@ -168,7 +168,7 @@ void printGeneratedLabel(const QString &queue, const QString &choice)
     }
 
     // A name of its own, made exclusively, and gone when this ends.
-    QTemporaryFile file(App::instance()->supportLoc() + QStringLiteral("/picTmp-XXXXXX.jpg"));
+    QTemporaryFile file(AppState::instance()->supportLoc() + QStringLiteral("/picTmp-XXXXXX.jpg"));
     QImageWriter writer;
     if (file.open()) {
         writer.setDevice(&file);
@@ -176,7 +176,7 @@ void printGeneratedLabel(const QString &queue, const QString &choice)
         writer.setQuality(100);
     }
     if (!file.isOpen() || !writer.write(picture.image) || !file.flush()) {
-        Notifier::message(QStringLiteral("The test label could not be saved in %1.").arg(App::instance()->supportLoc()),
+        Notifier::message(QStringLiteral("The test label could not be saved in %1.").arg(AppState::instance()->supportLoc()),
                           MainWindow);
         return;
     }

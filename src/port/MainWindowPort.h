@@ -2,8 +2,13 @@
 
 #include "port/RunFlags.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
+
+class PrinterModel;
 class QWidget;
 
 // What pages, sheets and windows may ask of the main window. The main window implements
@@ -49,6 +54,31 @@ public:
     // Moves the install pages on: 2 printing a test label, 0 sent (its question follows),
     // 1 finished (the complete page, or back to the Maintenance tab after a test from there).
     virtual void installStatus(int state) = 0;
+    // The name page's name field takes the name (no handler runs).
+    virtual void prefillPrinterName(const QString &name) = 0;
+    // The location page's field takes the location (no handler runs).
+    virtual void prefillLocation(const QString &location) = 0;
+    // The alias page's name field takes the name (no handler runs).
+    virtual void setAliasName(const QString &name) = 0;
+    // The sizes page starts again: its list is emptied and its size popup refilled from
+    // the chosen model's sizes (the popup's change handler runs).
+    virtual void restartSizeList() = 0;
+    // The sizes page's list takes these rows (cells by column) in place of its own.
+    virtual void replaceWizardSizeRows(const QList<QStringList> &rows) = 0;
+    // The printer page's chosen device row, as shown (empty without one).
+    virtual QString printerRow() const = 0;
+    // The model of the model page's chosen row: its tag, else the catalogue's model of
+    // that row, else the current model.
+    virtual std::shared_ptr<PrinterModel> chosenModel() const = 0;
+    // The printer page takes the face a connection row asks for, with an empty address:
+    // the device list, or for a network row the network form with port 9100 and its
+    // queue-name hint. Nothing runs; discovery waits for the page to be shown.
+    virtual void preparePrinterPage(bool network) = 0;
+    // The printer page's face (the device list or the network form); nothing runs.
+    virtual void showPrinterFace(int face) = 0;
+    // The installing page's progress wheel: true shows it turning, false stops it where
+    // it stands.
+    virtual void spinInstallingWheel(bool on) = 0;
 
 protected:
     MainWindowPort();

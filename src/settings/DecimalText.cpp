@@ -1,6 +1,6 @@
 #include "settings/DecimalText.h"
 
-#include "app/App.h"
+#include "port/AppState.h"
 
 #include <QLocale>
 
@@ -16,7 +16,7 @@ double RoundDecimals(double x, qint32 places)
 
 QString iscommafunc(const QString &s)
 {
-    if (App::instance()->isComma != 1)
+    if (AppState::instance()->isComma != 1)
         return s;
     QString out = s;
     out.replace(u'.', u',');

@@ -9,7 +9,7 @@ namespace MainMod {
 double RoundDecimals(double x, qint32 places);
 
 // s with every "." turned into "," when the user's locale writes a decimal comma
-// (App::isComma == 1); s unchanged otherwise.
+// (AppState::isComma == 1); s unchanged otherwise.
 QString iscommafunc(const QString &s);
 
 } // namespace MainMod

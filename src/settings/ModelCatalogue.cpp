@@ -1,6 +1,6 @@
 #include "settings/PrinterModel.h"
 
-#include "app/App.h"
+#include "port/AppState.h"
 #include "platform/Notifier.h"
 #include "settings/UtilityMod.h"
 
@@ -96,7 +96,7 @@ void GetPrinterModels()
     SqliteDatabase &database = db();
     if (!database.Connect())
         return couldNotOpen();
-    const QString make = App::instance()->driverType;
+    const QString make = AppState::instance()->driverType;
     const auto result = database.select(QStringLiteral("SELECT * from printers WHERE make = ? ORDER BY model Asc"),
                                         {make});
     // A catalogue without the table or the columns read here is treated like one that

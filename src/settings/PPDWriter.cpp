@@ -2,7 +2,7 @@
 
 #include "admin/DriverMod.h"
 #include "admin/FolderItem.h"
-#include "app/App.h"
+#include "port/AppState.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 #include "settings/DecimalText.h"
@@ -12,6 +12,7 @@
 #include "settings/QuasiSets.h"
 #include "settings/UtilityMod.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "settings/UtilityMod.h"
 
-#include "app/App.h"
+#include "port/AppState.h"
 #include "platform/Paths.h"
 #include "settings/PrinterMake.h"
 
@@ -16,7 +16,7 @@ SettingsRecord printerVars;
 void SetDriverType()
 {
     const QString make = QString::fromLatin1(PrinterMake::kConfigured);
-    App::instance()->driverType = make;
+    AppState::instance()->driverType = make;
     // The whole name is stored on every call, so repeated calls never add a second P.
     rasterName = PrinterMake::filterName(make);
     rasterName += u'P';

@@ -1,6 +1,6 @@
 #include "sizes/SizeList.h"
 
-#include "app/App.h"
+#include "port/AppState.h"
 #include "settings/DecimalText.h"
 #include "settings/HelperMod.h"
 
@@ -184,7 +184,7 @@ QString checkNext(const Editor &e)
 double measure(const QString &text)
 {
     QString t = text.trimmed();
-    if (App::instance()->isComma == 1)
+    if (AppState::instance()->isComma == 1)
         t.replace(u',', u'.');
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::RejectGroupSeparator);

@@ -1,8 +1,9 @@
 #include "sizes/SizesPage.h"
 
-#include "app/Window1.h"
 #include "widgets/WindowLayout.h"
 #include "platform/Notifier.h"
+#include "port/Wizard.h"
+#include "port/WizardFlow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -63,15 +64,15 @@ void SizesPage::nextBtn9_Action()
         Notifier::message(refused, window());
         return;
     }
-    showWizardPage(18);
+    showWizardPage(WizardFlow::whatAppPage);
 }
 
 void SizesPage::backBtn81_Action()
 {
-    showWizardPage(8);
+    showWizardPage(WizardFlow::locationPage);
 }
 
 void SizesPage::showWizardPage(int page)
 {
-    Window1::instance()->PagePanel3->setCurrentIndex(page);
+    Wizard::showPage(page);
 }

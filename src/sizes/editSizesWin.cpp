@@ -1,8 +1,7 @@
 #include "sizes/editSizesWin.h"
 
-#include "app/Window1.h"
 #include "widgets/WindowLayout.h"
-#include "sizes/SizesPage.h"
+#include "port/MainWindowPort.h"
 #include "widgets/Sheet.h"
 
 #include <QComboBox>
@@ -21,16 +20,19 @@ constexpr int kCancelRight = editSizesWin::kWidth - 502;
 constexpr int kButtonsBottom = editSizesWin::kHeight - 148;
 
 // Replaces the rows of `to` by copies of the cells of `from`; row tags are not copied.
-void copyRows(const ListBox *from, ListBox *to)
+// The list's cells as text, row by row.
+QList<QStringList> rowsOf(const ListBox *list)
 {
-    to->setRowCount(0);
-    for (int r = 0; r < from->rowCount(); ++r) {
-        to->insertRow(r);
-        for (int c = 0; c < from->columnCount() && c < to->columnCount(); ++c) {
-            const QTableWidgetItem *cell = from->item(r, c);
-            to->setItem(r, c, new QTableWidgetItem(cell ? cell->text() : QString()));
+    QList<QStringList> rows;
+    for (int r = 0; r < list->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const QTableWidgetItem *cell = list->item(r, c);
+            cells << (cell ? cell->text() : QString());
         }
+        rows << cells;
     }
+    return rows;
 }
 
 } // namespace
@@ -91,13 +93,15 @@ void editSizesWin::doneBtn_Action()
 {
     if (sizesLst->rowCount() == 0)
         return;
-    copyRows(sizesLst, Window1::instance()->sizesPage()->sizesLst);
+    if (MainWindowPort *window = MainWindowPort::current())
+        window->replaceWizardSizeRows(rowsOf(sizesLst));
     accept();
 }
 
 void editSizesWin::cancelBtn_Action()
 {
-    Window1::instance()->retval = 1;
+    if (MainWindowPort *window = MainWindowPort::current())
+        window->flags().retval = 1;
     done(QDialog::Rejected);
 }
 

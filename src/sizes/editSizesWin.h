@@ -9,12 +9,12 @@ class QPushButton;
 
 // The size editor sheet of maintenance: edits the label sizes of an installed queue, already
 // loaded into UtilityMod::sizes and defaultSizeIndex, in place. A new sheet for every use:
-//   Window1::instance()->retval = 0;
+//   MainWindowPort::current()->flags().retval = 0;
 //   editSizesWin sheet;
 //   sheet.fill();
 //   sheet.ShowModalWithin(window);
-//   if (Window1::instance()->retval == 0) ... regenerate and reinstall the queue
-// Done copies the sheet's rows into the wizard's size list; Cancel sets Window1.retval to 1.
+//   if (MainWindowPort::current()->flags().retval == 0) ... regenerate and reinstall the queue
+// Done copies the sheet's rows into the wizard's size list; Cancel sets the main window's retval to 1.
 // Either way the shared sizes stay as the sheet's editing left them.
 class editSizesWin : public QDialog, public SizeEditor
 {

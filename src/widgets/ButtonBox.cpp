@@ -1,6 +1,6 @@
 #include "widgets/ButtonBox.h"
 
-#include "app/App.h"
+#include "port/AppState.h"
 #include "widgets/Gradient.h"
 #include "widgets/LayoutFont.h"
 
@@ -209,7 +209,7 @@ QImage ButtonBox::paintPicture()
     Look look;
     if (hover) {
         look = {QColor(), QColor(), hasGradient ? overEndColour : highlightColour, white, 1, textRolloverColour, black};
-        if (showsMouseOver && App::instance()->isActive && enabled) {
+        if (showsMouseOver && AppState::instance()->isActive && enabled) {
             look.fillTop = highlightColour;
             look.fillBottom = overEndColour;
         }

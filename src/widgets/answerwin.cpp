@@ -1,6 +1,6 @@
 #include "widgets/answerwin.h"
 
-#include "app/App.h"
+#include "port/AppState.h"
 #include "widgets/Label.h"
 #include "widgets/LayoutFont.h"
 #include "widgets/Rectangle.h"
@@ -73,7 +73,7 @@ void answerwin::ShowModalWithin(QWidget *window)
 
 void answerwin::Rectangle2_Open()
 {
-    App *app = App::instance();
+    AppState *app = AppState::instance();
     if (!app->retstr.isEmpty()) {
         StaticText1->setText(app->retstr);
         app->retstr.clear();
@@ -84,14 +84,14 @@ void answerwin::Rectangle2_Open()
 
 void answerwin::PushButton1_Action()
 {
-    App::instance()->retstr = QStringLiteral("yes");
+    AppState::instance()->retstr = QStringLiteral("yes");
     mAnswered = true;
     accept();
 }
 
 void answerwin::PushButton2_Action()
 {
-    App::instance()->retstr = QStringLiteral("no");
+    AppState::instance()->retstr = QStringLiteral("no");
     mAnswered = true;
     QDialog::reject();
 }

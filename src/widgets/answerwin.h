@@ -9,9 +9,9 @@ class Rectangle;
 
 // The yes/no question sheet. The question goes in and the answer comes out through
 // App.retstr:
-//   App::instance()->retstr = question;          // or empty for the delete question
+//   AppState::instance()->retstr = question;          // or empty for the delete question
 //   answerwin::instance()->ShowModalWithin(window);
-//   const bool no = App::instance()->retstr.compare("no", Qt::CaseInsensitive) == 0;
+//   const bool no = AppState::instance()->retstr.compare("no", Qt::CaseInsensitive) == 0;
 // Set or empty App.retstr before instance(): the sheet reads it while it is built. Return
 // means Yes; Escape and the window manager's close do nothing, only Yes and No end it.
 class answerwin : public QDialog

@@ -3,8 +3,8 @@
 #include "widgets/WindowLayout.h"
 #include "settings/UtilityMod.h"
 #include "wizard/NameRule.h"
-#include "wizard/Wizard.h"
-#include "wizard/WizardFlow.h"
+#include "port/Wizard.h"
+#include "port/WizardFlow.h"
 
 #include <QLabel>
 #include <QLineEdit>

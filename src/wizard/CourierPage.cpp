@@ -2,7 +2,7 @@
 
 #include "widgets/WindowLayout.h"
 #include "settings/UtilityMod.h"
-#include "wizard/Wizard.h"
+#include "port/Wizard.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -46,7 +46,7 @@ void CourierPage::nextBtn821_Action()
 {
     // The site chosen is not stored: the extraction window and its guide read the popup.
     UtilityMod::printerVars.set(QStringLiteral("extrac"), true);
-    Wizard::openExtraction();
+    Wizard::openExtraction(UtilityMod::printerVars.text(QStringLiteral("Name")));
 }
 
 void CourierPage::backBtn81131_Action()

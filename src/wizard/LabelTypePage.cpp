@@ -2,8 +2,8 @@
 
 #include "widgets/WindowLayout.h"
 #include "settings/UtilityMod.h"
-#include "wizard/Wizard.h"
-#include "wizard/WizardFlow.h"
+#include "port/Wizard.h"
+#include "port/WizardFlow.h"
 
 #include <QComboBox>
 #include <QLabel>

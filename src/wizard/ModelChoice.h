@@ -2,7 +2,7 @@
 
 #include "settings/PrinterModel.h"
 #include "settings/SettingsRecord.h"
-#include "wizard/WizardFlow.h"
+#include "port/WizardFlow.h"
 
 #include <QString>
 

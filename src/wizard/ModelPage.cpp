@@ -1,14 +1,13 @@
 #include "wizard/ModelPage.h"
 
-#include "app/App.h"
-#include "app/Window1.h"
+#include "port/AppState.h"
+#include "port/MainWindowPort.h"
 #include "widgets/WindowLayout.h"
-#include "discovery/PrinterPage.h"
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
 #include "settings/UtilityMod.h"
 #include "wizard/ModelChoice.h"
-#include "wizard/Wizard.h"
+#include "port/Wizard.h"
 #include "wizard/langwin.h"
 #include "wizard/reswin.h"
 
@@ -93,14 +92,17 @@ void ModelPage::nextBtn5_Action()
     if (!chosen->SelectNotes.isEmpty())
         Notifier::message(chosen->SelectNotes, window());
 
-    Window1 *main = Window1::instance();
+    MainWindowPort *window = MainWindowPort::current();
+    if (!window)
+        return;
+    QWidget *sheets = window->sheetParent();
     const ModelChoice::Context context{
-        App::instance()->driverType,
-        main->printerPage()->printerPop->currentText(),
-        [main] { reswin::instance()->ShowModalWithin(main); },
-        [main] { langwin::instance()->ShowModalWithin(main); },
+        AppState::instance()->driverType,
+        window->printerRow(),
+        [sheets] { reswin::instance()->ShowModalWithin(sheets); },
+        [sheets] { langwin::instance()->ShowModalWithin(sheets); },
     };
-    Wizard::showPage(ModelChoice::accept(UtilityMod::printerVars, *chosen, context));
+    window->showWizardPage(ModelChoice::accept(UtilityMod::printerVars, *chosen, context));
 }
 
 void ModelPage::backBtn5_Action()

@@ -1,11 +1,10 @@
 #include "wizard/StartPage.h"
 
-#include "app/Window1.h"
 #include "widgets/WindowLayout.h"
+#include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
-#include "sizes/SizesPage.h"
 #include "wizard/StartReset.h"
-#include "wizard/Wizard.h"
+#include "port/Wizard.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -46,9 +45,9 @@ void StartPage::startNextBtn_Action()
     const Modifiers::State keys{Modifiers::optionKey(), Modifiers::controlKey(), Modifiers::commandKey()};
     const WizardFlow::Page next = StartReset::begin(UtilityMod::printerVars, keys);
 
-    SizesPage *sizes = Window1::instance()->sizesPage();
-    sizes->sizesLst->setRowCount(0);
-    sizes->sizesPop_Open();
-
-    Wizard::showPage(next);
+    MainWindowPort *window = MainWindowPort::current();
+    if (!window)
+        return;
+    window->restartSizeList();
+    window->showWizardPage(next);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/Modifiers.h"
 #include "settings/SettingsRecord.h"
-#include "wizard/WizardFlow.h"
+#include "port/WizardFlow.h"
 
 // What page 0's Next does to the shared state when a set-up starts.
 namespace StartReset {

@@ -3,8 +3,8 @@
 #include "widgets/WindowLayout.h"
 #include "settings/UtilityMod.h"
 #include "wizard/SourceApp.h"
-#include "wizard/Wizard.h"
-#include "wizard/WizardFlow.h"
+#include "port/Wizard.h"
+#include "port/WizardFlow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -47,7 +47,7 @@ void WhatAppPage::whatAppNextBtn_Action()
 {
     switch (SourceApp::choose(UtilityMod::printerVars, courierPop1->currentText())) {
     case SourceApp::Route::Extraction:
-        Wizard::openExtraction();
+        Wizard::openExtraction(UtilityMod::printerVars.text(QStringLiteral("Name")));
         break;
     case SourceApp::Route::CourierPage:
         Wizard::showPage(WizardFlow::courierPage);

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "TestSupport.h"
 
 #include "platform/Modifiers.h"
 
@@ -17,9 +18,7 @@ void MainWindowTest::SetUp()
 
 void MainWindowTest::TearDown()
 {
-    delete Window1::existing();
-    Window1::fillprintmenuHandler() = nullptr;
-    Modifiers::setForTesting(std::nullopt);
+    TestSupport::resetRunState();
 }
 
 ::testing::AssertionResult MainWindowTest::heightBecomes(int height, int timeoutMs)

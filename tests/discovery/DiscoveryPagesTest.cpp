@@ -74,9 +74,7 @@ protected:
 
     void TearDown() override
     {
-        delete Window1::existing();
-        UtilityMod::usbBackends() = {};
-        Modifiers::setForTesting(std::nullopt);
+        TestSupport::resetRunState();
         environment.restore();
     }
 

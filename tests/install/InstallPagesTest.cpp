@@ -45,9 +45,7 @@ protected:
 
     void TearDown() override
     {
-        UtilityMod::MainWindow = nullptr;
-        delete Window1::existing();
-        Modifiers::setForTesting(std::nullopt);
+        TestSupport::resetRunState();
         InstallFixture::TearDown();
     }
 

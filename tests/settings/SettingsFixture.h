@@ -38,22 +38,7 @@ protected:
 
     std::optional<TestSupport::CapturedMessages> messages;
 
-    static void reset()
-    {
-        UtilityMod::eol = QStringLiteral("\r");
-        UtilityMod::spe = QStringLiteral("\"");
-        UtilityMod::SetDriverType();
-        UtilityMod::SetPrintSetDefaults();
-        UtilityMod::sizes.clear();
-        UtilityMod::defaultSizes.clear();
-        UtilityMod::defaultSizeIndex = -1;
-        UtilityMod::printerModels.clear();
-        UtilityMod::model.reset();
-        UtilityMod::setDb(nullptr);
-        x_zpl::loaded = false;
-        x_zpl::permaText.clear();
-        App::instance()->isComma = 0;
-    }
+    static void reset() { TestSupport::resetRunState(); }
 
     static LabelSizeRef addSize(const QString &name, double w, double h, bool mm = false)
     {

@@ -54,7 +54,6 @@ protected:
     }
     void TearDown() override
     {
-        delete Window1::existing();
         SettingsFixture::TearDown();
     }
 

@@ -34,7 +34,6 @@ protected:
     }
     void TearDown() override
     {
-        delete Window1::existing();
         SettingsFixture::TearDown();
     }
 

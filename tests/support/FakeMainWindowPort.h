@@ -3,6 +3,7 @@
 #include "port/MainWindowPort.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 // A main window for tests of a page or window that must not build the real one: it
@@ -19,6 +20,16 @@ public:
     QList<int> heights;
     QList<int> statuses;
     int installs = 0;
+    QString printerName;
+    QString location;
+    QString aliasName;
+    int sizeListRestarts = 0;
+    QList<QStringList> sizeRows;
+    QString chosenPrinterRow;
+    std::shared_ptr<PrinterModel> model;
+    QList<bool> printerPagePreparations;
+    QList<int> printerFaces;
+    QList<bool> installingWheel;
 
     RunFlags &flags() override { return runFlags; }
     QWidget *sheetParent() override { return &parent; }
@@ -37,4 +48,14 @@ public:
     void animateHeight(int height) override { heights.append(height); }
     void installPrinter() override { ++installs; }
     void installStatus(int state) override { statuses.append(state); }
+    void prefillPrinterName(const QString &name) override { printerName = name; }
+    void prefillLocation(const QString &l) override { location = l; }
+    void setAliasName(const QString &name) override { aliasName = name; }
+    void restartSizeList() override { ++sizeListRestarts; }
+    void replaceWizardSizeRows(const QList<QStringList> &rows) override { sizeRows = rows; }
+    QString printerRow() const override { return chosenPrinterRow; }
+    std::shared_ptr<PrinterModel> chosenModel() const override { return model; }
+    void preparePrinterPage(bool network) override { printerPagePreparations.append(network); }
+    void showPrinterFace(int face) override { printerFaces.append(face); }
+    void spinInstallingWheel(bool on) override { installingWheel.append(on); }
 };

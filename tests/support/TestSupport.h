@@ -14,6 +14,11 @@
 
 namespace TestSupport {
 
+// Puts back the run-wide state tests change: deletes the main window, clears the module
+// globals and seams (settings record, sizes, models, catalogue, discovery, extraction,
+// modifiers, the window's handlers) and the application's flags. The credentials stay.
+void resetRunState();
+
 // The password the fake administrator runner accepts.
 QString fixturePassword();
 

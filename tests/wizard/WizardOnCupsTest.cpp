@@ -45,12 +45,8 @@ protected:
 
     void TearDown() override
     {
-        UtilityMod::usbBackends() = {};
         if (!cupsTusb.isEmpty())
             restoreTusbBackend();
-        UtilityMod::MainWindow = nullptr;
-        delete Window1::existing();
-        Modifiers::setForTesting(std::nullopt);
         InstallFixture::TearDown();
     }
 

@@ -18,9 +18,7 @@ void WizardWindow::SetUp()
 
 void WizardWindow::TearDown()
 {
-    Wizard::setExtractionWindow(nullptr);
-    UtilityMod::usbBackends() = {};
-    delete Window1::existing();
+    TestSupport::resetRunState();
     root.reset();
     WizardFixture::TearDown();
 }

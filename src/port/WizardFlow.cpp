@@ -1,4 +1,4 @@
-#include "wizard/WizardFlow.h"
+#include "port/WizardFlow.h"
 
 namespace WizardFlow {
 

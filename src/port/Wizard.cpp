@@ -1,13 +1,9 @@
-#include "wizard/Wizard.h"
+#include "port/Wizard.h"
 
-#include "app/Window1.h"
 #include "port/MainWindowPort.h"
-#include "settings/UtilityMod.h"
-#include "wizard/AliasPage.h"
-#include "wizard/WizardFlow.h"
+#include "port/WizardFlow.h"
 
-#include <QLineEdit>
-#include <QStackedWidget>
+#include <QWidget>
 
 namespace Wizard {
 namespace {
@@ -31,9 +27,12 @@ void back(const QWidget *button)
     showPage(WizardFlow::backTarget(button->objectName()));
 }
 
-void openExtraction()
+void openExtraction(const QString &printerName)
 {
-    Window1::instance()->aliasPage()->nameFld2->setText(UtilityMod::printerVars.text(QStringLiteral("Name")));
+    MainWindowPort *window = MainWindowPort::current();
+    if (!window)
+        return;
+    window->setAliasName(printerName);
     if (extractionWindow())
         extractionWindow()();
 }

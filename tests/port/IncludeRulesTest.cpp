@@ -1,0 +1,185 @@
+// The include lines of src/: pages and windows reach the main window through port/, so
+// no folder but app/ (and main.cpp) includes app/, no folder includes another folder's
+// page, and app/ stands in no include cycle with another folder.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Include {
+    QString file;     // relative to src/, "wizard/StartPage.cpp"
+    QString folder;   // "wizard"; "main.cpp" for the executable's file
+    QString target;   // "app/Window1.h"
+};
+
+QString sourceRoot()
+{
+    return QDir::cleanPath(qEnvironmentVariable("TOLVANE_TEST_SUPPORT") + QStringLiteral("/../../src"));
+}
+
+QList<Include> includesOf(const QString &root)
+{
+    static const QRegularExpression line(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+    QList<Include> found;
+    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString file = QDir(root).relativeFilePath(path);
+        const QString folder = file.contains(u'/') ? file.section(u'/', 0, 0) : file;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &raw : f.readAll().split('\n')) {
+            const auto m = line.match(QString::fromUtf8(raw));
+            if (m.hasMatch())
+                found.append({file, folder, m.captured(1)});
+        }
+    }
+    return found;
+}
+
+using Graph = QMap<QString, QSet<QString>>;
+
+// Folder -> folders it includes from (only folders of src/).
+Graph folderGraph(const QList<Include> &includes, const QSet<QString> &folders)
+{
+    Graph graph;
+    for (const Include &inc : includes) {
+        const QString to = inc.target.section(u'/', 0, 0);
+        if (inc.target.contains(u'/') && folders.contains(to) && to != inc.folder)
+            graph[inc.folder].insert(to);
+    }
+    return graph;
+}
+
+// A path from `from` to `to` ("a -> b -> c"), or empty when there is none.
+QStringList pathBetween(const Graph &graph, const QString &from, const QString &to)
+{
+    QMap<QString, QString> cameFrom;
+    QStringList queue{from};
+    QSet<QString> seen{from};
+    while (!queue.isEmpty()) {
+        const QString at = queue.takeFirst();
+        for (const QString &next : graph.value(at)) {
+            if (seen.contains(next))
+                continue;
+            seen.insert(next);
+            cameFrom[next] = at;
+            if (next == to) {
+                QStringList path{to};
+                for (QString p = to; p != from;) {
+                    p = cameFrom[p];
+                    path.prepend(p);
+                }
+                return path;
+            }
+            queue.append(next);
+        }
+    }
+    return {};
+}
+
+// The cycles through `folder`, one per folder it meets (duplicates dropped), as "folder -> ... -> folder".
+QStringList cyclesThrough(const Graph &graph, const QString &folder)
+{
+    QStringList cycles;
+    QSet<QString> all;
+    for (auto it = graph.begin(); it != graph.end(); ++it) {
+        all.insert(it.key());
+        all.unite(it.value());
+    }
+    for (const QString &other : all) {
+        if (other == folder)
+            continue;
+        const QStringList there = pathBetween(graph, folder, other);
+        const QStringList back = pathBetween(graph, other, folder);
+        if (!there.isEmpty() && !back.isEmpty())
+            cycles << (there + back.mid(1)).join(QStringLiteral(" -> "));
+    }
+    cycles.removeDuplicates();
+    return cycles;
+}
+
+class IncludeRules : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = sourceRoot();
+        ASSERT_TRUE(QFileInfo(root + QStringLiteral("/app/Window1.h")).isFile()) << root.toStdString();
+        includes = includesOf(root);
+        for (const QString &d : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            folders.insert(d);
+    }
+
+    QString root;
+    QList<Include> includes;
+    QSet<QString> folders;
+};
+
+TEST_F(IncludeRules, OnlyTheApplicationIncludesApp)
+{
+    QStringList offenders;
+    for (const Include &inc : includes) {
+        if (inc.target.startsWith(QLatin1String("app/")) && inc.folder != QLatin1String("app")
+            && inc.folder != QLatin1String("main.cpp"))
+            offenders << inc.file + QStringLiteral(": ") + inc.target;
+    }
+    EXPECT_TRUE(offenders.isEmpty()) << "use port/MainWindowPort.h or port/AppState.h instead:\n"
+                                     << offenders.join(u'\n').toStdString();
+}
+
+TEST_F(IncludeRules, NoFolderIncludesAnotherFoldersPage)
+{
+    static const QRegularExpression page(QStringLiteral(R"(^([^/]+)/[^/]*Page\.h$)"));
+    QStringList offenders;
+    for (const Include &inc : includes) {
+        const auto m = page.match(inc.target);
+        if (m.hasMatch() && m.captured(1) != inc.folder && inc.folder != QLatin1String("app")
+            && inc.folder != QLatin1String("main.cpp"))
+            offenders << inc.file + QStringLiteral(": ") + inc.target;
+    }
+    EXPECT_TRUE(offenders.isEmpty()) << "ask the main window through its port instead:\n"
+                                     << offenders.join(u'\n').toStdString();
+}
+
+TEST_F(IncludeRules, AppStandsInNoIncludeCycle)
+{
+    const QStringList cycles = cyclesThrough(folderGraph(includes, folders), QStringLiteral("app"));
+    EXPECT_TRUE(cycles.isEmpty()) << cycles.join(u'\n').toStdString();
+}
+
+// The cycle search itself, on small graphs.
+TEST(IncludeCycles, FoundThroughAnyNumberOfFolders)
+{
+    const QSet<QString> folders{"app", "a", "b", "c"};
+    const struct {
+        const char *name;
+        QList<Include> includes;
+        QStringList cycles;
+    } cases[] = {
+        {"none", {{"app/W.cpp", "app", "a/P.h"}, {"a/P.cpp", "a", "b/X.h"}}, {}},
+        {"direct", {{"app/W.cpp", "app", "a/P.h"}, {"a/P.cpp", "a", "app/W.h"}}, {"app -> a -> app"}},
+        {"through two",
+         {{"app/W.cpp", "app", "a/P.h"}, {"a/P.cpp", "a", "b/X.h"}, {"b/X.cpp", "b", "app/App.h"}},
+         {"app -> a -> b -> app"}},
+        {"own folder and outside src", {{"app/W.cpp", "app", "app/W.h"}, {"a/P.cpp", "a", "gtest/gtest.h"}}, {}},
+    };
+    for (const auto &c : cases) {
+        QStringList found = cyclesThrough(folderGraph(c.includes, folders), "app");
+        found.sort();
+        QStringList expected = c.cycles;
+        expected.sort();
+        EXPECT_EQ(found, expected) << c.name;
+    }
+}
+
+} // namespace
