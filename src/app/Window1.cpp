@@ -434,6 +434,12 @@ void Window1::installStatus(int state)
     InstallStatus(*this, state);
 }
 
+void Window1::chooseModel(const QString &model)
+{
+    QComboBox *popup = m_modelPage->printerModelPop;
+    popup->setCurrentIndex(popup->findText(model, Qt::MatchFixedString));
+}
+
 void Window1::SmoothResize(int h)
 {
     runHeightAnimation(h, 0.2, LumoCocoaAnimation::EaseInOut);

@@ -49,6 +49,9 @@ public:
     // Moves the install pages on: 2 printing a test label, 0 sent (its question follows),
     // 1 finished (the complete page, or back to the Maintenance tab after a test from there).
     virtual void installStatus(int state) = 0;
+    // Chooses the model page's row of that catalogue model (letter case ignored), or no row
+    // when there is none, so that installPrinter() takes that model; copies no settings.
+    virtual void chooseModel(const QString &model) = 0;
 
 protected:
     MainWindowPort();

@@ -3,6 +3,7 @@
 #include "port/MainWindowPort.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 // A main window for tests of a page or window that must not build the real one: it
@@ -19,6 +20,7 @@ public:
     QList<int> heights;
     QList<int> statuses;
     int installs = 0;
+    QStringList modelsChosen;
 
     RunFlags &flags() override { return runFlags; }
     QWidget *sheetParent() override { return &parent; }
@@ -37,4 +39,5 @@ public:
     void animateHeight(int height) override { heights.append(height); }
     void installPrinter() override { ++installs; }
     void installStatus(int state) override { statuses.append(state); }
+    void chooseModel(const QString &model) override { modelsChosen.append(model); }
 };
