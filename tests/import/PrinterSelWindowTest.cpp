@@ -222,6 +222,7 @@ TEST_F(ImportWindow, TheAddressProbeShowsItsOutcome)
     window->TextField2->setText(open);
     EXPECT_EQ(window->checkprinterip(), QString::fromUtf8(Discovery::kResponseReceived));
     EXPECT_EQ(window->valIPCanv->backdrop(), Pictures::tick());
+    shot("1b-network-form");
     EXPECT_TRUE(window->nextBtn1->isEnabled() && window->cancelBtn1->isEnabled());
 
     QTcpServer closing;
