@@ -558,6 +558,12 @@ void Window1::spinInstallingWheel(bool on)
     wheel->startAnimation();
 }
 
+void Window1::chooseModel(const QString &model)
+{
+    QComboBox *popup = m_modelPage->printerModelPop;
+    popup->setCurrentIndex(popup->findText(model, Qt::MatchFixedString));
+}
+
 void Window1::SmoothResize(int h)
 {
     runHeightAnimation(h, 0.2, LumoCocoaAnimation::EaseInOut);

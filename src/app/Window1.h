@@ -109,6 +109,7 @@ public:
     void preparePrinterPage(bool network) override;
     void showPrinterFace(int face) override;
     void spinInstallingWheel(bool on) override;
+    void chooseModel(const QString &model) override;
 
     // --- The frame -----------------------------------------------------------------------
     QStackedWidget *mainPanel = nullptr;         // page 0 the tabs, page 1 the status screen

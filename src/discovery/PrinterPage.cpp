@@ -2,11 +2,11 @@
 
 #include "widgets/Pictures.h"
 #include "widgets/WindowLayout.h"
+#include "discovery/AddressCheckRun.h"
 #include "discovery/BonjourDiscovery.h"
 #include "discovery/DeviceRows.h"
 #include "discovery/SharedPrinterQuery.h"
 #include "discovery/UsbDiscovery.h"
-#include "guide/waitWin.h"
 #include "platform/Notifier.h"
 #include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
@@ -190,20 +190,8 @@ bool PrinterPage::EditField5_KeyDown(const QString &key)
 
 Discovery::AddressCheck PrinterPage::runAddressCheck()
 {
-    auto *wait = new waitWin(window());
-    wait->mainLbl->setText(QString::fromUtf8(Discovery::kCheckingWaitText));
-    wait->show();
-    wait->repaint();
-    nextBtn4->setEnabled(false);
-
-    const Discovery::AddressCheck check =
-        Discovery::checkprinterip(EditField5->text(), PopupMenu5->currentText(), addressCheckTimeoutMs);
-    valIPCanv->setBackdrop(check.responded ? Pictures::tick() : Pictures::exclaim());
-    valIPCanv->setToolTip(check.helpTag);
-
-    wait->close();
-    nextBtn4->setEnabled(true);
-    return check;
+    return Discovery::runAddressCheck(this, EditField5->text(), PopupMenu5->currentText(), valIPCanv, {nextBtn4},
+                                      addressCheckTimeoutMs);
 }
 
 QString PrinterPage::checkprinterip()

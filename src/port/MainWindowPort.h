@@ -79,6 +79,9 @@ public:
     // The installing page's progress wheel: true shows it turning, false stops it where
     // it stands.
     virtual void spinInstallingWheel(bool on) = 0;
+    // Chooses the model page's row of that catalogue model (letter case ignored), or no row
+    // when there is none, so that installPrinter() takes that model; copies no settings.
+    virtual void chooseModel(const QString &model) = 0;
 
 protected:
     MainWindowPort();

@@ -30,6 +30,7 @@ public:
     QList<bool> printerPagePreparations;
     QList<int> printerFaces;
     QList<bool> installingWheel;
+    QStringList modelsChosen;
 
     RunFlags &flags() override { return runFlags; }
     QWidget *sheetParent() override { return &parent; }
@@ -58,4 +59,5 @@ public:
     void preparePrinterPage(bool network) override { printerPagePreparations.append(network); }
     void showPrinterFace(int face) override { printerFaces.append(face); }
     void spinInstallingWheel(bool on) override { installingWheel.append(on); }
+    void chooseModel(const QString &model) override { modelsChosen.append(model); }
 };

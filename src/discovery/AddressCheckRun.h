@@ -1,0 +1,21 @@
+#pragma once
+
+#include "discovery/AddressCheck.h"
+
+#include <QList>
+
+class Canvas;
+class QPushButton;
+class QWidget;
+
+namespace Discovery {
+
+// The address check of a network form (the wizard's printer page, the import window):
+// probes the typed address on the protocol's port while a wait window shows over `form`
+// and `locked` are disabled, then sets the status picture (tick or exclaim) and its help
+// tag, closes the wait window and gives `locked` their states back.
+AddressCheck runAddressCheck(QWidget *form, const QString &typedAddress, const QString &protocolItem,
+                             Canvas *status, const QList<QPushButton *> &locked,
+                             int timeoutMs = kProbeTimeoutMs);
+
+} // namespace Discovery

@@ -1,0 +1,426 @@
+// The import window on its own: a fake main window, fake backends, loopback listeners.
+#include "ImportFixture.h"
+
+#include "FakeMainWindowPort.h"
+#include "app/Pictures.h"
+#include "import/ImportedSettings.h"
+#include "wizard/WizardFlow.h"
+#include "discovery/DeviceRows.h"
+#include "discovery/NetworkAddress.h"
+#include "discovery/WizardDiscovery.h"
+#include "widgets/WindowLayout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTcpServer>
+
+namespace {
+
+const QByteArray kZebraUsb =
+    "direct tusb://Zebra/LP2844?serial=Z1 \"Zebra (LP)\" \"\" \"MFG:Zebra;MDL:LP2844;\" \"\"\n";
+const QByteArray kLabBonjour =
+    "network dnssd://Lab%20Printer%20%40%20mac._pdl-datastream._tcp.local/ \"Zebra ZPL\" \"Lab Printer @ mac\" "
+    "\"MFG:Zebra;\" \"\"\n";
+
+class ImportWindow : public ImportFixture
+{
+protected:
+    void toNetworkForm(const char *protocol)
+    {
+        window->connectionPop->setCurrentText(Discovery::kNetworkRow);
+        slideWith(window->nextBtn);
+        window->PopupMenu1->setCurrentText(QString::fromLatin1(protocol));
+    }
+
+    FakeMainWindowPort port;
+};
+
+TEST_F(ImportWindow, OpensOnTheConnectionPageWithTheOthersOutOfView)
+{
+    importDefault();
+    EXPECT_EQ(pageInView(), window->Rectangle1);
+    EXPECT_EQ(window->Rectangle4->pos(), QPoint(600, 51));
+    EXPECT_EQ(window->Rectangle7->pos(), QPoint(600, 261));
+    EXPECT_EQ(window->Rectangle6->pos(), QPoint(600, 471));
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(window->connectionPop->count(), 3);
+    EXPECT_EQ(window->connectionPop->currentText(), "USB Connected Printer");
+    EXPECT_EQ(window->PagePanel1->currentIndex(), 0);
+    EXPECT_TRUE(window->CheckBox1->isChecked());
+    EXPECT_EQ(window->TextField1->text(), "Printer_0");
+    EXPECT_EQ(window->TextField3->text(), "My Printer");
+    EXPECT_EQ(window->size(), QSize(600, 250));
+    // The imported settings are there for the pages to add to.
+    EXPECT_EQ(var("defHeat"), "12");
+    EXPECT_EQ(UtilityMod::sizes.size(), 2);
+}
+
+TEST_F(ImportWindow, ASlideMovesBothPagesAndReArmsTheButtonsAtItsEnd)
+{
+    importDefault();
+    window->connectionPop->setCurrentText(Discovery::kNetworkRow);
+    QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
+    window->nextBtn->click();
+    // During the slide neither page's buttons can start another.
+    for (QPushButton *b : {window->nextBtn, window->cancelBtn, window->nextBtn1, window->cancelBtn1})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    EXPECT_EQ(window->Rectangle4->pos(), QPoint(0, 51));
+    EXPECT_EQ(window->Rectangle1->pos(), QPoint(-600, 51));
+    EXPECT_EQ(window->Animator->Tag.toInt(), 0);
+    for (QPushButton *b : {window->nextBtn, window->cancelBtn, window->nextBtn1, window->cancelBtn1})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+    // Back brings the connection page in from the left.
+    window->cancelBtn1->click();
+    EXPECT_EQ(window->Rectangle1->pos(), QPoint(-600, 51));
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_EQ(window->Rectangle1->pos(), QPoint(0, 51));
+    EXPECT_EQ(window->Rectangle4->pos(), QPoint(600, 51));
+    EXPECT_EQ(window->Animator->Tag.toInt(), 1);
+    EXPECT_TRUE(window->cancelBtn1->isEnabled() && window->nextBtn1->isEnabled());
+    EXPECT_EQ(window->PagePanel1->currentIndex(), 1) << "Back changes no page content";
+}
+
+TEST_F(ImportWindow, AStoppedSlideLeavesTheButtonsDisabled)
+{
+    importDefault();
+    window->connectionPop->setCurrentText(Discovery::kNetworkRow);
+    QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
+    window->nextBtn->click();
+    window->Animator->StopAnimation();
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    for (QPushButton *b : {window->nextBtn, window->cancelBtn, window->nextBtn1, window->cancelBtn1})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+TEST_F(ImportWindow, AUsbDeviceProposesItsNameAndTakesItsTusbUri)
+{
+    fakeUsb(kZebraUsb);
+    importDefault();
+    slideWith(window->nextBtn);
+    ASSERT_EQ(window->printerPop->count(), 1);
+    EXPECT_EQ(window->printerPop->currentText(), "Zebra LP - Using Tolvane Backend");
+    EXPECT_EQ(window->TextField3->text(), "Zebra LP");
+    EXPECT_EQ(var("Connection"), "USB");
+
+    slideWith(window->nextBtn1);
+    EXPECT_EQ(pageInView(), window->Rectangle7);
+    EXPECT_EQ(var("Backend"), "tusb://Zebra/LP2844?serial=Z1");
+    EXPECT_EQ(var("Address"), "Zebra LP");
+    EXPECT_FALSE(UtilityMod::printerVars.flag("isShared")) << "the exported shared flag does not follow to USB";
+}
+
+TEST_F(ImportWindow, TheNameProposalFiltersTheRowText)
+{
+    importDefault();
+    struct Case {
+        const char *row;
+        const char *connection;
+        const char *name;
+        const char *queue;   // null: QueueName not written
+    };
+    const Case cases[] = {
+        {"Zebra (LP) - Using Tolvane Backend", "USB", "Zebra LP", nullptr},
+        {"A - B - Using Tolvane Backend", "USB", "A", nullptr},
+        {"Caf\u00e9/Desk.2 - Using Apple Backend", "USB", "CafDesk2", nullptr},
+        {"Lab Printer @ mac - Using Bonjour", "Bonjour", "Lab Printer @ mac", "LabPrinter"},
+        {"Front Desk - Using Bonjour", "Bonjour", "Front Desk", "FrontDesk-UsingBonjour"},
+    };
+    for (const Case &c : cases) {
+        UtilityMod::printerVars.set("Connection", c.connection);
+        UtilityMod::printerVars.set("QueueName", "untouched");
+        window->printerPop->clear();
+        window->printerPop->addItem(QString::fromUtf8(c.row));
+        EXPECT_EQ(window->TextField3->text(), c.name) << c.row;
+        EXPECT_EQ(var("QueueName"), c.queue ? c.queue : "untouched") << c.row;
+    }
+    // A UPS printer is proposed with its whole row.
+    UtilityMod::printerVars.set("UPS", true);
+    window->printerPop->clear();
+    window->printerPop->addItem("Zebra - Using Tolvane Backend");
+    EXPECT_EQ(window->TextField3->text(), "Zebra - Using Tolvane Backend");
+}
+
+TEST_F(ImportWindow, ABonjourRowStoresItsOwnUriAndIsShared)
+{
+    fakeDnssd("network dnssd://Other._pdl-datastream._tcp.local/ \"x\" \"Other\" \"\" \"\"\n" + kLabBonjour);
+    importFile(exportText({{"isShared", "False"}, {"QueueName", "old"}}, {"Shipping 4 x 6!-!4!-!6"}));
+    window->connectionPop->setCurrentText(Discovery::kBonjourRow);
+    slideWith(window->nextBtn);
+    ASSERT_EQ(window->printerPop->count(), 2) << messages->texts().join(" | ").toStdString();
+    window->printerPop->setCurrentIndex(1);
+    EXPECT_EQ(window->TextField3->text(), "Lab Printer @ mac");
+    EXPECT_EQ(var("QueueName"), "LabPrinter");
+
+    slideWith(window->nextBtn1);
+    EXPECT_EQ(var("Connection"), "Bonjour");
+    EXPECT_EQ(var("Backend"), "dnssd://Lab%20Printer%20%40%20mac._pdl-datastream._tcp.local/");
+    EXPECT_EQ(var("Address"), "Lab Printer @ mac");
+    EXPECT_TRUE(UtilityMod::printerVars.flag("isShared"));
+}
+
+TEST_F(ImportWindow, NoDeviceFoundKeepsTheConnectionPage)
+{
+    fakeUsb("");
+    fakeDnssd("");
+    importDefault();
+    window->nextBtn->click();
+    window->connectionPop->setCurrentText(Discovery::kBonjourRow);
+    window->nextBtn->click();
+    EXPECT_EQ(messages->texts(),
+              QStringList({Discovery::NoPrintersMessage(Discovery::DiscoveryKind::Usb),
+                           Discovery::NoPrintersMessage(Discovery::DiscoveryKind::Bonjour)}));
+    EXPECT_FALSE(window->Animator->isRunning());
+    EXPECT_EQ(pageInView(), window->Rectangle1);
+    EXPECT_TRUE(window->nextBtn->isEnabled() && window->cancelBtn->isEnabled());
+}
+
+TEST_F(ImportWindow, TheNameRuleStopsOnTheNamePage)
+{
+    fakeUsb(kZebraUsb);
+    importDefault();
+    slideWith(window->nextBtn);
+    slideWith(window->nextBtn1);
+
+    window->TextField3->setText("a.b");
+    window->nextBtn2->click();
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown().at(0).text, "Invalid characters");
+    EXPECT_EQ(messages->shown().at(0).explanation,
+              "You may only use characters A-Z, 0-9, @, - and spaces in the printer name");
+    EXPECT_EQ(window->TextField3->text(), "ab");
+    EXPECT_FALSE(window->Animator->isRunning());
+    EXPECT_EQ(pageInView(), window->Rectangle7);
+
+    window->TextField3->setText("   ");
+    window->nextBtn2->click();
+    EXPECT_EQ(messages->texts().last(), "You must enter a name for the printer");
+
+    window->TextField3->setText(" Lab @ 2-B ");
+    slideWith(window->nextBtn2);
+    EXPECT_EQ(var("Name"), " Lab @ 2-B ") << "stored as typed";
+    EXPECT_EQ(pageInView(), window->Rectangle6);
+}
+
+TEST_F(ImportWindow, TheAddressProbeShowsItsOutcome)
+{
+    importDefault();
+    toNetworkForm(Discovery::kLprItem);
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QString open = "127.0.0.1:" + QString::number(listener.serverPort());
+
+    window->TextField2->setText(open);
+    EXPECT_EQ(window->checkprinterip(), QString::fromUtf8(Discovery::kResponseReceived));
+    EXPECT_EQ(window->valIPCanv->backdrop(), Pictures::tick());
+    shot("1b-network-form");
+    EXPECT_TRUE(window->nextBtn1->isEnabled() && window->cancelBtn1->isEnabled());
+
+    QTcpServer closing;
+    ASSERT_TRUE(closing.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closing.serverPort();
+    closing.close();
+    window->TextField2->setText("127.0.0.1:" + QString::number(closedPort));
+    EXPECT_EQ(window->checkprinterip(), QString::fromUtf8(Discovery::kNotThisProtocol));
+    EXPECT_EQ(window->valIPCanv->backdrop(), Pictures::exclaim());
+
+    // No time left: the listener's answer comes too late.
+    window->addressCheckTimeoutMs = 0;
+    window->TextField2->setText(open);
+    EXPECT_EQ(window->checkprinterip(), QString::fromUtf8(Discovery::kNotConnected));
+    window->addressCheckTimeoutMs = 3000;
+
+    // RAW probes 9100 whatever port is typed.
+    window->PopupMenu1->setCurrentText(Discovery::kRawItem);
+    const QString raw = Discovery::CheckOutcome(Discovery::checkconnection("127.0.0.1", "9100", 3000)).helpTag;
+    EXPECT_EQ(window->checkprinterip(), raw);
+    EXPECT_NE(raw, QString::fromUtf8(Discovery::kResponseReceived)) << "something listens on 9100 here";
+
+    // Return in the address field checks without leaving the page or writing anything.
+    window->PopupMenu1->setCurrentText(Discovery::kLprItem);
+    UtilityMod::printerVars.set("Address", "before");
+    QTest::keyClick(window->TextField2, Qt::Key_Return);
+    EXPECT_EQ(window->valIPCanv->toolTip(), QString::fromUtf8(Discovery::kResponseReceived));
+    EXPECT_EQ(var("Address"), "before");
+    EXPECT_EQ(pageInView(), window->Rectangle4);
+}
+
+TEST_F(ImportWindow, TheNetworkFormStoresWhatPassedTheCheck)
+{
+    importDefault();
+    toNetworkForm(Discovery::kLprItem);
+    EXPECT_EQ(var("Connection"), "TCP-IP LPR/LPD");
+    EXPECT_EQ(window->TextField1->text(), "printer_0");
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QString address = "127.0.0.1:" + QString::number(listener.serverPort());
+    window->TextField2->setText(address);
+
+    window->TextField1->setText(" ");
+    window->CheckBox1->setChecked(false);
+    window->nextBtn1->click();
+    EXPECT_EQ(messages->texts(), QStringList({"You must enter a printer queue name"}));
+    EXPECT_FALSE(UtilityMod::printerVars.flag("DefaultQueue"));
+    EXPECT_EQ(pageInView(), window->Rectangle4);
+
+    window->TextField1->setText("");
+    window->CheckBox1->setChecked(true);
+    slideWith(window->nextBtn1);
+    EXPECT_TRUE(UtilityMod::printerVars.flag("DefaultQueue"));
+    EXPECT_EQ(var("QueueName"), "");
+    EXPECT_EQ(var("Address"), address) << "the typed port is kept";
+    EXPECT_FALSE(UtilityMod::printerVars.flag("isShared"));
+    EXPECT_EQ(pageInView(), window->Rectangle7);
+    EXPECT_EQ(window->TextField3->text(), "My Printer");
+}
+
+TEST_F(ImportWindow, HostileAddressesAndQueuesNeverReachTheProbeOrTheRecord)
+{
+    importDefault();
+    toNetworkForm(Discovery::kRawItem);
+    EXPECT_FALSE(window->TextField1->isVisible());
+    struct Case {
+        const char *address;
+        const char *queue;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"10.0.0.5:9100;cmd", "9100", Discovery::kInvalidAddress},
+        {"10.0.0.5:9100:7", "9100", Discovery::kInvalidAddress},
+        {"$(reboot)", "9100", Discovery::kInvalidAddress},
+        {" 10.0.0.5", "9100", Discovery::kInvalidAddress},
+        {"127.0.0.1", "a b", Discovery::kInvalidQueue},
+        {"127.0.0.1", "q';reboot;'", Discovery::kInvalidQueue},
+    };
+    for (const Case &c : cases) {
+        messages.emplace();
+        UtilityMod::printerVars.set("Address", "before");
+        UtilityMod::printerVars.set("QueueName", "before");
+        window->valIPCanv->setToolTip("unchecked");
+        window->TextField2->setText(c.address);
+        window->TextField1->setText(c.queue);
+        window->nextBtn1->click();
+        EXPECT_EQ(messages->texts(), QStringList({c.message})) << c.address << " / " << c.queue;
+        EXPECT_EQ(window->valIPCanv->toolTip(), "unchecked") << c.address;
+        EXPECT_EQ(var("Address"), "before") << c.address;
+        EXPECT_EQ(var("QueueName"), "before") << c.address;
+        EXPECT_FALSE(window->Animator->isRunning()) << c.address;
+    }
+}
+
+TEST(NetworkAddress, TheAddressRule)
+{
+    struct Case {
+        const char *typed;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"10.0.0.5", true},          {"10.0.0.5:9100", true},      {"printer.local", true},
+        {"my-printer_2:515", true},  {"[::1]:631", true},          {"[fe80::1]", true},
+        {"", false},                 {"10.0.0.5:", false},         {"10.0.0.5:0", false},
+        {"10.0.0.5:70000", false},   {"10.0.0.5:9100;id", false},  {"host name", false},
+        {"host/x", false},           {"[::1]x", false},            {"[printer]:9100", false},
+        {"-host", false},            {" 10.0.0.5", false},         {"10.0.0.5 ", false},            {"a..b", false},              {"10.0.0.5:+80", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Discovery::AddressProblem(c.typed).isEmpty(), c.ok) << c.typed;
+}
+
+TEST_F(ImportWindow, TheHandOverInstallsTheImportedRecordThroughTheMainWindow)
+{
+    fakeUsb(kZebraUsb);
+    importDefault();
+    shot("0-connection");
+    slideWith(window->nextBtn);
+    shot("1-device-list");
+    slideWith(window->nextBtn1);
+    shot("2-name");
+    slideWith(window->nextBtn2);
+    shot("3-install");
+    QPointer<printerSelWindow> open = window;
+
+    window->addPrinterBtn->click();
+    EXPECT_EQ(port.pagesShown, QList<int>({WizardFlow::installingPage}));
+    EXPECT_TRUE(port.runFlags.dontReload);
+    EXPECT_EQ(port.tabsSelected, QList<int>({MainWindowPort::kInstallTab}));
+    EXPECT_EQ(port.modelsChosen, QStringList({"OS-2140"}));
+    EXPECT_EQ(port.installs, 1);
+    EXPECT_EQ(var("Name"), "Zebra LP");
+    EXPECT_EQ(var("defHeat"), "12");
+    QTRY_VERIFY(open.isNull());
+    EXPECT_EQ(printerSelWindow::existing(), nullptr);
+    window = nullptr;
+}
+
+TEST_F(ImportWindow, CancelClosesAndKeepsWhatNextWrote)
+{
+    importDefault();
+    window->connectionPop->setCurrentText(Discovery::kNetworkRow);
+    slideWith(window->nextBtn);
+    slideWith(window->cancelBtn1);
+    QPointer<printerSelWindow> open = window;
+    window->cancelBtn->click();
+    QTRY_VERIFY(open.isNull());
+    window = nullptr;
+    EXPECT_EQ(var("Connection"), "TCP-IP RAW (Jet Direct)");
+    EXPECT_EQ(printerSelWindow::instance()->TextField3->text(), "My Printer") << "a new window starts afresh";
+}
+
+TEST_F(ImportWindow, EscapeAndReturnAnswerOnlyForThePageInView)
+{
+    importDefault();
+    window->connectionPop->setCurrentText(Discovery::kNetworkRow);
+    slideWith(window->nextBtn);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->TextField2->setText("127.0.0.1");
+    window->TextField2->setFocus();
+    // Return on the device page neither installs nor slides.
+    QTest::keyClick(window->TextField2, Qt::Key_Return);
+    EXPECT_EQ(port.installs, 0);
+    EXPECT_FALSE(window->Animator->isRunning());
+    // Escape is the page's Back.
+    QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
+    QTest::keyClick(window->TextField2, Qt::Key_Escape);
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_EQ(pageInView(), window->Rectangle1);
+}
+
+TEST_F(ImportWindow, AFileWithAHostileValueIsRefusedBeforeTheWindowOpens)
+{
+    struct Case {
+        const char *key;
+        const char *value;
+    };
+    const Case cases[] = {
+        {"defHeat", "7 -o x"}, {"slowdown", "1&x=2"}, {"printOff", "1,x"},   {"UPS", "maybe"},
+        {"Name", "a/b"},       {"Language", "Z Z"},   {"Location", "a\tb"}, {"darkThreshold", "1e9"},
+    };
+    for (const Case &c : cases) {
+        UtilityMod::SetPrintSetDefaults();
+        QueueSettingsReader::getprinteroptions(QString(), exportText({{c.key, c.value}}, {}), true);
+        ASSERT_EQ(var(c.key), c.value) << c.key;
+        EXPECT_EQ(ImportedSettings::invalidKey(UtilityMod::printerVars), c.key) << c.value;
+    }
+    UtilityMod::SetPrintSetDefaults();
+    QueueSettingsReader::getprinteroptions(QString(), exportText({}, {"A!-!1!-!1"}), true);
+    EXPECT_EQ(ImportedSettings::invalidKey(UtilityMod::printerVars), "") << "an ordinary export passes";
+
+    UtilityMod::printerVars.set("defSpeed", "fast");
+    messages.emplace();
+    EXPECT_FALSE(printerSelWindow::showImport(&port.parent));
+    EXPECT_EQ(messages->texts(),
+              QStringList({"This settings file cannot be imported: the value of \"defSpeed\" is not valid."}));
+    EXPECT_EQ(printerSelWindow::existing(), nullptr);
+}
+
+} // namespace
