@@ -14,16 +14,6 @@ bool same(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-int toWhole(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    v = std::trunc(v);
-    constexpr double lo = std::numeric_limits<int>::min();
-    constexpr double hi = std::numeric_limits<int>::max();
-    return int(std::clamp(v, lo, hi));
-}
-
 QString textOf(const SettingsRecord &r, const char *key)
 {
     return r.text(QString::fromLatin1(key));
@@ -74,7 +64,7 @@ RowLayout layoutRows(const std::array<bool, RowCount> &visible)
 
 int wholeNumber(const QString &text)
 {
-    return toWhole(NumberText::leadingNumber(text));
+    return SettingsRecord::toInteger(SettingsRecord::Value(text));
 }
 
 SliderRange sliderRange(const QString &minText, const QString &maxText, const QString &valueText)
@@ -138,7 +128,7 @@ int reverseRow(const QString &language, const QString &defReverse)
         if (defReverse.trimmed() == QLatin1String("1000"))
             row = 13;
         else if (row > 9)
-            row = toWhole(NumberText::leadingNumber(defReverse) / 10 + 2);
+            row = row / 10 + 2;
     }
     return std::clamp(row, 0, last);
 }

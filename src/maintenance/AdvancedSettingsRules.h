@@ -57,7 +57,7 @@ struct SliderRange {
 };
 SliderRange sliderRange(const QString &minText, const QString &maxText, const QString &valueText);
 
-// The whole number a setting's text starts with (0 when none), within 32 bits.
+// A setting's text as a whole number, as the settings record reads it (0 when none).
 int wholeNumber(const QString &text);
 
 // --- Cutter -----------------------------------------------------------------------------

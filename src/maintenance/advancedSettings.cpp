@@ -125,7 +125,12 @@ advancedSettings *advancedSettings::instance()
     if (!shared()) {
         MainWindowPort *port = MainWindowPort::current();
         auto *dialog = new advancedSettings(port ? port->sheetParent() : nullptr);
-        connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+        // A closed dialog is gone at once for the accessor, even before Qt deletes it.
+        connect(dialog, &QDialog::finished, dialog, [dialog] {
+            if (shared() == dialog)
+                shared() = nullptr;
+            dialog->deleteLater();
+        });
         shared() = dialog;
         dialog->Event_Open();
     }
