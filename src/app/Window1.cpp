@@ -301,6 +301,7 @@ void Window1::connectHandlers()
     connect(MainTabs, &GridDisplayListbox::Open, this, &Window1::MainTabs_Open);
     connect(MainTabs, &GridDisplayListbox::CellPaint, this, &Window1::MainTabs_CellPaint);
     connect(MainTabs, &GridDisplayListbox::SelectionChanged, this, &Window1::MainTabs_SelectionChanged);
+    connect(unCompBtn, &QPushButton::clicked, this, &MaintenanceTab::unCompBtn_Action);
 
     QUdpSocket *socket = BvnPrinterSocket->socket();
     connect(socket, &QUdpSocket::readyRead, BvnPrinterSocket, &SharedPrinterQuery::BvnPrinterSocket_DataAvailable);
@@ -432,6 +433,17 @@ void Window1::installPrinter()
 void Window1::installStatus(int state)
 {
     InstallStatus(*this, state);
+}
+
+void Window1::showStatusScreen(const QString &text, int textSize, bool working)
+{
+    checkingInstallLbl->setFont(WindowLayout::font(textSize));
+    checkingInstallLbl->setText(text);
+    mainPanel->setCurrentIndex(1);
+    loadCanv->setVisible(working);
+    working ? loadCanv->startAnimation() : loadCanv->stopAnimation();
+    unCompBtn->setEnabled(!working);
+    unCompBtn->setVisible(!working);
 }
 
 void Window1::SmoothResize(int h)

@@ -49,6 +49,10 @@ public:
     // Moves the install pages on: 2 printing a test label, 0 sent (its question follows),
     // 1 finished (the complete page, or back to the Maintenance tab after a test from there).
     virtual void installStatus(int state) = 0;
+    // Shows the full-window status screen (mainPanel page 1) with a text at a size in
+    // points: working shows the spinning wheel, otherwise the wheel goes and its OK button
+    // shows. Nothing leads back to the tabs.
+    virtual void showStatusScreen(const QString &text, int textSize, bool working) = 0;
 
 protected:
     MainWindowPort();

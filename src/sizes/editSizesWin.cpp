@@ -91,13 +91,16 @@ void editSizesWin::doneBtn_Action()
 {
     if (sizesLst->rowCount() == 0)
         return;
-    copyRows(sizesLst, Window1::instance()->sizesPage()->sizesLst);
+    // The wizard's list follows only when there is a main window to hold it.
+    if (Window1 *window = Window1::existing())
+        copyRows(sizesLst, window->sizesPage()->sizesLst);
     accept();
 }
 
 void editSizesWin::cancelBtn_Action()
 {
-    Window1::instance()->retval = 1;
+    if (MainWindowPort *window = MainWindowPort::current())
+        window->flags().retval = 1;
     done(QDialog::Rejected);
 }
 

@@ -19,6 +19,12 @@ public:
     QList<int> heights;
     QList<int> statuses;
     int installs = 0;
+    struct StatusScreen {
+        QString text;
+        int textSize;
+        bool working;
+    };
+    QList<StatusScreen> statusScreens;
 
     RunFlags &flags() override { return runFlags; }
     QWidget *sheetParent() override { return &parent; }
@@ -37,4 +43,8 @@ public:
     void animateHeight(int height) override { heights.append(height); }
     void installPrinter() override { ++installs; }
     void installStatus(int state) override { statuses.append(state); }
+    void showStatusScreen(const QString &text, int textSize, bool working) override
+    {
+        statusScreens.append({text, textSize, working});
+    }
 };
