@@ -17,9 +17,14 @@ QString statusPart(const QString &line, const QString &queue)
 {
     QString rest = line.trimmed();
     for (const QString &prefix : {QStringLiteral("printer ") + queue + u' ', queue + u' '})
-        if (rest.startsWith(prefix, Qt::CaseInsensitive))
-            return rest.mid(prefix.size());
-    return rest;
+        if (rest.startsWith(prefix, Qt::CaseInsensitive)) {
+            rest = rest.mid(prefix.size());
+            break;
+        }
+    // Job ids ("now printing Notes-3") hold the name too.
+    const QRegularExpression job(QRegularExpression::escape(queue) + QStringLiteral("-[0-9]+"),
+                                 QRegularExpression::CaseInsensitiveOption);
+    return rest.remove(job);
 }
 
 QString titleCase(const QString &text)

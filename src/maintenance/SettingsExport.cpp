@@ -16,9 +16,11 @@ QString exportText()
 {
     const QString cr = QStringLiteral("\r");
     QString text = UtilityMod::MakeQuasiSets() + cr + cr;
+    // Six places: a size given in millimetres reads 6, not 6.000000000000001.
+    const auto inches = [](double value) { return NumberText::plain(MainMod::RoundDecimals(value, 6)); };
     for (const LabelSizeRef &size : std::as_const(UtilityMod::sizes))
-        text += size->Name + QStringLiteral("!-!") + NumberText::plain(size->WidthInches()) + QStringLiteral("!-!")
-                + NumberText::plain(size->HeightInches()) + cr;
+        text += size->Name + QStringLiteral("!-!") + inches(size->WidthInches()) + QStringLiteral("!-!")
+                + inches(size->HeightInches()) + cr;
     return text;
 }
 
