@@ -490,3 +490,19 @@ TEST_F(Maintenance, ValuesFromOutsideRunNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Maintenance, TestPrintsOnTheChosenQueueWithNoModel)
+{
+    const QString queue = installQueue("MntTest", "Z");
+    fill();
+    UtilityMod::model.reset();
+    window->statuses.clear();
+    tab->maintTestBtn_Action();
+    EXPECT_TRUE(window->runFlags.fromTest);
+    EXPECT_EQ(window->statuses, QList<int>({2, 0}));
+    EXPECT_EQ(jobsOf(queue, 1).size(), 1);
+}
+
+} // namespace
