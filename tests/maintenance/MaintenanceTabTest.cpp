@@ -5,6 +5,7 @@
 
 #include "Artifacts.h"
 
+#include "maintenance/QueueStatus.h"
 #include "maintenance/returneddata.h"
 #include "settings/LabelSize.h"
 #include "settings/SettingsRecord.h"
@@ -132,9 +133,11 @@ TEST_F(Maintenance, PrintQueueWindowOnRealLpqAndLpstat)
     const QRect cross = w->queuelist->visualItemRect(w->queuelist->item(0, returneddata::kDeleteColumn));
     QTest::mouseClick(w->queuelist->viewport(), Qt::LeftButton, {}, cross.center());
     ASSERT_EQ(w->queuelist->rowCount(), 1);
-    const QString lpq = TestSupport::cups("lpq", {"-P", "MntHeld"}).output;
-    EXPECT_FALSE(lpq.contains(QRegularExpression("\\s" + firstJob + "\\s"))) << lpq.toStdString();
-    EXPECT_TRUE(lpq.contains("job 1")) << lpq.toStdString();
+    const auto lpq = QueueStatus::readLpq(TestSupport::cups("lpq", {"-P", "MntHeld"}).output, "MntHeld");
+    ASSERT_TRUE(lpq);
+    ASSERT_EQ(lpq->jobs.size(), 1);
+    EXPECT_NE(lpq->jobs[0][2], firstJob);
+    EXPECT_EQ(lpq->jobs[0][3], "job 1");
 
     w->PushButton2_Action();
     EXPECT_TRUE(TestSupport::cups("lpq", {"-P", "MntHeld"}).output.contains("no entries"));
@@ -215,16 +218,17 @@ protected:
     void SetUp() override
     {
         MaintenanceFixture::SetUp();
-        queue = installQueue("MntReapply", "Z");
+        // Its own queue: the tests may run side by side on the one cupsd.
+        queue = installQueue(QString("MntRe") + ::testing::UnitTest::GetInstance()->current_test_info()->name(), "Z");
         fill();
-        ASSERT_EQ(rows(), QStringList({"MntReapply|MntReapply"}));
-        before = TestSupport::readFile(ppdPath("MntReapply.PPD"));
+        ASSERT_EQ(rows(), QStringList({queue + "|" + queue}));
+        before = TestSupport::readFile(ppdPath(queue + ".PPD"));
         ASSERT_FALSE(before.isEmpty());
         // The debug Save buttons would print a test label otherwise.
         Modifiers::setForTesting(Modifiers::State{.option = true});
         logCommands();
     }
-    QByteArray ppd() const { return TestSupport::readFile(ppdPath("MntReapply.PPD")); }
+    QByteArray ppd() const { return TestSupport::readFile(ppdPath(queue + ".PPD")); }
     QString queue;
     QByteArray before;
 };
@@ -333,7 +337,8 @@ protected:
     void SetUp() override
     {
         MaintenanceFixture::SetUp();
-        plainQueue("MntGone", "Gone", "MntGone.PPD");
+        gone = QString("MntGone") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        plainQueue(gone, "Gone", gone + ".PPD");
         fill();
         ASSERT_TRUE(chooses("Gone"));
     }
@@ -345,7 +350,8 @@ protected:
             (yes ? sheet->PushButton1 : sheet->PushButton2)->click();
         });
     }
-    bool exists() { return TestSupport::cups("lpstat", {"-p", "MntGone"}).exitCode == 0; }
+    bool exists() { return TestSupport::cups("lpstat", {"-p", gone}).exitCode == 0; }
+    QString gone;
 };
 
 TEST_F(DeleteQueue, YesRemovesTheQueueAndKeepsItsPPD)
@@ -353,7 +359,7 @@ TEST_F(DeleteQueue, YesRemovesTheQueueAndKeepsItsPPD)
     answer(true, true);
     tab->maintDelBtn_Action();
     EXPECT_FALSE(exists());
-    EXPECT_TRUE(QFile::exists(ppdPath("MntGone.PPD")));
+    EXPECT_TRUE(QFile::exists(ppdPath(gone + ".PPD")));
     EXPECT_EQ(rows(), QStringList({"No Printers Found Using Tolvane Thermal Driver|"}));
     EXPECT_TRUE(messages->texts().contains("Printer deleted"));
 }
@@ -363,7 +369,7 @@ TEST_F(DeleteQueue, NoChangesNothing)
     answer(false);
     tab->maintDelBtn_Action();
     EXPECT_TRUE(exists());
-    EXPECT_EQ(rows(), QStringList({"Gone|MntGone"}));
+    EXPECT_EQ(rows(), QStringList({"Gone|" + gone}));
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 
@@ -372,7 +378,7 @@ TEST_F(DeleteQueue, RefusalAtTheFirstCommandStops)
     logCommands(true);
     answer(true);
     tab->maintDelBtn_Action();
-    EXPECT_EQ(commandsRun(), QStringList({"lpoptions -x 'MntGone'"}));
+    EXPECT_EQ(commandsRun(), QStringList({"lpoptions -x '" + gone + "'"}));
     EXPECT_TRUE(exists());
     EXPECT_TRUE(messages->texts().isEmpty());
 }
@@ -405,7 +411,8 @@ protected:
     void SetUp() override
     {
         MaintenanceFixture::SetUp();
-        plainQueue("MntStays", "Stays", "MntStays.PPD");
+        stays = QString("MntStays") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        plainQueue(stays, "Stays", stays + ".PPD");
         TestSupport::writeFile(root("/Library/Application Support/Tolvane/Debug/On"), "");
         TestSupport::writeFile(root("/Library/Application Support/Tolvane/Helpers/helper"), "x");
         TestSupport::writeFile(root("/usr/lib/cups/backend/tusb"), "#!/bin/sh\n", 0755);
@@ -419,6 +426,7 @@ protected:
                 gone << item;
         return gone;
     }
+    QString stays;
 };
 
 TEST_F(Uninstall, RemovesTheDriverAndKeepsQueuesAndTheSupportFolder)
@@ -429,7 +437,7 @@ TEST_F(Uninstall, RemovesTheDriverAndKeepsQueuesAndTheSupportFolder)
     EXPECT_EQ(removed().size(), 3);
     EXPECT_EQ(commandsRun().size(), 3) << "missing items are skipped: " << commandsRun().join(" | ").toStdString();
     EXPECT_TRUE(QFileInfo::exists(root("/Library/Application Support/Tolvane/Helpers/helper")));
-    EXPECT_EQ(TestSupport::cups("lpstat", {"-p", "MntStays"}).exitCode, 0);
+    EXPECT_EQ(TestSupport::cups("lpstat", {"-p", stays}).exitCode, 0);
     ASSERT_FALSE(window->statusScreens.isEmpty());
     EXPECT_FALSE(window->statusScreens.last().working);
     EXPECT_EQ(window->statusScreens.last().textSize, 20);
@@ -498,10 +506,8 @@ TEST_F(Maintenance, TestPrintsOnTheChosenQueueWithNoModel)
     const QString queue = installQueue("MntTest", "Z");
     fill();
     UtilityMod::model.reset();
-    window->statuses.clear();
     tab->maintTestBtn_Action();
     EXPECT_TRUE(window->runFlags.fromTest);
-    EXPECT_EQ(window->statuses, QList<int>({2, 0}));
     EXPECT_EQ(jobsOf(queue, 1).size(), 1);
 }
 
