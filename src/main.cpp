@@ -3,6 +3,7 @@
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/Window1.h"
+#include "maintenance/QueueList.h"
 #include "platform/Overrides.h"
 
 #include <QTimer>
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     MenuBar1::instance();
     // Privileged commands that find no credentials held ask for them with the prompt.
     askwin::installCredentialPrompt();
+    Window1::fillprintmenuHandler() = QueueList::fillprintmenu;
     app.Event_Open();
 
     // Files named on the command line are the documents opened with the application.

@@ -303,6 +303,7 @@ void Window1::connectHandlers()
     connect(MainTabs, &GridDisplayListbox::Open, this, &Window1::MainTabs_Open);
     connect(MainTabs, &GridDisplayListbox::CellPaint, this, &Window1::MainTabs_CellPaint);
     connect(MainTabs, &GridDisplayListbox::SelectionChanged, this, &Window1::MainTabs_SelectionChanged);
+    connect(unCompBtn, &QPushButton::clicked, this, &MaintenanceTab::unCompBtn_Action);
 
     QUdpSocket *socket = BvnPrinterSocket->socket();
     connect(socket, &QUdpSocket::readyRead, BvnPrinterSocket, &SharedPrinterQuery::BvnPrinterSocket_DataAvailable);
@@ -562,6 +563,17 @@ void Window1::chooseModel(const QString &model)
 {
     QComboBox *popup = m_modelPage->printerModelPop;
     popup->setCurrentIndex(popup->findText(model, Qt::MatchFixedString));
+}
+
+void Window1::showStatusScreen(const QString &text, int textSize, bool working)
+{
+    checkingInstallLbl->setFont(WindowLayout::font(textSize));
+    checkingInstallLbl->setText(text);
+    mainPanel->setCurrentIndex(1);
+    loadCanv->setVisible(working);
+    working ? loadCanv->startAnimation() : loadCanv->stopAnimation();
+    unCompBtn->setEnabled(!working);
+    unCompBtn->setVisible(!working);
 }
 
 void Window1::SmoothResize(int h)

@@ -110,6 +110,7 @@ public:
     void showPrinterFace(int face) override;
     void spinInstallingWheel(bool on) override;
     void chooseModel(const QString &model) override;
+    void showStatusScreen(const QString &text, int textSize, bool working) override;
 
     // --- The frame -----------------------------------------------------------------------
     QStackedWidget *mainPanel = nullptr;         // page 0 the tabs, page 1 the status screen

@@ -1,13 +1,46 @@
 #include "maintenance/MaintenanceTab.h"
 
-#include "widgets/WindowLayout.h"
+#include "admin/MainMod.h"
+#include "port/AppState.h"
+#include "guide/loadingWin.h"
+#include "install/QueueInstaller.h"
+#include "install/TestLabel.h"
+#include "maintenance/MaintenanceRules.h"
+#include "maintenance/QueueList.h"
+#include "maintenance/QueueSettingsReader.h"
+#include "maintenance/SettingsExport.h"
+#include "maintenance/returneddata.h"
+#include "platform/Notifier.h"
+#include "platform/Paths.h"
+#include "platform/ShellQuote.h"
+#include "port/MainWindowPort.h"
+#include "settings/LabelSize.h"
+#include "settings/PPDWriter.h"
+#include "settings/UtilityMod.h"
+#include "sizes/editSizesWin.h"
 #include "widgets/ProgressWheel.h"
+#include "widgets/WindowLayout.h"
+#include "widgets/answerwin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <exception>
 
 using namespace WindowLayout;
 
@@ -18,6 +51,115 @@ const QColor kBandBorder(0xCECECE);
 
 // An action row's caption: right-aligned, one line.
 const LabelStyle kCaption{.align = Qt::AlignRight};
+
+const QString kSelectFromPopup = QStringLiteral("Please select a printer from the popup.");
+const QString kSelectPrinter = QStringLiteral("You need to select a printer");
+const QString kCaught = QStringLiteral("Error in test connect action");
+
+RunFlags *flags()
+{
+    MainWindowPort *window = MainWindowPort::current();
+    return window ? &window->flags() : nullptr;
+}
+
+QWidget *sheetParent()
+{
+    MainWindowPort *window = MainWindowPort::current();
+    return window ? window->sheetParent() : nullptr;
+}
+
+void say(const QString &text)
+{
+    Notifier::message(text, sheetParent());
+}
+
+// Lets queued events run for a while, as the actions do after a command.
+void letEventsRun(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The main window's wait sheet while it lives.
+class WaitSheet
+{
+public:
+    WaitSheet()
+    {
+        if (RunFlags *f = flags(); f && f->loader) {
+            m_loader = f->loader;
+            m_loader->ShowWithin(sheetParent());
+            m_loader->loader->startAnimation();
+        }
+    }
+    ~WaitSheet()
+    {
+        if (m_loader) {
+            m_loader->loader->stopAnimation();
+            m_loader->hide();
+        }
+    }
+    WaitSheet(const WaitSheet &) = delete;
+    WaitSheet &operator=(const WaitSheet &) = delete;
+
+private:
+    loadingWin *m_loader = nullptr;
+};
+
+QString supportFolder()
+{
+    return Paths::system(QStringLiteral("/Library/Application Support/Tolvane"));
+}
+
+QString debugFolder()
+{
+    return supportFolder() + QStringLiteral("/Debug");
+}
+
+// A folder that is a real folder, not a link to one elsewhere.
+bool isRealFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+bool existsOrIsLink(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Creates a file that did not exist (never through a link) and writes the bytes.
+bool createExclusive(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0600);
+    if (fd < 0)
+        return false;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(QFile::encodeName(path).constData());
+            return false;
+        }
+        written += n;
+    }
+    return ::close(fd) == 0;
+}
+
+// Runs a handler's body; a run-time error ends it with the one message.
+template <typename F>
+void caught(F &&body)
+{
+    try {
+        body();
+    } catch (const std::exception &) {
+        say(kCaught);
+    }
+}
 
 } // namespace
 
@@ -117,4 +259,511 @@ MaintenanceTab::MaintenanceTab(QWidget *panel)
     portloader = progressWheel(Rectangle4, "portloader", {593, 98, 26, 16}, 3);
 
     finishPage(this);
+    connectHandlers();
+    debugChk_Open();
+}
+
+MaintenanceTab::Opener &MaintenanceTab::advancedSettingsOpener()
+{
+    static Opener opener;
+    return opener;
+}
+
+MaintenanceTab::Opener &MaintenanceTab::extractionOpener()
+{
+    static Opener opener;
+    return opener;
+}
+
+MaintenanceTab::Opener &MaintenanceTab::importOpener()
+{
+    static Opener opener;
+    return opener;
+}
+
+MaintenanceTab::PathChooser &MaintenanceTab::exportPathChooser()
+{
+    static PathChooser chooser = [](const QString &proposed) {
+        return QFileDialog::getSaveFileName(sheetParent(), QStringLiteral("Choose a location to save the printer settings"),
+                                            proposed, QStringLiteral("Printer Prefs (*.PPrf *.pprf *.PPRF)"));
+    };
+    return chooser;
+}
+
+MaintenanceTab::PathChooser &MaintenanceTab::importPathChooser()
+{
+    static PathChooser chooser = [](const QString &proposed) {
+        return QFileDialog::getOpenFileName(sheetParent(), QStringLiteral("Select your printer settings file"), proposed,
+                                            QStringLiteral("Printer Prefs (*.pprf *.PPrf *.PPRF)"));
+    };
+    return chooser;
+}
+
+void MaintenanceTab::connectHandlers()
+{
+    connect(port, &QComboBox::currentIndexChanged, this, &MaintenanceTab::port_Change);
+    const auto on = [this](QPushButton *button, void (MaintenanceTab::*handler)()) {
+        connect(button, &QPushButton::clicked, this, handler);
+    };
+    on(refrBtn, &MaintenanceTab::refrBtn_Action);
+    on(maintTestBtn, &MaintenanceTab::maintTestBtn_Action);
+    on(maintIntNameBtn, &MaintenanceTab::maintIntNameBtn_Action);
+    on(maintAdjDefBtn, &MaintenanceTab::maintAdjDefBtn_Action);
+    on(maintAdjPageBtn, &MaintenanceTab::maintAdjPageBtn_Action);
+    on(maintAdjExtracBtn, &MaintenanceTab::maintAdjExtracBtn_Action);
+    on(delChunkSaveBtn, &MaintenanceTab::delChunkSaveBtn_Action);
+    on(pauseSaveBtn, &MaintenanceTab::pauseSaveBtn_Action);
+    on(maintCalibrateBtn, &MaintenanceTab::maintCalibrateBtn_Action);
+    on(maintResetPrinterBtn, &MaintenanceTab::maintResetPrinterBtn_Action);
+    on(sendBtn, &MaintenanceTab::sendBtn_Action);
+    on(maintQueueBtn, &MaintenanceTab::maintQueueBtn_Action);
+    on(maintExportBtn, &MaintenanceTab::maintExportBtn_Action);
+    on(maintImportBtn, &MaintenanceTab::maintImportBtn_Action);
+    on(maintDelBtn, &MaintenanceTab::maintDelBtn_Action);
+    on(uninstBtn, &MaintenanceTab::uninstBtn_Action);
+    // The user's tick only: debugChk_Open ticks it quietly.
+    connect(debugChk, &QCheckBox::clicked, this, &MaintenanceTab::debugChk_Action);
+}
+
+// ---------------------------------------------------------------------------------------
+// The queue list
+
+void MaintenanceTab::port_Change()
+{
+    try {
+        const QString text = port->currentText();
+        const bool chosen = port->currentIndex() >= 0 && !text.isEmpty()
+                            && text != QLatin1String(Maintenance::kNoPrinters);
+        if (!chosen) {
+            for (QPushButton *b : {maintTestBtn, maintAdjDefBtn, maintAdjExtracBtn, maintAdjPageBtn, maintDelBtn,
+                                   maintExportBtn, maintIntNameBtn, maintQueueBtn, pauseSaveBtn, maintResetPrinterBtn,
+                                   maintCalibrateBtn, sendBtn, delChunkSaveBtn})
+                b->setEnabled(false);
+            return;
+        }
+        if (RunFlags *f = flags()) {
+            f->gport = port->currentData().toString();
+            f->gname = text;
+        }
+        for (QPushButton *b : {maintTestBtn, maintAdjDefBtn, maintAdjExtracBtn, maintAdjPageBtn, maintDelBtn,
+                               maintExportBtn, maintIntNameBtn, maintQueueBtn, pauseSaveBtn, sendBtn, delChunkSaveBtn})
+            b->setEnabled(true);
+
+        MainWindowPort *window = MainWindowPort::current();
+        if (!window || window->shownTab() != MainWindowPort::kMaintenanceTab || text.trimmed().isEmpty())
+            return;
+        if (reloadChosen() != 0)
+            return;
+        const SettingsRecord &vars = UtilityMod::printerVars;
+        delayTxt->setText(vars.hasKey(QStringLiteral("slowdown")) ? vars.text(QStringLiteral("slowdown")) : QString());
+        chunkTxt->setText(vars.hasKey(QStringLiteral("bufsize")) ? vars.text(QStringLiteral("bufsize")) : QString());
+        pauseTxt->setText(vars.hasKey(QStringLiteral("slowPage")) ? vars.text(QStringLiteral("slowPage"))
+                                                                   : QStringLiteral("0"));
+        if (vars.hasKey(QStringLiteral("Language"))) {
+            const Maintenance::LanguageButtons allowed =
+                Maintenance::languageButtons(vars.text(QStringLiteral("Language")));
+            maintResetPrinterBtn->setEnabled(allowed.reset);
+            maintCalibrateBtn->setEnabled(allowed.calibrate);
+        }
+    } catch (const std::exception &) {
+        // The selection step ends quietly.
+    }
+}
+
+void MaintenanceTab::refrBtn_Action()
+{
+    refrBtn->hide();
+    portloader->show();
+    portloader->startAnimation();
+    QueueList::fillprintmenu(port);
+    port->setCurrentIndex(0);
+    refrBtn->show();
+    portloader->stopAnimation();
+    portloader->hide();
+}
+
+qint32 MaintenanceTab::reloadChosen()
+{
+    // The PPD the listed queue was made from, whatever its description says.
+    const QString ppd = port->currentIndex() >= 0 ? port->currentData(QueueList::kPPDRole).toString() : QString();
+    if (!ppd.isEmpty())
+        return QueueSettingsReader::loadPPD(ppd);
+    return QueueSettingsReader::getprinteroptions(port->currentText(), QString(), false);
+}
+
+bool MaintenanceTab::checkAndReload()
+{
+    if (port->currentText().trimmed().isEmpty()) {
+        say(kSelectFromPopup);
+        return false;
+    }
+    return reloadChosen() == 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Re-applying settings
+
+void MaintenanceTab::reapply(bool printTest)
+{
+    const WaitSheet wait;
+    // A PPD that could not be written must not become the queue's.
+    if (!UtilityMod::MakePPD())
+        return;
+    UtilityMod::Installprinter(UtilityMod::connectionCode(UtilityMod::printerVars.text(QStringLiteral("Connection"))),
+                               printTest);
+}
+
+void MaintenanceTab::maintAdjDefBtn_Action()
+{
+    RunFlags *f = flags();
+    if (!f || !advancedSettingsOpener() || !checkAndReload())
+        return;
+    f->retval = 0;
+    advancedSettingsOpener()();
+    if (f->retval != 0)
+        return;
+    reapply(false);
+    if (MainWindowPort *window = MainWindowPort::current())
+        window->animateHeight(533);
+}
+
+void MaintenanceTab::maintAdjPageBtn_Action()
+{
+    RunFlags *f = flags();
+    if (!f || !checkAndReload())
+        return;
+    f->retval = 0;
+    editSizesWin sheet(sheetParent());
+    sheet.fill();
+    sheet.ShowModalWithin(sheetParent());
+    if (f->retval != 0) {
+        // The editor changed the sizes as the user went; a cancel must not leave them for a
+        // later Save.
+        reloadChosen();
+        return;
+    }
+    reapply(false);
+}
+
+void MaintenanceTab::maintAdjExtracBtn_Action()
+{
+    RunFlags *f = flags();
+    if (!f || !extractionOpener() || reloadChosen() != 0)
+        return;
+    // Only the window's Save goes on: its close box sets nothing.
+    f->retval = 1;
+    extractionOpener()();
+    if (f->retval != 0)
+        return;
+    if (!UtilityMod::printerVars.flag(QStringLiteral("extrac"))) {
+        // The window found no extraction needed: the queue stays as it was.
+        reloadChosen();
+        return;
+    }
+    reapply(false);
+}
+
+void MaintenanceTab::delChunkSaveBtn_Action()
+{
+    if (port->currentText().trimmed().isEmpty())
+        return;
+    SettingsRecord &vars = UtilityMod::printerVars;
+    const std::pair<QLineEdit *, QString> fields[] = {{delayTxt, QStringLiteral("slowdown")},
+                                                      {chunkTxt, QStringLiteral("bufsize")}};
+    for (const auto &[field, key] : fields) {
+        const QString text = field->text();
+        if (!text.isEmpty() && !Maintenance::isDebugNumber(text)) {
+            say(Maintenance::debugNumberMessage(field == delayTxt ? QStringLiteral("Delay") : QStringLiteral("Chunk Size")));
+            return;
+        }
+    }
+    for (const auto &[field, key] : fields) {
+        const QString text = field->text();
+        if (text.isEmpty() || text == QLatin1String("0"))
+            vars.remove(key);
+        else
+            vars.set(key, text);
+    }
+    reapply(true);
+}
+
+void MaintenanceTab::pauseSaveBtn_Action()
+{
+    if (port->currentText().trimmed().isEmpty())
+        return;
+    const QString text = pauseTxt->text();
+    if (!text.isEmpty() && !Maintenance::isDebugNumber(text)) {
+        say(Maintenance::debugNumberMessage(QStringLiteral("Pause Between Labels")));
+        return;
+    }
+    UtilityMod::printerVars.set(QStringLiteral("slowPage"), text);
+    reapply(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Test and the internal name
+
+void MaintenanceTab::maintTestBtn_Action()
+{
+    RunFlags *f = flags();
+    if (!f || !checkAndReload())
+        return;
+    const QString queue = Maintenance::testQueueName(UtilityMod::printerVars, f->gport);
+    if (queue.isEmpty()) {
+        say(kSelectFromPopup);
+        return;
+    }
+    f->fromTest = true;
+    UtilityMod::PrintTestLabel(queue);
+    letEventsRun(1000);
+    if (f->loader) {
+        f->loader->loader->stopAnimation();
+        f->loader->hide();
+    }
+}
+
+void MaintenanceTab::maintIntNameBtn_Action()
+{
+    caught([this] {
+        if (port->currentText().isEmpty()) {
+            say(kSelectPrinter);
+            return;
+        }
+        if (RunFlags *f = flags())
+            say(QStringLiteral("The internal name for ") + f->gname + QStringLiteral(" is ") + f->gport);
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Raw commands
+
+void MaintenanceTab::sendRaw(const QByteArray &bytes)
+{
+    RunFlags *f = flags();
+    if (!f)
+        return;
+    const WaitSheet wait;
+    // A folder of the user's own inside the support folder: nobody else can plant a link
+    // where the file goes, and root prints exactly what was written.
+    QTemporaryDir folder(supportFolder() + QStringLiteral("/reset-XXXXXX"));
+    const QString file = folder.filePath(QStringLiteral("reset.txt"));
+    if (folder.isValid() && createExclusive(file, bytes) && Maintenance::isCupsQueueName(f->gport)) {
+        MainMod::doSecureShell(Maintenance::rawPrintCommand(f->gport, file));
+        letEventsRun(1000);
+    }
+    QFile::remove(file);
+}
+
+void MaintenanceTab::maintCalibrateBtn_Action()
+{
+    if (!checkAndReload())
+        return;
+    sendRaw(Maintenance::rawCommand(UtilityMod::printerVars.text(QStringLiteral("Language")),
+                                    Maintenance::RawAction::Calibrate));
+}
+
+void MaintenanceTab::maintResetPrinterBtn_Action()
+{
+    if (!checkAndReload())
+        return;
+    sendRaw(Maintenance::rawCommand(UtilityMod::printerVars.text(QStringLiteral("Language")),
+                                    Maintenance::RawAction::Reset));
+}
+
+void MaintenanceTab::sendBtn_Action()
+{
+    if (!checkAndReload())
+        return;
+    sendRaw(Maintenance::typedCommand(sendTxt->text()));
+}
+
+// ---------------------------------------------------------------------------------------
+// The print queue window
+
+void MaintenanceTab::maintQueueBtn_Action()
+{
+    caught([this] {
+        if (port->currentText().isEmpty()) {
+            say(kSelectPrinter);
+            return;
+        }
+        if (RunFlags *f = flags())
+            returneddata::instance()->check(f->gport, f->gname);
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Export and import
+
+void MaintenanceTab::maintExportBtn_Action()
+{
+    caught([this] {
+        if (port->currentText().isEmpty()) {
+            say(kSelectPrinter);
+            return;
+        }
+        if (!QFileInfo(UtilityMod::PPDFolder()).isDir())
+            return;
+        const QString ppd = port->currentData(QueueList::kPPDRole).toString();
+        const std::optional<QString> named = UtilityMod::PPDFilePath(port->currentText());
+        if (!(ppd.isEmpty() ? named && QFileInfo(*named).isFile() : QFileInfo(ppd).isFile())) {
+            say(QStringLiteral("This printer is not compatible with this installer"));
+            return;
+        }
+        if (reloadChosen() != 0) {
+            say(QStringLiteral("Error retrieving settings"));
+            return;
+        }
+        const QString text = SettingsExport::exportText();
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString proposed = QDir(documents).filePath(
+            QFileInfo(UtilityMod::printerVars.text(QStringLiteral("Name")) + QStringLiteral(".PPrf")).fileName());
+        const QString path = exportPathChooser() ? exportPathChooser()(proposed) : QString();
+        if (path.isEmpty())
+            return;
+        if (const QString why = SettingsExport::writeFile(path, text); !why.isEmpty()) {
+            say(kCaught);
+            return;
+        }
+        Notifier::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()).toString());
+        say(QStringLiteral("Export Successful"));
+    });
+}
+
+void MaintenanceTab::maintImportBtn_Action()
+{
+    caught([this] {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString path = importPathChooser() ? importPathChooser()(QDir(documents).filePath(QStringLiteral("Printer.PPrf")))
+                                                 : QString();
+        if (path.isEmpty() || !QFileInfo(path).isFile())
+            return;
+        if (QFileInfo(path).fileName().section(u'.', -1).toLower() != QLatin1String("pprf"))
+            return;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            say(kCaught);
+            return;
+        }
+        const QString text = QString::fromUtf8(file.readAll());
+        if (text.trimmed().isEmpty())
+            return;
+        if (SettingsExport::importSettings(text) != 0)
+            return;
+        if (importOpener())
+            importOpener()();
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Deleting a queue
+
+void MaintenanceTab::maintDelBtn_Action()
+{
+    caught([this] {
+        RunFlags *f = flags();
+        if (port->currentText().isEmpty()) {
+            say(kSelectPrinter);
+            return;
+        }
+        if (!f || !Maintenance::isCupsQueueName(f->gport))
+            return;
+        AppState::instance()->retstr.clear();
+        answerwin::instance()->ShowModalWithin(sheetParent());
+        if (AppState::instance()->retstr.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
+            return;
+        const QString queue = Shell::quote(f->gport);
+        const QStringList commands{QStringLiteral("lpoptions -x "), QStringLiteral("cupsreject "),
+                                   QStringLiteral("cupsdisable "), QStringLiteral("lpadmin -x ")};
+        for (qsizetype i = 0; i < commands.size(); ++i) {
+            const bool ok = MainMod::doSecureShell(commands[i] + queue);
+            letEventsRun(1);
+            if (!ok) {
+                if (i == commands.size() - 1)
+                    say(QStringLiteral("Unable to delete printer"));
+                return;
+            }
+        }
+        QueueList::fillprintmenu(port);
+        port->setCurrentIndex(0);
+        say(QStringLiteral("Printer deleted"));
+    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Debug mode
+
+void MaintenanceTab::debugChk_Open()
+{
+    const QString folder = debugFolder();
+    if (!QFileInfo(folder).isDir())
+        return;
+    if (QFileInfo::exists(folder + QStringLiteral("/On"))) {
+        const QSignalBlocker quiet(debugChk);
+        debugChk->setChecked(true);
+    }
+}
+
+void MaintenanceTab::debugChk_Action()
+{
+    const QString folder = debugFolder();
+    if (!isRealFolder(folder))
+        return;
+    const QString marker = folder + QStringLiteral("/On");
+    if (debugChk->isChecked()) {
+        if (!existsOrIsLink(marker) && !createExclusive(marker, {}))
+            say(QStringLiteral("The debug mode could not be switched on: %1 could not be created.").arg(marker));
+        return;
+    }
+    const QFileInfoList items = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (qsizetype i = items.size() - 1; i >= 0; --i) {
+        // One item at a time: a link goes, what it points to stays.
+        const QByteArray path = QFile::encodeName(items[i].absoluteFilePath());
+        if (::unlink(path.constData()) != 0)
+            ::rmdir(path.constData());
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Uninstalling
+
+void MaintenanceTab::uninstBtn_Action()
+{
+    MainWindowPort *window = MainWindowPort::current();
+    if (!window)
+        return;
+    const int answer = Notifier::dialog(QStringLiteral("Uninstall"),
+                                        QStringLiteral("Are you sure you wish to uninstall the Tolvane Thermal Printer Driver?"),
+                                        {QStringLiteral("Uninstall"), QStringLiteral("Cancel")}, sheetParent());
+    if (answer != 0)
+        return;
+    window->animateHeight(290);
+    window->showStatusScreen(QStringLiteral("Uninstalling Components\n\nPlease Wait"), 30, true);
+    const QStringList items{
+        QStringLiteral("/usr/libexec/cups/backend/tusb"),
+        QStringLiteral("/Library/Internet Plug-Ins/TolvaneUPSPlugIn.plugin"),
+        QStringLiteral("/usr/libexec/cups/backend/tserial"),
+        QStringLiteral("/Library/Application Support/Tolvane/Debug"),
+        QStringLiteral("/Library/Printers/Tolvane"),
+    };
+    for (const QString &item : items) {
+        const QString path = Paths::system(item);
+        if (!existsOrIsLink(path))
+            continue;
+        // No closing slash: a link in an item's place goes, not what it points to.
+        if (!MainMod::doSecureShell(QStringLiteral("/bin/rm -rf ") + Shell::quote(path)))
+            say(QStringLiteral("Failed to uninstall correctly"));
+    }
+    window->showStatusScreen(QStringLiteral("Completing Uninstallation\n\nPlease Wait"), 30, true);
+    window->showStatusScreen(
+        QStringLiteral("Uninstallation Complete\n\nPlease delete the Nerilo from your applications folder"), 20, false);
+}
+
+void MaintenanceTab::unCompBtn_Action()
+{
+    // The executable lies in bin/ of the application's folder.
+    const QDir folder = QFileInfo(QCoreApplication::applicationDirPath()).dir();
+    Notifier::openUrl(QUrl::fromLocalFile(folder.absolutePath()).toString());
+    QCoreApplication::exit(0);
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,6 +22,46 @@ class MaintenanceTab : public QWidget
 public:
     // `panel` is the tab panel TabPanel1, already at its final geometry.
     explicit MaintenanceTab(QWidget *panel);
+
+    // Windows of other subsystems the tab opens, registered where they exist. Each shows
+    // its window modally and returns once it has closed, with flags().retval 0 when the
+    // user applied it and 1 when cancelled. Unset: the button does nothing.
+    using Opener = std::function<void()>;
+    static Opener &advancedSettingsOpener();   // Adjust Default Settings
+    static Opener &extractionOpener();         // Adjust Extraction Settings, prepared for adjusting
+    static Opener &importOpener();             // the settings import window
+
+    // The file dialogs of Export (given the proposed path) and Import; the chosen path,
+    // empty when cancelled. Tests replace them.
+    using PathChooser = std::function<QString(const QString &proposed)>;
+    static PathChooser &exportPathChooser();
+    static PathChooser &importPathChooser();
+
+    // The handlers.
+    void port_Change();
+    void refrBtn_Action();
+    void maintTestBtn_Action();
+    void maintIntNameBtn_Action();
+    void maintAdjDefBtn_Action();
+    void maintAdjPageBtn_Action();
+    void maintAdjExtracBtn_Action();
+    void delChunkSaveBtn_Action();
+    void pauseSaveBtn_Action();
+    void maintCalibrateBtn_Action();
+    void maintResetPrinterBtn_Action();
+    void sendBtn_Action();
+    void maintQueueBtn_Action();
+    void maintExportBtn_Action();
+    void maintImportBtn_Action();
+    void maintDelBtn_Action();
+    void debugChk_Open();
+    void debugChk_Action();
+    void uninstBtn_Action();
+    // The status screen's OK after an uninstall: shows the application's folder and quits.
+    static void unCompBtn_Action();
+
+    // Reloads the chosen queue's settings from the PPD it was made from; 0 when loaded.
+    qint32 reloadChosen();
 
     // The debug section: every control starts hidden, its three buttons disabled.
     Rectangle *Rectangle6;
@@ -70,4 +112,12 @@ public:
     QComboBox *port;
     QLabel *StaticText31;
     ProgressWheel *portloader;
+
+private:
+    void connectHandlers();
+    // Writes the PPD again and re-creates the queue under the wait sheet.
+    void reapply(bool printTest);
+    void sendRaw(const QByteArray &bytes);
+    // The reload at the start of the actions that check the popup's text first.
+    bool checkAndReload();
 };

@@ -63,7 +63,9 @@ void readPageSizes(const QString &text)
         const qint32 h = wholePoints(numbers.section(u' ', 1, 1));
         UtilityMod::sizes.append(
             std::make_shared<LabelSize>(name, HelperMod::pxToMM(w), HelperMod::pxToMM(h), true));
-        if (!keyword.isEmpty() && line.contains(keyword, Qt::CaseInsensitive))
+        // The entry's own keyword must be the default's: w144h72 is not w144h720.
+        const QString entryKeyword = line.section(QStringLiteral("PageSize "), 1).section(u'/', 0, 0).trimmed();
+        if (!keyword.isEmpty() && entryKeyword.compare(keyword.trimmed(), Qt::CaseInsensitive) == 0)
             UtilityMod::defaultSizeIndex = qint32(UtilityMod::sizes.size() - 1);
     }
 }
@@ -81,10 +83,9 @@ void readSizeLines(const QString &text)
     }
 }
 
-// The text of the queue's PPD; the empty text, after telling the user, when there is none.
-QString readQueuePPD(const QString &queueDisplayName)
+// The text of a PPD; the empty text, after telling the user, when there is none.
+QString readPPDAt(const std::optional<QString> &path)
 {
-    const std::optional<QString> path = UtilityMod::PPDFilePath(queueDisplayName);
     if (!path || !QFileInfo(*path).isFile()) {
         Notifier::message(QStringLiteral("This printer is not compatible with this installer"), UtilityMod::MainWindow);
         return {};
@@ -99,11 +100,8 @@ QString readQueuePPD(const QString &queueDisplayName)
     return QString::fromUtf8(file.readAll());
 }
 
-} // namespace
-
-qint32 getprinteroptions(const QString &queueDisplayName, const QString &settingsText, bool fromSettingsFile)
+qint32 parse(QString text, bool fromSettingsFile)
 {
-    QString text = settingsText.isEmpty() ? readQueuePPD(queueDisplayName) : settingsText;
     if (text.isEmpty())
         return 1;
     text.replace(u'\n', u'\r');
@@ -123,6 +121,19 @@ qint32 getprinteroptions(const QString &queueDisplayName, const QString &setting
     // An index left by an earlier printer must not point into the new list.
     UtilityMod::defaultSizeIndex = UtilityMod::effectiveDefaultSizeIndex();
     return 0;
+}
+
+} // namespace
+
+qint32 getprinteroptions(const QString &queueDisplayName, const QString &settingsText, bool fromSettingsFile)
+{
+    return parse(settingsText.isEmpty() ? readPPDAt(UtilityMod::PPDFilePath(queueDisplayName)) : settingsText,
+                 fromSettingsFile);
+}
+
+qint32 loadPPD(const QString &path)
+{
+    return parse(readPPDAt(path), false);
 }
 
 } // namespace QueueSettingsReader

@@ -15,4 +15,7 @@ namespace QueueSettingsReader {
 // designates a size of the new list becomes -1.
 qint32 getprinteroptions(const QString &queueDisplayName, const QString &settingsText, bool fromSettingsFile);
 
+// PPD mode on a PPD file found by other means (the file a listed queue was made from).
+qint32 loadPPD(const QString &path);
+
 } // namespace QueueSettingsReader

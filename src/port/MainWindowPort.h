@@ -82,6 +82,10 @@ public:
     // Chooses the model page's row of that catalogue model (letter case ignored), or no row
     // when there is none, so that installPrinter() takes that model; copies no settings.
     virtual void chooseModel(const QString &model) = 0;
+    // Shows the full-window status screen (mainPanel page 1) with a text at a size in
+    // points: working shows the spinning wheel, otherwise the wheel goes and its OK button
+    // shows. Nothing leads back to the tabs.
+    virtual void showStatusScreen(const QString &text, int textSize, bool working) = 0;
 
 protected:
     MainWindowPort();

@@ -112,7 +112,7 @@ TEST_F(Reader, PageSizeEntries)
     EXPECT_EQ(sizeNames(), QStringList({"4 w144h72", "Label w288h432", "Tall w144h720"}));
     EXPECT_DOUBLE_EQ(UtilityMod::sizes.at(1)->WidthMM(), 101.6);
     EXPECT_DOUBLE_EQ(UtilityMod::sizes.at(1)->HeightMM(), 152.4);
-    EXPECT_EQ(UtilityMod::defaultSizeIndex, 2) << "the last line holding the keyword";
+    EXPECT_EQ(UtilityMod::defaultSizeIndex, 0) << "the entry whose keyword is the default, not one holding it";
 }
 
 TEST_F(Reader, QueuesLoadedOneAfterAnotherMergeIntoTheRecord)

@@ -31,6 +31,12 @@ public:
     QList<int> printerFaces;
     QList<bool> installingWheel;
     QStringList modelsChosen;
+    struct StatusScreen {
+        QString text;
+        int textSize;
+        bool working;
+    };
+    QList<StatusScreen> statusScreens;
 
     RunFlags &flags() override { return runFlags; }
     QWidget *sheetParent() override { return &parent; }
@@ -60,4 +66,8 @@ public:
     void showPrinterFace(int face) override { printerFaces.append(face); }
     void spinInstallingWheel(bool on) override { installingWheel.append(on); }
     void chooseModel(const QString &model) override { modelsChosen.append(model); }
+    void showStatusScreen(const QString &text, int textSize, bool working) override
+    {
+        statusScreens.append({text, textSize, working});
+    }
 };

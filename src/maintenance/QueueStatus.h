@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Reads the replies of lpq and lpstat -p about one queue (run with LC_ALL=C) for the print
+// queue window. Words are looked for only in the status part of a line, never in the
+// queue's name: a ready queue named "Notes" is not "not ready".
+namespace QueueStatus {
+
+struct LpqReport {
+    QString statusLine;          // the first line, as lpq wrote it
+    bool paused = false;         // the status line says the queue is not ready
+    QStringList headings;        // the five column headings
+    QList<QStringList> jobs;     // one row of five cells per job line
+};
+
+// The report of an lpq reply; none for an empty reply.
+std::optional<LpqReport> readLpq(const QString &reply, const QString &queue);
+
+struct LpstatReport {
+    QString status;                 // the status line the window shows
+    std::optional<bool> paused;     // set when the reply decides it
+};
+
+// The status of an lpstat -p reply; none for an empty reply.
+std::optional<LpstatReport> readLpstat(const QString &reply, const QString &queue);
+
+} // namespace QueueStatus

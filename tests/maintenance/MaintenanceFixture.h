@@ -1,0 +1,142 @@
+#pragma once
+
+// The Maintenance tab on the private cupsd: a temporary root with the driver's folders, the
+// fake administrator runner (optionally behind a wrapper that logs every command line, or
+// one that refuses), a fake main window showing the Maintenance tab, and the tab itself.
+#include "../install/InstallFixture.h"
+
+#include "FakeMainWindowPort.h"
+#include "ScopedEnv.h"
+
+#include "admin/MainMod.h"
+#include "maintenance/MaintenanceTab.h"
+#include "maintenance/QueueList.h"
+#include "platform/Modifiers.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class MaintenanceFixture : public InstallFixture
+{
+protected:
+    void SetUp() override
+    {
+        InstallFixture::SetUp();
+        root.mkpath("/Library/Application Support/Tolvane/Debug");
+        window.emplace();
+        window->tab = MainWindowPort::kMaintenanceTab;
+        window->parent.resize(736, 685);
+        panel = std::make_unique<QWidget>(&window->parent);
+        panel->setGeometry(0, 83, 736, 602);
+        tab = new MaintenanceTab(panel.get());
+        Notifier::setUrlHandler([this](const QString &url) { urls << url; });
+    }
+
+    void TearDown() override
+    {
+        MaintenanceTab::advancedSettingsOpener() = nullptr;
+        MaintenanceTab::extractionOpener() = nullptr;
+        MaintenanceTab::importOpener() = nullptr;
+        Modifiers::setForTesting(std::nullopt);
+        Notifier::setUrlHandler(nullptr);
+        runner.reset();
+        panel.reset();
+        window.reset();
+        InstallFixture::TearDown();
+    }
+
+    // A queue on the capture backend made as the wizard makes it (its PPD, then lpadmin),
+    // in the printer language given, with one 2 x 1 inch size. Returns the queue name.
+    QString installQueue(const QString &name, const QString &language = "Z")
+    {
+        UtilityMod::SetPrintSetDefaults();
+        UtilityMod::sizes.clear();
+        UtilityMod::defaultSizeIndex = -1;
+        captureUsbPrinter(name);
+        UtilityMod::printerVars.set("Language", language);
+        addSize("Label", 2, 1);
+        EXPECT_TRUE(UtilityMod::MakePPD());
+        EXPECT_TRUE(UtilityMod::Installprinter(1, false)) << messages->texts().join(" | ").toStdString();
+        return UtilityMod::queueNameFor(name);
+    }
+
+    // A queue CUPS knows with only a description (no PPD of CUPS's own), and a PPD file in
+    // the driver's folder under the given file name.
+    void plainQueue(const QString &queue, const QString &description, const QString &ppdFile = {})
+    {
+        queues << queue;
+        const auto r = TestSupport::cups("lpadmin", {"-p", queue, "-D", description, "-v", "file:///dev/null", "-E"});
+        ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+        if (!ppdFile.isEmpty())
+            writePPD(ppdFile, "*QuasiSet0: \"Name=" + queue + ";Language=E;\"\r");
+    }
+
+    void writePPD(const QString &file, const QString &text)
+    {
+        TestSupport::writeFile(root("/Library/Printers/Tolvane/PPDS/") + file, text.toUtf8());
+    }
+
+    QString ppdPath(const QString &file) const { return root("/Library/Printers/Tolvane/PPDS/") + file; }
+    QString cupsPPD(const QString &queue) const { return TestSupport::cupsDir() + "/conf/ppd/" + queue + ".ppd"; }
+
+    // Fills the popup as entering the tab does.
+    void fill() { QueueList::fillprintmenu(tab->port); }
+
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int i = 0; i < tab->port->count(); ++i)
+            out << tab->port->itemText(i) + "|" + tab->port->itemData(i).toString();
+        return out;
+    }
+
+    bool chooses(const QString &description)
+    {
+        const int at = tab->port->findText(description);
+        if (at < 0)
+            return false;
+        tab->port->setCurrentIndex(at);
+        return tab->port->currentIndex() == at;
+    }
+
+    QList<QPushButton *> actionButtons() const
+    {
+        return {tab->maintTestBtn,    tab->maintAdjDefBtn,  tab->maintAdjExtracBtn,    tab->maintAdjPageBtn,
+                tab->maintDelBtn,     tab->maintExportBtn,  tab->maintIntNameBtn,      tab->maintQueueBtn,
+                tab->pauseSaveBtn,    tab->maintResetPrinterBtn, tab->maintCalibrateBtn, tab->sendBtn,
+                tab->delChunkSaveBtn};
+    }
+
+    // Every privileged command line from now on is written to a log; with `refuse`, the
+    // runner refuses each one as refused credentials do.
+    void logCommands(bool refuse = false)
+    {
+        logDir = std::make_unique<QTemporaryDir>();
+        const QString script = logDir->filePath("runner");
+        const QString tail = refuse ? QString("echo '%1'\n").arg(MainMod::kRefusalText)
+                                    : QString("exec '%1' \"$@\"\n").arg(MainMod::runnerPath());
+        TestSupport::writeFile(script,
+                               QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(logDir->filePath("log")).toUtf8()
+                                   + tail.toUtf8(),
+                               0755);
+        runner.emplace("TOLVANE_ADMIN_RUNNER", script.toUtf8());
+    }
+
+    QStringList commandsRun() const
+    {
+        if (!logDir)
+            return {};
+        QString text = QString::fromUtf8(TestSupport::readFile(logDir->filePath("log")));
+        return text.split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    std::optional<FakeMainWindowPort> window;
+    std::unique_ptr<QWidget> panel;
+    MaintenanceTab *tab = nullptr;
+    QStringList urls;
+    std::unique_ptr<QTemporaryDir> logDir;
+    std::optional<TestSupport::ScopedEnv> runner;
+};

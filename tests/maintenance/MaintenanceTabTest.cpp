@@ -1,0 +1,514 @@
+// The Maintenance tab against the private cupsd with the fake administrator runner: the
+// queue list, raw commands, re-applying settings, export and import, deleting, the debug
+// switch, uninstalling, and values that must never run as shell code.
+#include "MaintenanceFixture.h"
+
+#include "Artifacts.h"
+
+#include "maintenance/QueueStatus.h"
+#include "maintenance/returneddata.h"
+#include "settings/LabelSize.h"
+#include "settings/SettingsRecord.h"
+#include "sizes/editSizesWin.h"
+#include "widgets/answerwin.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+using UtilityMod::printerVars;
+
+class Maintenance : public MaintenanceFixture
+{
+};
+
+TEST_F(Maintenance, QueueListTakesOnlyThisDriversQueues)
+{
+    plainQueue("MntShippingDesk", "Shipping Desk", "MntShippingDesk.PPD");
+    plainQueue("MntPlain", "Labels", "MntPlain.ppd");
+    plainQueue("MntOffice", "Office");
+    writePPD("MntOffice.txt", "*QuasiSet0: \"Name=MntOffice;\"\r");
+    writePPD("MntGhost.PPD", "*QuasiSet0: \"Name=MntGhost;\"\r");
+    plainQueue("MntSetup", "tolvane thermal SETUP", "MntSetup.PPD");
+
+    fill();
+    EXPECT_EQ(rows(), QStringList({"Labels|MntPlain", "Shipping Desk|MntShippingDesk"}));
+    EXPECT_TRUE(tab->port->isEnabled());
+    EXPECT_EQ(window->runFlags.gport, "MntPlain");
+    EXPECT_EQ(window->runFlags.gname, "Labels");
+    EXPECT_EQ(tab->pauseTxt->text(), "0");
+    EXPECT_TRUE(tab->maintResetPrinterBtn->isEnabled()) << "language E";
+    EXPECT_TRUE(tab->maintCalibrateBtn->isEnabled());
+
+    // The chosen row stays chosen through a rebuild; Refresh List chooses the first.
+    ASSERT_TRUE(chooses("Shipping Desk"));
+    fill();
+    EXPECT_EQ(tab->port->currentText(), "Shipping Desk");
+    tab->refrBtn_Action();
+    EXPECT_EQ(tab->port->currentText(), "Labels");
+
+    for (QWidget *w : QList<QWidget *>{tab->debugLbl, tab->debugChk, tab->delayLbl, tab->delayTxt, tab->chunkLbl,
+                                       tab->chunkTxt, tab->delChunkSaveBtn, tab->pauseTxt, tab->pauseLbl,
+                                       tab->pauseSaveBtn, tab->sendTxt, tab->sendLbl, tab->sendBtn})
+        w->show();
+    TestSupport::saveGrab(&window->parent, "maintenance-tab-two-queues");
+}
+
+TEST_F(Maintenance, NoQueueDisablesEveryAction)
+{
+    writePPD("MntGhost.PPD", "*QuasiSet0: \"Name=MntGhost;\"\r");
+    for (QPushButton *b : actionButtons())
+        b->setEnabled(true);
+    fill();
+    EXPECT_EQ(rows(), QStringList({"No Printers Found Using Tolvane Thermal Driver|"}));
+    EXPECT_EQ(tab->port->currentText(), "No Printers Found Using Tolvane Thermal Driver");
+    EXPECT_FALSE(tab->port->isEnabled());
+    for (QPushButton *b : actionButtons())
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(tab->maintImportBtn->isEnabled());
+    EXPECT_TRUE(tab->uninstBtn->isEnabled());
+}
+
+TEST_F(Maintenance, QueueWhoseNameLostCharactersIsListedAndCalibrated)
+{
+    const QString queue = installQueue("Mnt Desk 2.0", "Z");
+    ASSERT_EQ(queue, "MntDesk20");
+    ASSERT_TRUE(QFile::exists(ppdPath("MntDesk2.0.PPD")));
+    messages.emplace();
+
+    fill();
+    EXPECT_EQ(rows(), QStringList({"Mnt Desk 2.0|MntDesk20"}));
+    EXPECT_TRUE(messages->texts().isEmpty()) << "its settings load: " << messages->texts().join(" | ").toStdString();
+    EXPECT_TRUE(tab->maintCalibrateBtn->isEnabled());
+
+    tab->maintCalibrateBtn_Action();
+    const QStringList jobs = jobsOf(queue, 1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(TestSupport::readFile(jobs[0]).toHex(), QByteArray("~JC\r\n").toHex());
+    EXPECT_TRUE(QDir(supportFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).filter("reset").isEmpty())
+        << "the raw command file is gone";
+}
+
+TEST_F(Maintenance, SendWithoutASupportFolderPrintsNothing)
+{
+    const QString queue = installQueue("MntNoSupport", "Z");
+    fill();
+    QDir(supportFolder()).removeRecursively();
+    logCommands();
+    tab->sendTxt->setText("~HS");
+    tab->sendBtn_Action();
+    EXPECT_TRUE(commandsRun().filter("lpr").isEmpty()) << commandsRun().join(" | ").toStdString();
+}
+
+TEST_F(Maintenance, PrintQueueWindowOnRealLpqAndLpstat)
+{
+    plainQueue("MntHeld", "Held", "MntHeld.PPD");
+    plainQueue("MntNotes", "Notes", "MntNotes.PPD");
+    ASSERT_EQ(TestSupport::cups("cupsdisable", {"MntHeld"}).exitCode, 0);
+    QTemporaryDir files;
+    TestSupport::writeFile(files.filePath("a.txt"), "one\n");
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(TestSupport::cups("lp", {"-d", "MntHeld", "-t", QString("job %1").arg(i), files.filePath("a.txt")}).exitCode, 0);
+    fill();
+    ASSERT_TRUE(chooses("Held"));
+
+    tab->maintQueueBtn_Action();
+    QPointer<returneddata> w = returneddata::existing();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->queuename->text(), "Queue Held");
+    EXPECT_EQ(w->queuestatus->text(), "The printer is paused");
+    EXPECT_EQ(w->gpaused, 1);
+    ASSERT_EQ(w->queuelist->rowCount(), 2);
+    EXPECT_EQ(w->queuelist->item(0, 3)->text(), "job 0");
+    EXPECT_EQ(w->queuelist->item(1, 3)->text(), "job 1");
+    TestSupport::saveGrab(w, "print-queue-window-jobs");
+
+    // The cross of the first row cancels that job only.
+    const QString firstJob = w->queuelist->item(0, 2)->text();
+    const QRect cross = w->queuelist->visualItemRect(w->queuelist->item(0, returneddata::kDeleteColumn));
+    QTest::mouseClick(w->queuelist->viewport(), Qt::LeftButton, {}, cross.center());
+    ASSERT_EQ(w->queuelist->rowCount(), 1);
+    const auto lpq = QueueStatus::readLpq(TestSupport::cups("lpq", {"-P", "MntHeld"}).output, "MntHeld");
+    ASSERT_TRUE(lpq);
+    ASSERT_EQ(lpq->jobs.size(), 1);
+    EXPECT_NE(lpq->jobs[0][2], firstJob);
+    EXPECT_EQ(lpq->jobs[0][3], "job 1");
+
+    w->PushButton2_Action();
+    EXPECT_TRUE(TestSupport::cups("lpq", {"-P", "MntHeld"}).output.contains("no entries"));
+    QTRY_VERIFY(!w);
+
+    // Pause, then resume, on a ready queue whose name holds "not".
+    ASSERT_TRUE(chooses("Notes"));
+    tab->maintQueueBtn_Action();
+    w = returneddata::existing();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->gpaused, 0);
+    EXPECT_EQ(w->queuestatus->text(), "The printer is ready to print");
+    w->pauseCanv_MouseUp();
+    EXPECT_EQ(w->gpaused, 1);
+    EXPECT_TRUE(TestSupport::cups("lpstat", {"-p", "MntNotes"}).output.contains("disabled"));
+    w->pauseCanv_MouseUp();
+    EXPECT_EQ(w->gpaused, 0);
+    EXPECT_TRUE(TestSupport::cups("lpstat", {"-p", "MntNotes"}).output.contains("is idle"));
+    EXPECT_EQ(w->queuestatus->text(), "The printer is ready to print");
+    w->close();
+    QTRY_VERIFY(!w);
+}
+
+TEST_F(Maintenance, ExportThenImportRestoresSettingsAndSizes)
+{
+    installQueue("MntExport", "Z");
+    fill();
+    const QTemporaryDir out;
+    const QString file = out.filePath("Desk.PPrf");
+    QString proposed;
+    MaintenanceTab::exportPathChooser() = [&](const QString &p) {
+        proposed = p;
+        return file;
+    };
+    messages.emplace();
+    tab->maintExportBtn_Action();
+    EXPECT_EQ(messages->texts(), QStringList({"Export Successful"}));
+    EXPECT_TRUE(proposed.endsWith("/MntExport.PPrf")) << proposed.toStdString();
+    const QByteArray bytes = TestSupport::readFile(file);
+    EXPECT_TRUE(bytes.startsWith("*QuasiSet0: \""));
+    EXPECT_TRUE(bytes.endsWith("\"\r\r\rLabel!-!2!-!1\r")) << bytes.right(40).toStdString();
+    EXPECT_FALSE(bytes.contains('\n'));
+
+    // Into a fresh state with an index left by another printer.
+    UtilityMod::SetPrintSetDefaults();
+    UtilityMod::sizes.clear();
+    UtilityMod::defaultSizeIndex = 4;
+    QString importedName;
+    QStringList importedSizes;
+    MaintenanceTab::importPathChooser() = [&](const QString &) { return file; };
+    MaintenanceTab::importOpener() = [&] {
+        importedName = printerVars.text("Name");
+        for (const LabelSizeRef &s : UtilityMod::sizes)
+            importedSizes << s->Name + " " + s->InternalName();
+    };
+    tab->maintImportBtn_Action();
+    EXPECT_EQ(importedName, "MntExport");
+    EXPECT_EQ(printerVars.text("Language"), "Z");
+    EXPECT_EQ(importedSizes, QStringList({"Label w144h72"}));
+    EXPECT_EQ(UtilityMod::defaultSizeIndex, -1);
+
+    // A file whose numbers would reach the lpadmin line as anything but numbers is refused.
+    const QString bad = out.filePath("Bad.pprf");
+    TestSupport::writeFile(bad, "*QuasiSet0: \"Name=X;bufsize=5&Opt=Z;\"\r\r\rLabel!-!2!-!1\r");
+    MaintenanceTab::importPathChooser() = [&](const QString &) { return bad; };
+    importedName.clear();
+    messages.emplace();
+    tab->maintImportBtn_Action();
+    EXPECT_TRUE(importedName.isEmpty());
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts()[0].contains("bufsize"));
+    EXPECT_EQ(printerVars.text("Name"), "MntExport") << "nothing of the refused file is loaded";
+}
+
+class Reapply : public MaintenanceFixture
+{
+protected:
+    void SetUp() override
+    {
+        MaintenanceFixture::SetUp();
+        // Its own queue: the tests may run side by side on the one cupsd.
+        queue = installQueue(QString("MntRe") + ::testing::UnitTest::GetInstance()->current_test_info()->name(), "Z");
+        fill();
+        ASSERT_EQ(rows(), QStringList({queue + "|" + queue}));
+        before = TestSupport::readFile(ppdPath(queue + ".PPD"));
+        ASSERT_FALSE(before.isEmpty());
+        // The debug Save buttons would print a test label otherwise.
+        Modifiers::setForTesting(Modifiers::State{.option = true});
+        logCommands();
+    }
+    QByteArray ppd() const { return TestSupport::readFile(ppdPath(queue + ".PPD")); }
+    QString queue;
+    QByteArray before;
+};
+
+TEST_F(Reapply, AdjustDefaultSettingsSaveAndCancel)
+{
+    MaintenanceTab::advancedSettingsOpener() = [this] {
+        printerVars.set("defHeat", "12");
+        window->runFlags.retval = 1;
+    };
+    tab->maintAdjDefBtn_Action();
+    EXPECT_EQ(ppd(), before);
+    EXPECT_TRUE(commandsRun().isEmpty()) << commandsRun().join(" | ").toStdString();
+    EXPECT_TRUE(window->heights.isEmpty());
+
+    MaintenanceTab::advancedSettingsOpener() = [] { printerVars.set("defHeat", "12"); };
+    tab->maintAdjDefBtn_Action();
+    EXPECT_TRUE(ppd().contains("defHeat=12;"));
+    EXPECT_EQ(commandsRun().filter("lpadmin").size(), 1);
+    EXPECT_TRUE(TestSupport::readFile(cupsPPD(queue)).contains("defHeat=12;")) << "CUPS holds the new PPD";
+    EXPECT_EQ(window->heights, QList<int>({533}));
+}
+
+TEST_F(Reapply, WithoutTheAdvancedSettingsWindowNothingHappens)
+{
+    tab->maintAdjDefBtn_Action();
+    EXPECT_EQ(ppd(), before);
+    EXPECT_TRUE(commandsRun().isEmpty());
+}
+
+TEST_F(Reapply, EditSizesDoneCancelAndALaterDebugSave)
+{
+    const auto addSizeAndPress = [](bool done) {
+        whenModal<editSizesWin>([done](editSizesWin *sheet) {
+            // The editor edits the shared sizes in place, as its Add does.
+            UtilityMod::sizes.append(std::make_shared<LabelSize>("Tall", 4.0, 6.0, false));
+            (done ? sheet->doneBtn : sheet->cancelBtn)->click();
+        });
+    };
+    addSizeAndPress(false);
+    tab->maintAdjPageBtn_Action();
+    EXPECT_EQ(ppd(), before);
+    EXPECT_TRUE(commandsRun().isEmpty());
+
+    // The cancelled size must not reach the queue through a debug Save.
+    tab->pauseTxt->setText("3");
+    tab->pauseSaveBtn_Action();
+    EXPECT_FALSE(ppd().contains("w288h432"));
+    EXPECT_TRUE(ppd().contains("slowPage=3;"));
+
+    addSizeAndPress(true);
+    tab->maintAdjPageBtn_Action();
+    EXPECT_TRUE(ppd().contains("*PageSize w288h432/Tall:"));
+    EXPECT_TRUE(TestSupport::readFile(cupsPPD(queue)).contains("w288h432"));
+}
+
+TEST_F(Reapply, AdjustExtraction)
+{
+    // Closed with its close box, or "Extraction not required.": the queue stays.
+    MaintenanceTab::extractionOpener() = [] {};
+    tab->maintAdjExtracBtn_Action();
+    MaintenanceTab::extractionOpener() = [this] {
+        printerVars.set("extrac", false);
+        window->runFlags.retval = 0;
+    };
+    tab->maintAdjExtracBtn_Action();
+    EXPECT_EQ(ppd(), before);
+    EXPECT_TRUE(commandsRun().isEmpty());
+
+    MaintenanceTab::extractionOpener() = [this] {
+        printerVars.set("extrac", true);
+        printerVars.set("extracPageWidth", "612");
+        window->runFlags.retval = 0;
+    };
+    tab->maintAdjExtracBtn_Action();
+    EXPECT_TRUE(ppd().contains("*DefaultPageSize: tolExtrac"));
+    EXPECT_TRUE(TestSupport::readFile(cupsPPD(queue)).contains("tolExtrac"));
+}
+
+TEST_F(Reapply, DebugValuesMustBeWholeNumbers)
+{
+    for (const char *bad : {"5&Opt=Z", "-1", "1.5", "100000000"}) {
+        messages.emplace();
+        tab->delayTxt->setText(bad);
+        tab->delChunkSaveBtn_Action();
+        EXPECT_EQ(messages->texts().size(), 1) << bad;
+        tab->delayTxt->clear();
+        tab->pauseTxt->setText(bad);
+        tab->pauseSaveBtn_Action();
+        EXPECT_EQ(messages->texts().size(), 2) << bad;
+    }
+    EXPECT_EQ(ppd(), before);
+    EXPECT_TRUE(commandsRun().isEmpty());
+
+    tab->delayTxt->setText("0");
+    tab->chunkTxt->setText("512");
+    tab->delChunkSaveBtn_Action();
+    EXPECT_FALSE(printerVars.hasKey("slowdown"));
+    EXPECT_EQ(printerVars.text("bufsize"), "512");
+    EXPECT_EQ(commandsRun().filter("lpadmin").size(), 1);
+}
+
+class DeleteQueue : public MaintenanceFixture
+{
+protected:
+    void SetUp() override
+    {
+        MaintenanceFixture::SetUp();
+        gone = QString("MntGone") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        plainQueue(gone, "Gone", gone + ".PPD");
+        fill();
+        ASSERT_TRUE(chooses("Gone"));
+    }
+    void answer(bool yes, bool grab = false)
+    {
+        whenModal<answerwin>([yes, grab](answerwin *sheet) {
+            if (grab)
+                TestSupport::saveGrab(sheet, "delete-sheet");
+            (yes ? sheet->PushButton1 : sheet->PushButton2)->click();
+        });
+    }
+    bool exists() { return TestSupport::cups("lpstat", {"-p", gone}).exitCode == 0; }
+    QString gone;
+};
+
+TEST_F(DeleteQueue, YesRemovesTheQueueAndKeepsItsPPD)
+{
+    answer(true, true);
+    tab->maintDelBtn_Action();
+    EXPECT_FALSE(exists());
+    EXPECT_TRUE(QFile::exists(ppdPath(gone + ".PPD")));
+    EXPECT_EQ(rows(), QStringList({"No Printers Found Using Tolvane Thermal Driver|"}));
+    EXPECT_TRUE(messages->texts().contains("Printer deleted"));
+}
+
+TEST_F(DeleteQueue, NoChangesNothing)
+{
+    answer(false);
+    tab->maintDelBtn_Action();
+    EXPECT_TRUE(exists());
+    EXPECT_EQ(rows(), QStringList({"Gone|" + gone}));
+    EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+TEST_F(DeleteQueue, RefusalAtTheFirstCommandStops)
+{
+    logCommands(true);
+    answer(true);
+    tab->maintDelBtn_Action();
+    EXPECT_EQ(commandsRun(), QStringList({"lpoptions -x '" + gone + "'"}));
+    EXPECT_TRUE(exists());
+    EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+TEST_F(Maintenance, DebugSwitch)
+{
+    const QString debug = root("/Library/Application Support/Tolvane/Debug");
+    const QTemporaryDir outside;
+    TestSupport::writeFile(outside.filePath("keep"), "keep");
+    tab->debugChk->click();
+    ASSERT_TRUE(tab->debugChk->isChecked());
+    EXPECT_TRUE(QFile::exists(debug + "/On"));
+    EXPECT_EQ(QFileInfo(debug + "/On").size(), 0);
+
+    TestSupport::writeFile(debug + "/trace.log", "x");
+    ASSERT_TRUE(QFile::link(outside.path(), debug + "/linked"));
+    tab->debugChk->click();
+    EXPECT_TRUE(QDir(debug).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+    EXPECT_TRUE(QFile::exists(outside.filePath("keep"))) << "the link went, not what it points to";
+
+    // A new tab reads the marker.
+    tab->debugChk->click();
+    MaintenanceTab again(panel.get());
+    EXPECT_TRUE(again.debugChk->isChecked());
+}
+
+class Uninstall : public MaintenanceFixture
+{
+protected:
+    void SetUp() override
+    {
+        MaintenanceFixture::SetUp();
+        stays = QString("MntStays") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        plainQueue(stays, "Stays", stays + ".PPD");
+        TestSupport::writeFile(root("/Library/Application Support/Tolvane/Debug/On"), "");
+        TestSupport::writeFile(root("/Library/Application Support/Tolvane/Helpers/helper"), "x");
+        TestSupport::writeFile(root("/usr/lib/cups/backend/tusb"), "#!/bin/sh\n", 0755);
+    }
+    QStringList removed() const
+    {
+        QStringList gone;
+        for (const char *item : {"/usr/lib/cups/backend/tusb", "/Library/Application Support/Tolvane/Debug",
+                                 "/Library/Printers/Tolvane"})
+            if (!QFileInfo::exists(root(item)))
+                gone << item;
+        return gone;
+    }
+    QString stays;
+};
+
+TEST_F(Uninstall, RemovesTheDriverAndKeepsQueuesAndTheSupportFolder)
+{
+    messages.emplace(0);
+    logCommands();
+    tab->uninstBtn_Action();
+    EXPECT_EQ(removed().size(), 3);
+    EXPECT_EQ(commandsRun().size(), 3) << "missing items are skipped: " << commandsRun().join(" | ").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(root("/Library/Application Support/Tolvane/Helpers/helper")));
+    EXPECT_EQ(TestSupport::cups("lpstat", {"-p", stays}).exitCode, 0);
+    ASSERT_FALSE(window->statusScreens.isEmpty());
+    EXPECT_FALSE(window->statusScreens.last().working);
+    EXPECT_EQ(window->statusScreens.last().textSize, 20);
+    EXPECT_TRUE(window->statusScreens.last().text.startsWith("Uninstallation Complete"));
+    EXPECT_EQ(window->heights, QList<int>({290}));
+}
+
+TEST_F(Uninstall, CancelChangesNothing)
+{
+    messages.emplace(1);
+    tab->uninstBtn_Action();
+    EXPECT_TRUE(removed().isEmpty());
+    EXPECT_TRUE(window->statusScreens.isEmpty());
+}
+
+TEST_F(Uninstall, ADebugFolderLinkIsRemovedNotFollowed)
+{
+    const QTemporaryDir outside;
+    TestSupport::writeFile(outside.filePath("keep"), "keep");
+    QDir(root("/Library/Application Support/Tolvane/Debug")).removeRecursively();
+    ASSERT_TRUE(QFile::link(outside.path(), root("/Library/Application Support/Tolvane/Debug")));
+    messages.emplace(0);
+    tab->uninstBtn_Action();
+    EXPECT_FALSE(QFileInfo(root("/Library/Application Support/Tolvane/Debug")).isSymLink());
+    EXPECT_TRUE(QFile::exists(outside.filePath("keep")));
+}
+
+TEST_F(Uninstall, RefusingRunnerGivesOneMessagePerExistingItem)
+{
+    messages.emplace(0);
+    logCommands(true);
+    tab->uninstBtn_Action();
+    EXPECT_EQ(messages->texts().filter("Failed to uninstall correctly").size(), 3);
+    EXPECT_TRUE(removed().isEmpty());
+    EXPECT_TRUE(window->statusScreens.last().text.startsWith("Uninstallation Complete"));
+}
+
+TEST_F(Maintenance, ValuesFromOutsideRunNothing)
+{
+    const QDir here = QDir::current();
+    const QTemporaryDir work;
+    QDir::setCurrent(work.path());
+    writePPD("a;touch X.PPD", "*QuasiSet0: \"Name=a;Language=E;\"\r");
+    plainQueue("MntInject", "$(touch Y)", "MntInject.PPD");
+    fill();
+    EXPECT_EQ(rows(), QStringList({"$(touch Y)|MntInject"}));
+    tab->maintIntNameBtn_Action();
+    tab->maintQueueBtn_Action();
+    if (returneddata *w = returneddata::existing())
+        w->close();
+    tab->sendTxt->setText("$(touch Z)");
+    tab->sendBtn_Action();
+    QDir::setCurrent(here.path());
+    for (const char *planted : {"X", "Y", "Z"}) {
+        EXPECT_FALSE(QFile::exists(work.filePath(planted))) << planted;
+        EXPECT_FALSE(QFile::exists(root("/Library/Printers/Tolvane/PPDS/") + planted)) << planted;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Maintenance, TestPrintsOnTheChosenQueueWithNoModel)
+{
+    const QString queue = installQueue("MntTest", "Z");
+    fill();
+    UtilityMod::model.reset();
+    tab->maintTestBtn_Action();
+    EXPECT_TRUE(window->runFlags.fromTest);
+    EXPECT_EQ(jobsOf(queue, 1).size(), 1);
+}
+
+} // namespace
