@@ -42,7 +42,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->text.replace(QChar(13), QChar(10));
+        option->text.replace(QChar(13), QChar(QChar::LineSeparator));
+        option->features |= QStyleOptionViewItem::WrapText;
     }
 
 private:
