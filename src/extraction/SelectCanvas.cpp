@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -213,6 +214,13 @@ void SelectCanvas::makeImage()
     if (picture.isNull())
         return;
     image = picture;
+    m_fadedPage = QImage(image.size(), QImage::Format_RGB32);
+    m_fadedPage.fill(kBackground);
+    {
+        QPainter g(&m_fadedPage);
+        g.setOpacity(0.3);
+        g.drawImage(0, 0, image);
+    }
     update();
 }
 
@@ -567,15 +575,25 @@ void SelectCanvas::paintPage(QPainter &g)
 {
     const int vx = mviewX;
     const int vy = mviewY;
-    g.fillRect(rect(), kBackground);
-    g.setOpacity(0.3);
-    g.drawImage(vx - xPos, vy - yPos, image);
+    // The faded page is opaque: the background goes only where it does not reach.
+    const QRect page(vx - xPos, vy - yPos, m_fadedPage.width(), m_fadedPage.height());
+    for (const QRect &r : QRegion(rect()).subtracted(QRegion(page)))
+        g.fillRect(r, kBackground);
+    g.drawImage(page.topLeft(), m_fadedPage);
     g.setOpacity(0.05);
-    for (int i = 0; i < 4; ++i)
-        g.fillRect(QRect(vx - i, vy - i, labelWid + 2 * i, labelHei + 2 * i), Qt::black);
-    g.setOpacity(1.0);
-    if (labelWid < 1 || labelHei < 1)
+    if (labelWid < 1 || labelHei < 1) {
+        for (int i = 0; i < 4; ++i)
+            g.fillRect(QRect(vx - i, vy - i, labelWid + 2 * i, labelHei + 2 * i), Qt::black);
         return;
+    }
+    // The four shadow rectangles, less the label that the white fill covers anyway.
+    for (int i = 1; i < 4; ++i) {
+        g.fillRect(QRect(vx - i, vy - i, labelWid + 2 * i, i), Qt::black);
+        g.fillRect(QRect(vx - i, vy + labelHei, labelWid + 2 * i, i), Qt::black);
+        g.fillRect(QRect(vx - i, vy, i, labelHei), Qt::black);
+        g.fillRect(QRect(vx + labelWid, vy, i, labelHei), Qt::black);
+    }
+    g.setOpacity(1.0);
     g.fillRect(QRect(vx, vy, labelWid, labelHei), Qt::white);
 
     if (cropRect) {

@@ -154,6 +154,8 @@ private:
     void setTitle(const QString &title);
 
     std::unique_ptr<PdfPageSource> Document;
+    // image faded onto the background, made with image: a drag repaints without blending it.
+    QImage m_fadedPage;
     int mhoverCropHandle = -1;
     int macross = 1;
     bool mcrops = false;

@@ -69,13 +69,17 @@ int main(int argc, char **argv)
         canvas->setPDFPage(canvas->PDFPage() == 1 ? 2 : 1);
         renders.push_back(timer.nsecsElapsed() / 1e6);
     }
+    // The canvas paints into a picture of its own size: offscreen windows are not exposed,
+    // so repaint() alone would paint nothing.
+    QImage target(canvas->size(), QImage::Format_RGB32);
+    canvas->render(&target);
     const QPoint grab(canvas->viewX() + 100, canvas->viewY() + 100);
     canvas->Event_MouseMove(grab.x(), grab.y());
     canvas->Event_MouseDown(grab.x(), grab.y());
     for (int i = 0; i < kRounds; ++i) {
         timer.start();
         canvas->Event_MouseDrag(grab.x() + i % 7, grab.y() + i % 5);
-        canvas->repaint();
+        canvas->render(&target);
         repaints.push_back(timer.nsecsElapsed() / 1e6);
     }
     canvas->Event_MouseUp(grab.x(), grab.y());
