@@ -1,0 +1,655 @@
+#include "extraction/SelectCanvas.h"
+
+#include "extraction/EditorGeometry.h"
+#include "widgets/LayoutFont.h"
+
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+
+using namespace EditorGeometry;
+
+namespace {
+
+const QColor kBackground(0x13, 0x1C, 0x25);
+const QColor kBlue(0x0C, 0x6A, 0xFE);
+const QString kTitle = QStringLiteral("Click and Drag the image to reposition");
+
+bool sameText(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+bool isPdf(const QString &file)
+{
+    return sameText(QFileInfo(file).suffix(), "pdf");
+}
+
+// A frame drawn inside the rectangle with a pen of `pen` pixels.
+void frameRect(QPainter &g, const QRect &r, const QColor &colour, int pen = 2)
+{
+    g.fillRect(QRect(r.x(), r.y(), r.width(), pen), colour);
+    g.fillRect(QRect(r.x(), r.y() + r.height() - pen, r.width(), pen), colour);
+    g.fillRect(QRect(r.x(), r.y(), pen, r.height()), colour);
+    g.fillRect(QRect(r.x() + r.width() - pen, r.y(), pen, r.height()), colour);
+}
+
+// Text centred across the canvas with its baseline at `baseline`.
+void drawCentredText(QPainter &g, int canvasWidth, double baseline, const QString &text)
+{
+    const QFontMetrics metrics(g.font());
+    const int left = (canvasWidth - metrics.horizontalAdvance(text)) / 2;
+    g.drawText(QPoint(left, qint32(baseline)), text);
+}
+
+} // namespace
+
+SelectCanvas::SelectCanvas(QWidget *parent) : QWidget(parent)
+{
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+SelectCanvas::~SelectCanvas() = default;
+
+void SelectCanvas::setAcross(int value)
+{
+    macross = value;
+    update();
+}
+
+void SelectCanvas::setCrops(bool value)
+{
+    cropRect = makeRect(0, 0, labelWid, labelHei);
+    mcrops = value;
+    update();
+}
+
+void SelectCanvas::setDown(int value)
+{
+    mdown = value;
+    update();
+}
+
+void SelectCanvas::setHSpace(int value)
+{
+    mhSpace = value;
+    update();
+}
+
+void SelectCanvas::setVSpace(int value)
+{
+    mvSpace = value;
+    update();
+}
+
+void SelectCanvas::setPDFPage(int page)
+{
+    if (page == mPDFPage || page < 1 || page > documentPageCount())
+        return;
+    mPDFPage = page;
+    DrawPic();
+}
+
+int SelectCanvas::documentPageCount() const
+{
+    return Document ? Document->pageCount() : 0;
+}
+
+void SelectCanvas::setImageLocation(const QString &file)
+{
+    if (!QFileInfo::exists(file) || !isPdf(file))
+        return;
+    loadFile(file);
+}
+
+void SelectCanvas::loadFile(const QString &file)
+{
+    // A file that does not load leaves the page, its file and its page number as they were,
+    // so that a save never names a file other than the one shown.
+    const QString previousFile = pictureLoc;
+    const int previousPage = mPDFPage;
+    mPDFPage = 1;
+    pictureLoc = file;
+    if (!DrawPic()) {
+        pictureLoc = previousFile;
+        mPDFPage = previousPage;
+        return;
+    }
+    Q_EMIT FileDropped(QFileInfo(file).suffix());
+}
+
+bool SelectCanvas::DrawPic()
+{
+    if (!isPdf(pictureLoc)) {
+        QImageReader reader(pictureLoc);
+        const QImage picture = reader.read();
+        if (picture.isNull())
+            return false;
+        setImage(picture);
+        return true;
+    }
+    std::unique_ptr<PdfPageSource> source = pageSourceFactory();
+    if (!source->open(pictureLoc)) {
+        Document.reset();
+        return false;
+    }
+    Document = std::move(source);
+    fillPagesPopup(Document->pageCount());
+    // Each page at its own size: pages of a document need not share the first one's.
+    const QSize size = pagePixels(Document->pagePointSize(mPDFPage));
+    if (size.isEmpty())
+        return false;
+    const QImage page = Document->render(mPDFPage, size);
+    if (page.isNull())
+        return false;
+    setImage(page);
+    return true;
+}
+
+void SelectCanvas::fillPagesPopup(int pageCount)
+{
+    if (!pdfPagesPopup)
+        return;
+    // Refilling is not a choice of the user's: the popup's change handler must not see it.
+    const QSignalBlocker blocker(pdfPagesPopup);
+    pdfPagesPopup->clear();
+    for (int n = 1; n <= pageCount; ++n)
+        pdfPagesPopup->addItem(QString::number(n));
+    if (pageCount > 1) {
+        pdfPagesPopup->setEnabled(true);
+    } else {
+        pdfPagesPopup->addItem(QStringLiteral("1"));
+        pdfPagesPopup->setEnabled(false);
+    }
+    pdfPagesPopup->setCurrentIndex(-1);
+}
+
+void SelectCanvas::setImage(const QImage &picture)
+{
+    QImage page(picture.size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter g(&page);
+        g.drawImage(0, 0, picture);
+    }
+    image2 = page;
+    setScale(myScale);
+}
+
+void SelectCanvas::setScale(double percent)
+{
+    if (image2.isNull())
+        return;
+    myScale = percent;
+    makeImage();
+}
+
+void SelectCanvas::setRotation(int degrees)
+{
+    rotation = degrees;
+    makeImage();
+}
+
+void SelectCanvas::makeImage()
+{
+    if (image2.isNull())
+        return;
+    const QImage picture = displayed(image2, rotation, myScale);
+    // An angle other than the four quarter turns, or a scale that leaves no pixel, keeps
+    // the picture shown.
+    if (picture.isNull())
+        return;
+    image = picture;
+    m_fadedPage = QImage(image.size(), QImage::Format_RGB32);
+    m_fadedPage.fill(kBackground);
+    {
+        QPainter g(&m_fadedPage);
+        g.setOpacity(0.3);
+        g.drawImage(0, 0, image);
+    }
+    update();
+}
+
+void SelectCanvas::setLabelSize(double width, double height, const QString &unit)
+{
+    const QSize label = labelPoints(width, height, unit);
+    labelWid = label.width();
+    labelHei = label.height();
+    const QPoint corner = centred(size(), label);
+    mviewX = corner.x();
+    mviewY = corner.y();
+    cropRect = makeRect(0, 0, labelWid, labelHei);
+    update();
+}
+
+void SelectCanvas::resize()
+{
+    const QPoint corner = centred(size(), QSize(labelWid, labelHei));
+    mviewX = corner.x();
+    mviewY = corner.y();
+    update();
+}
+
+// ---- input
+
+void SelectCanvas::Event_DropObject(const QString &file)
+{
+    const QString extension = QFileInfo(file).suffix();
+    const bool accepted = sameText(extension, "pdf") || sameText(extension, "jpg")
+        || sameText(extension, "jpeg") || sameText(extension, "png") || sameText(extension, "tiff");
+    if (file.isEmpty() || !QFileInfo::exists(file) || !accepted)
+        return;
+    loadFile(file);
+}
+
+bool SelectCanvas::Event_KeyDown(int)
+{
+    return true;
+}
+
+void SelectCanvas::Event_KeyUp(int key)
+{
+    if (image.isNull())
+        return;
+    switch (key) {
+    case 28:
+        ++xPos;
+        break;
+    case 29:
+        --xPos;
+        break;
+    case 30:
+        ++yPos;
+        break;
+    case 31:
+        --yPos;
+        break;
+    case 8:
+        if (mMoveStep >= 0 && hoverMoveObject >= 0 && hoverMoveObject < MoveFromRects.size()
+            && hoverMoveObject < MoveToPoints.size()) {
+            const int index = hoverMoveObject;
+            MoveFromRects.removeAt(index);
+            MoveToPoints.removeAt(index);
+            Q_EMIT RemovedMoveSection(index);
+            hoverMoveObject = -1;
+        }
+        break;
+    default:
+        break;
+    }
+    Q_EMIT selectionChanged();
+    update();
+}
+
+bool SelectCanvas::pageGrab() const
+{
+    return hoverObj && mhoverCropHandle == -1 && mMoveStep == -1;
+}
+
+bool SelectCanvas::Event_MouseDown(int x, int y)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (image.isNull())
+        return true;
+    mmouseIsDown = true;
+    const int lx = x - mviewX;
+    const int ly = y - mviewY;
+    if (pageGrab()) {
+        xOff = x - (mviewX - xPos);
+        yOff = y - (mviewY - yPos);
+    } else if (mhoverCropHandle >= 0 && mMoveStep == -1) {
+        // The drag works on that handle.
+    } else if (mMoveStep == 1) {
+        // Announced with zero values; the holders share the objects and see them once set.
+        const RectPtr from = makeRect(0, 0, 0, 0);
+        const PointPtr to = makePoint(0, 0);
+        MoveFromRects.append(from);
+        MoveToPoints.append(to);
+        hoverMoveObject = int(MoveFromRects.size()) - 1;
+        Q_EMIT AddedMoveSection(hoverMoveObject);
+        Q_EMIT MoveSelectionChanged(hoverMoveObject);
+        from->Top = ly;
+        from->Left = lx;
+        to->Top = ly;
+        to->Left = lx;
+    } else if (mMoveStep == 0) {
+        const int hit = sectionAt(MoveFromRects, MoveToPoints, QPoint(mviewX, mviewY), x, y);
+        if (hit >= 0) {
+            const Point &P = *MoveToPoints.at(hit);
+            xOff = x - (P.Left + mviewX);
+            yOff = y - (P.Top + mviewY);
+        }
+        if (hit != hoverMoveObject) {
+            hoverMoveObject = hit;
+            Q_EMIT MoveSelectionChanged(hit);
+        }
+    }
+    update();
+    return true;
+}
+
+void SelectCanvas::Event_MouseDrag(int x, int y)
+{
+    if (image2.isNull())
+        return;
+    const int lx = x - mviewX;
+    const int ly = y - mviewY;
+    if (pageGrab()) {
+        xPos = mviewX + xOff - x;
+        yPos = mviewY + yOff - y;
+        setCursor(Qt::ClosedHandCursor);
+        Q_EMIT selectionChanged();
+    } else if (mhoverCropHandle >= 0 && mMoveStep == -1) {
+        if (cropRect)
+            dragCropHandle(*cropRect, mhoverCropHandle, lx, ly, labelWid, labelHei);
+    } else if (mMoveStep == 1) {
+        if (hoverMoveObject >= 0 && hoverMoveObject < MoveFromRects.size()) {
+            Rect &R = *MoveFromRects.at(hoverMoveObject);
+            R.Width = lx - R.Left;
+            R.Height = ly - R.Top;
+            Q_EMIT ResizedMoveSection(hoverMoveObject);
+        }
+    } else if (mMoveStep == 0 && hoverMoveObject >= 0 && hoverMoveObject < MoveToPoints.size()) {
+        Point &P = *MoveToPoints.at(hoverMoveObject);
+        P.Left = lx - xOff;
+        P.Top = ly - yOff;
+        Q_EMIT MovedMoveSection(hoverMoveObject);
+    }
+    update();
+}
+
+void SelectCanvas::Event_MouseMove(int x, int y)
+{
+    if (image.isNull())
+        return;
+    const int pageLeft = mviewX - xPos;
+    const int pageTop = mviewY - yPos;
+    if (pageLeft < x && x < pageLeft + image.width() && pageTop < y
+        && y < pageTop + image.height()) {
+        setCursor(Qt::OpenHandCursor);
+        hoverObj = true;
+    } else {
+        hoverObj = false;
+        if (!mmouseIsDown)
+            setCursor(Qt::ArrowCursor);
+    }
+    int handle = NoHandle;
+    if (mcrops && mMoveStep == -1 && cropRect)
+        handle = cropHandleAt(*cropRect, QPoint(mviewX, mviewY), x, y);
+    mhoverCropHandle = handle;
+    if (handle == LeftHandle || handle == RightHandle)
+        setCursor(Qt::SizeHorCursor);
+    else if (handle == TopHandle || handle == BottomHandle)
+        setCursor(Qt::SizeVerCursor);
+    else if (!hoverObj && !mmouseIsDown)
+        setCursor(Qt::ArrowCursor);
+    if (mMoveStep == 0)
+        setCursor(Qt::ArrowCursor);
+}
+
+void SelectCanvas::Event_MouseUp(int, int)
+{
+    mmouseIsDown = false;
+    hoverMoveObject = -1;
+    if (mMoveStep == 1)
+        mMoveStep = 0;
+    setCursor(hoverObj ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    if (!image.isNull())
+        update();
+}
+
+bool SelectCanvas::Event_MouseWheel(int, int, int deltaX, int deltaY)
+{
+    if (deltaX != 0 && horizontalScrollbar)
+        horizontalScrollbar->setValue(horizontalScrollbar->value() + deltaX);
+    if (deltaY != 0 && verticalScrollbar)
+        verticalScrollbar->setValue(verticalScrollbar->value() + deltaY);
+    return false;
+}
+
+int SelectCanvas::keyCode(int qtKey, const QString &text)
+{
+    switch (qtKey) {
+    case Qt::Key_Left:
+        return 28;
+    case Qt::Key_Right:
+        return 29;
+    case Qt::Key_Up:
+        return 30;
+    case Qt::Key_Down:
+        return 31;
+    case Qt::Key_Backspace:
+        return 8;
+    default:
+        return text.isEmpty() ? -1 : text.at(0).unicode();
+    }
+}
+
+void SelectCanvas::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (Event_MouseDown(p.x(), p.y()))
+        event->accept();
+}
+
+void SelectCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->buttons() != Qt::NoButton && mmouseIsDown)
+        Event_MouseDrag(p.x(), p.y());
+    else if (event->buttons() == Qt::NoButton)
+        Event_MouseMove(p.x(), p.y());
+}
+
+void SelectCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    Event_MouseUp(p.x(), p.y());
+}
+
+void SelectCanvas::wheelEvent(QWheelEvent *event)
+{
+    // Scroll values grow as the view moves right or down, against the wheel's angle.
+    const QPoint delta =
+        event->pixelDelta().isNull() ? -event->angleDelta() / 4 : -event->pixelDelta();
+    const QPoint p = event->position().toPoint();
+    if (!Event_MouseWheel(p.x(), p.y(), delta.x(), delta.y()))
+        event->ignore();
+}
+
+void SelectCanvas::keyPressEvent(QKeyEvent *event)
+{
+    if (Event_KeyDown(keyCode(event->key(), event->text())))
+        event->accept();
+}
+
+void SelectCanvas::keyReleaseEvent(QKeyEvent *event)
+{
+    Event_KeyUp(keyCode(event->key(), event->text()));
+    event->accept();
+}
+
+void SelectCanvas::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void SelectCanvas::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    Event_DropObject(urls.first().toLocalFile());
+}
+
+void SelectCanvas::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!mOpened) {
+        mOpened = true;
+        resize();
+    }
+}
+
+// ---- painting
+
+void SelectCanvas::settleView()
+{
+    if (macross == 0)
+        macross = 1;
+    if (mdown == 0)
+        mdown = 1;
+    if (image.isNull())
+        return;
+    mviewX = qMax(mviewX, 20);
+    mviewY = qMax(mviewY, 20);
+    const auto settle = [](QScrollBar *bar, int canvasLength, int view, int labelLength) {
+        if (!bar)
+            return 0;
+        const ScrollAxis axis = scrollAxis(canvasLength, view, labelLength);
+        if (axis.enabled) {
+            bar->setMaximum(axis.maximum);
+            bar->setEnabled(true);
+        } else {
+            bar->setValue(0);
+            bar->setEnabled(false);
+        }
+        return bar->value();
+    };
+    const int h = settle(horizontalScrollbar, width(), mviewX, labelWid);
+    const int v = settle(verticalScrollbar, height(), mviewY, labelHei);
+    mviewX -= h;
+    mviewY -= v;
+}
+
+QString SelectCanvas::emptyPrompt() const
+{
+    return adjusting ? QStringLiteral("Drag and Drop PDF To Print Here")
+                     : QStringLiteral("Drag and Drop The PDF You Just Saved Here");
+}
+
+void SelectCanvas::setTitle(const QString &title)
+{
+    if (window()->windowTitle() != title)
+        window()->setWindowTitle(title);
+}
+
+void SelectCanvas::paintEvent(QPaintEvent *)
+{
+    settleView();
+    QPainter g(this);
+    if (image.isNull())
+        paintEmpty(g);
+    else
+        paintPage(g);
+}
+
+void SelectCanvas::paintEmpty(QPainter &g)
+{
+    g.fillRect(rect(), kBackground);
+    g.setPen(Qt::white);
+    g.setFont(layoutFont(QStringLiteral("System"), 20));
+    const QFontMetrics metrics(g.font());
+    drawCentredText(g, width(), (height() - metrics.ascent()) / 2.0, emptyPrompt());
+    setTitle(QString());
+    Q_EMIT Redrew();
+}
+
+void SelectCanvas::paintPage(QPainter &g)
+{
+    const int vx = mviewX;
+    const int vy = mviewY;
+    // The faded page is opaque: the background goes only where it does not reach.
+    const QRect page(vx - xPos, vy - yPos, m_fadedPage.width(), m_fadedPage.height());
+    for (const QRect &r : QRegion(rect()).subtracted(QRegion(page)))
+        g.fillRect(r, kBackground);
+    g.drawImage(page.topLeft(), m_fadedPage);
+    g.setOpacity(0.05);
+    if (labelWid < 1 || labelHei < 1) {
+        for (int i = 0; i < 4; ++i)
+            g.fillRect(QRect(vx - i, vy - i, labelWid + 2 * i, labelHei + 2 * i), Qt::black);
+        return;
+    }
+    // The four shadow rectangles, less the label that the white fill covers anyway.
+    for (int i = 1; i < 4; ++i) {
+        g.fillRect(QRect(vx - i, vy - i, labelWid + 2 * i, i), Qt::black);
+        g.fillRect(QRect(vx - i, vy + labelHei, labelWid + 2 * i, i), Qt::black);
+        g.fillRect(QRect(vx - i, vy, i, labelHei), Qt::black);
+        g.fillRect(QRect(vx + labelWid, vy, i, labelHei), Qt::black);
+    }
+    g.setOpacity(1.0);
+    g.fillRect(QRect(vx, vy, labelWid, labelHei), Qt::white);
+
+    if (cropRect) {
+        const Rect &c = *cropRect;
+        if (drawable(QSize(c.Width, c.Height)))
+            g.drawImage(QRect(vx + c.Left, vy + c.Top, c.Width, c.Height), image,
+                        QRect(xPos + c.Left, yPos + c.Top, c.Width, c.Height));
+    }
+
+    const qsizetype sections = qMin(MoveFromRects.size(), MoveToPoints.size());
+    for (qsizetype i = 0; i < sections; ++i) {
+        const Rect &R = *MoveFromRects.at(i);
+        const Point &P = *MoveToPoints.at(i);
+        const bool editing = mMoveStep >= 0;
+        const QSize size = sectionDrawSize(R, P, labelWid, labelHei, !editing);
+        // A section dragged up or left keeps its negative size but is not drawn.
+        if (!drawable(size))
+            continue;
+        g.setOpacity(1.0);
+        g.drawImage(QRect(QPoint(vx + P.Left, vy + P.Top), size), image,
+                    QRect(QPoint(xPos + R.Left, yPos + R.Top), size));
+        if (editing) {
+            const bool selected = i == hoverMoveObject;
+            g.setOpacity(selected ? 1.0 : 0.5);
+            frameRect(g, QRect(QPoint(vx + P.Left, vy + P.Top), size),
+                      selected ? kBlue : QColor(Qt::black));
+        }
+    }
+    g.setOpacity(1.0);
+
+    if (mcrops && mMoveStep == -1 && cropRect) {
+        const Rect &c = *cropRect;
+        const QRect frame(vx + c.Left, vy + c.Top, c.Width, c.Height);
+        if (drawable(frame.size()))
+            frameRect(g, frame, kBlue);
+        for (const QRect &bar : cropHandleBars(frame))
+            g.fillRect(bar, kBlue);
+    }
+
+    if (mMoveStep >= 0) {
+        g.setOpacity(0.5);
+        g.fillRect(QRect(0, height() - 35, width(), 35), Qt::black);
+        g.setOpacity(1.0);
+        g.setPen(Qt::white);
+        g.setFont(layoutFont(QStringLiteral("System"), 18));
+        const QFontMetrics metrics(g.font());
+        QString hint;
+        if (mMoveStep == 1)
+            hint = QStringLiteral("Click and drag over the area you wish to move");
+        else if (MoveFromRects.isEmpty())
+            hint = QStringLiteral("Use the pallette to the right to add an area");
+        else
+            hint = QStringLiteral("Click and drag areas to move them");
+        drawCentredText(g, width(), height() - (35 - metrics.ascent()) / 2.0, hint);
+    }
+
+    setTitle(kTitle);
+    Q_EMIT Redrew();
+}
