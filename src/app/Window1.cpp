@@ -434,6 +434,12 @@ void Window1::installStatus(int state)
     InstallStatus(*this, state);
 }
 
+QString Window1::popupText(const QString &name) const
+{
+    const auto *popup = control<QComboBox>(name);
+    return popup ? popup->currentText() : QString();
+}
+
 void Window1::SmoothResize(int h)
 {
     runHeightAnimation(h, 0.2, LumoCocoaAnimation::EaseInOut);

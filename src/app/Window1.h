@@ -98,6 +98,7 @@ public:
     void animateHeight(int height) override;
     void installPrinter() override;
     void installStatus(int state) override;
+    QString popupText(const QString &name) const override;
 
     // --- The frame -----------------------------------------------------------------------
     QStackedWidget *mainPanel = nullptr;         // page 0 the tabs, page 1 the status screen

@@ -49,6 +49,9 @@ public:
     // Moves the install pages on: 2 printing a test label, 0 sent (its question follows),
     // 1 finished (the complete page, or back to the Maintenance tab after a test from there).
     virtual void installStatus(int state) = 0;
+    // The chosen text of the popup of that name ("courierPop", "courierPop1"); empty when
+    // there is no such popup. Sets off nothing.
+    virtual QString popupText(const QString &name) const = 0;
 
 protected:
     MainWindowPort();

@@ -2,6 +2,7 @@
 
 #include "port/MainWindowPort.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -19,6 +20,7 @@ public:
     QList<int> heights;
     QList<int> statuses;
     int installs = 0;
+    QHash<QString, QString> popupTexts;
 
     RunFlags &flags() override { return runFlags; }
     QWidget *sheetParent() override { return &parent; }
@@ -37,4 +39,5 @@ public:
     void animateHeight(int height) override { heights.append(height); }
     void installPrinter() override { ++installs; }
     void installStatus(int state) override { statuses.append(state); }
+    QString popupText(const QString &name) const override { return popupTexts.value(name); }
 };
