@@ -1,10 +1,13 @@
 #include "guide/exampleWin.h"
 
 #include "Artifacts.h"
+#include "FakeMainWindowPort.h"
 #include "app/Pictures.h"
+#include "wizard/ExtractionIntroPage.h"
 
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -51,6 +54,31 @@ TEST(exampleWin, ShowsTheExampleUnderItsRuleAndClosesOnDoneOrReturn)
     });
     window->ShowModalWithin(&main);
     QTRY_VERIFY(window.isNull());
+}
+
+TEST(exampleWin, ShowExampleOpensItModalWithinTheMainWindow)
+{
+    FakeMainWindowPort main;
+    main.parent.setGeometry(100, 100, 736, 316);
+    main.parent.show();
+    QStackedWidget panel(&main.parent);
+    panel.setGeometry(0, 60, 736, 400);
+    auto *page = new ExtractionIntroPage(&panel);
+    panel.addWidget(page);
+    panel.show();
+    QPointer<exampleWin> shown;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        shown = exampleWin::instance();
+        opened = true;
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->parentWidget(), &main.parent);
+        EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
+        QTest::mouseClick(shown->doneBtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(page->PushButton10, Qt::LeftButton);
+    EXPECT_TRUE(opened) << "the window is shown";
+    QTRY_VERIFY(shown.isNull());
 }
 
 } // namespace
