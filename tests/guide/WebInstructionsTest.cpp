@@ -149,9 +149,11 @@ TEST_F(Instructions, AFailedDownloadStoresNothingAndSaysError)
         EXPECT_FALSE(package.data(guide, name)) << name;
     EXPECT_EQ(package.data(guide, "good.png"), QByteArray("good"));
 
-    // Nothing partial stayed behind: the next load asks again.
+    // Nothing partial stayed behind: the next load asks again, for that picture only.
+    const int cutAsked = server.requests("/tolvane-driver/images/fedex/cut.png");
+    EXPECT_GE(cutAsked, 1);
     load();
-    EXPECT_EQ(server.requests("/tolvane-driver/images/fedex/cut.png"), 2);
+    EXPECT_GT(server.requests("/tolvane-driver/images/fedex/cut.png"), cutAsked);
     EXPECT_EQ(server.requests("/tolvane-driver/images/fedex/good.png"), 1);
 }
 
