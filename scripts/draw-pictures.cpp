@@ -124,7 +124,9 @@ void stepPicture(const QString &file, int w, int h, const QString &heading, cons
         p.fillRect(QRect(0, 0, w, h), QColor(0xF4, 0xF6, 0xF8));
         p.setPen(kDark);
         p.setFont(font(24, true));
-        p.drawText(QRectF(40, 20, w - 80, 40), Qt::AlignLeft | Qt::AlignVCenter, heading);
+        // The guide lays its page badge over the steps' top left corner (x 68 to 111, y 3 to 42).
+        const qreal left = file.startsWith(QLatin1String("custStep")) ? 124 : 40;
+        p.drawText(QRectF(left, 20, w - left - 40, 40), Qt::AlignLeft | Qt::AlignVCenter, heading);
         const QRectF frame(120, 80, w - 240, h - 170);
         p.setPen(QPen(QColor(0xC8, 0xCC, 0xD0), 1));
         p.setBrush(Qt::white);

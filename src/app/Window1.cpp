@@ -576,6 +576,12 @@ void Window1::showStatusScreen(const QString &text, int textSize, bool working)
     unCompBtn->setVisible(!working);
 }
 
+QString Window1::popupText(const QString &name) const
+{
+    const auto *popup = control<QComboBox>(name);
+    return popup ? popup->currentText() : QString();
+}
+
 void Window1::SmoothResize(int h)
 {
     runHeightAnimation(h, 0.2, LumoCocoaAnimation::EaseInOut);

@@ -111,6 +111,7 @@ public:
     void spinInstallingWheel(bool on) override;
     void chooseModel(const QString &model) override;
     void showStatusScreen(const QString &text, int textSize, bool working) override;
+    QString popupText(const QString &name) const override;
 
     // --- The frame -----------------------------------------------------------------------
     QStackedWidget *mainPanel = nullptr;         // page 0 the tabs, page 1 the status screen

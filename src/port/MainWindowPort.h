@@ -86,6 +86,9 @@ public:
     // points: working shows the spinning wheel, otherwise the wheel goes and its OK button
     // shows. Nothing leads back to the tabs.
     virtual void showStatusScreen(const QString &text, int textSize, bool working) = 0;
+    // The chosen text of the popup of that name ("courierPop", "courierPop1"); empty when
+    // there is no such popup. Sets off nothing.
+    virtual QString popupText(const QString &name) const = 0;
 
 protected:
     MainWindowPort();

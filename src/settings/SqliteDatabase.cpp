@@ -59,6 +59,10 @@ std::optional<SqliteDatabase::Result> SqliteDatabase::select(const QString &sql,
             rc = sqlite3_bind_int64(stmt, i + 1, p.toLongLong());
         else if (p.typeId() == QMetaType::Double)
             rc = sqlite3_bind_double(stmt, i + 1, p.toDouble());
+        else if (p.typeId() == QMetaType::QByteArray) {
+            const QByteArray v = p.toByteArray();
+            rc = sqlite3_bind_blob64(stmt, i + 1, v.constData(), sqlite3_uint64(v.size()), SQLITE_TRANSIENT);
+        }
         else {
             const QByteArray v = p.toString().toUtf8();
             rc = sqlite3_bind_text(stmt, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
@@ -88,6 +92,10 @@ std::optional<SqliteDatabase::Result> SqliteDatabase::select(const QString &sql,
                 break;
             case SQLITE_FLOAT:
                 row << QVariant(sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_BLOB:
+                row << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                           sqlite3_column_bytes(stmt, c)));
                 break;
             default:
                 row << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),

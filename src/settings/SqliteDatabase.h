@@ -10,7 +10,7 @@
 struct sqlite3;
 
 // One SQLite database file behind the C API. Values reach statements only as bound
-// parameters.
+// parameters; a QByteArray is bound and read back as a BLOB.
 class SqliteDatabase
 {
 public:

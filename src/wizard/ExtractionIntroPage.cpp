@@ -1,5 +1,7 @@
 #include "wizard/ExtractionIntroPage.h"
 
+#include "guide/exampleWin.h"
+#include "port/MainWindowPort.h"
 #include "widgets/WindowLayout.h"
 
 #include <QLabel>
@@ -38,5 +40,13 @@ ExtractionIntroPage::ExtractionIntroPage(QWidget *panel)
                    {.align = Qt::AlignHCenter, .size = 18, .bold = true});
     backBtn8113 = pushButton(this, "backBtn8113", {255, 335, 100, 20}, QStringLiteral("Back"), 4, {.size = 12});
 
+    connect(PushButton10, &QPushButton::clicked, this, &ExtractionIntroPage::PushButton10_Action);
+
     finishPage(this);
+}
+
+void ExtractionIntroPage::PushButton10_Action()
+{
+    MainWindowPort *main = MainWindowPort::current();
+    exampleWin::instance()->ShowModalWithin(main ? main->sheetParent() : window());
 }

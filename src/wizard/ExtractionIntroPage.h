@@ -21,4 +21,7 @@ public:
     QPushButton *backBtn82;
     QLabel *Label1;
     QPushButton *backBtn8113;
+
+    // Show Example: the example picture window, modal within the main window.
+    void PushButton10_Action();
 };

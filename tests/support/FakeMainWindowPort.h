@@ -2,6 +2,7 @@
 
 #include "port/MainWindowPort.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -37,6 +38,7 @@ public:
         bool working;
     };
     QList<StatusScreen> statusScreens;
+    QHash<QString, QString> popupTexts;
 
     RunFlags &flags() override { return runFlags; }
     QWidget *sheetParent() override { return &parent; }
@@ -70,4 +72,5 @@ public:
     {
         statusScreens.append({text, textSize, working});
     }
+    QString popupText(const QString &name) const override { return popupTexts.value(name); }
 };

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "guide/HttpFetch.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QSet>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <functional>
+
+class QNetworkAccessManager;
+
+// The HTML viewer of the guide and the update notice: a QTextBrowser that loads its pages
+// itself. Every load, link and redirect is put to CancelLoad first (true refuses it; unset,
+// everything is refused), and pictures come only from the shown page's host.
+class HTMLViewer : public QTextBrowser
+{
+    Q_OBJECT
+public:
+    explicit HTMLViewer(QWidget *parent = nullptr);
+
+    std::function<bool(const QUrl &)> CancelLoad;
+
+    // Starts loading a page; the page shown stays until the new one has arrived.
+    void LoadURL(const QString &address);
+    // The address of the page shown (empty before the first).
+    QUrl pageUrl() const { return m_page; }
+
+    HttpLimits pageLimits{30000, 60000, 4 * 1024 * 1024};
+    HttpLimits pictureLimits{30000, 60000, 8 * 1024 * 1024};
+
+Q_SIGNALS:
+    void pageLoaded(const QUrl &address);
+    void loadRefused(const QUrl &address);
+    void loadFailed(const QUrl &address, const QString &why);
+    void pictureLoaded(const QUrl &address);
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    bool refused(const QUrl &address) const;
+    void followLink(const QUrl &link);
+    void pageArrived(const HttpResult &result, const QUrl &asked);
+    void pictureArrived(const HttpResult &result, const QUrl &address);
+
+    QNetworkAccessManager *m_network;
+    QPointer<HttpFetch> m_loading;
+    QUrl m_page;
+    QString m_html;
+    QHash<QUrl, QImage> m_pictures;   // a null picture: fetched and unusable
+    QSet<QUrl> m_fetching;
+    QList<QPointer<HttpFetch>> m_pictureFetches;
+};

@@ -1,0 +1,254 @@
+#include "guide/HTMLViewer.h"
+#include "guide/instrWin.h"
+
+#include "Artifacts.h"
+#include "FakeMainWindowPort.h"
+#include "LoopbackHttpServer.h"
+#include "ScopedEnv.h"
+#include "app/Pictures.h"
+#include "widgets/Label.h"
+#include "widgets/LumoCocoaAnimation.h"
+#include "widgets/Rectangle.h"
+#include "widgets/WindowLayout.h"
+
+#include <QBuffer>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using TestSupport::LoopbackHttpServer;
+
+namespace {
+
+// The wizard's two popups as the guide reads them, with the maker's server on loopback.
+struct Guide : ::testing::Test {
+    FakeMainWindowPort main;
+    LoopbackHttpServer server;
+    TestSupport::ScopedEnv base{"TOLVANE_WEB_BASE", server.base().toUtf8()};
+
+    void choose(const QString &site, const QString &app)
+    {
+        main.popupTexts["courierPop"] = site;
+        main.popupTexts["courierPop1"] = app;
+    }
+    void TearDown() override
+    {
+        if (instrWin *guide = instrWin::existing())
+            delete guide;
+    }
+    // Presses a button and waits for the slide it starts to end.
+    static void slide(instrWin *guide, QPushButton *button)
+    {
+        QSignalSpy finished(guide->Animator1, &LumoCocoaAnimation::AnimationFinished);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(3000));
+    }
+};
+
+TEST(instrWinRules, ModeAndWidthFollowTheWizardsChoices)
+{
+    const struct {
+        const char *site;
+        const char *app;
+        bool help;
+        int width;
+    } cases[] = {
+        {"UPS Website", "Web Browser (ie Safari, Chrome etc)", true, 1024},
+        {" dpd website ", "Other Application i.e. Pages", true, 1024},
+        {"eBay Shipping", "Preview", false, 1024},
+        {"Fedex Website", "Amazon Workspaces", false, 1024},
+        {"Other Website Or Application", "Web Browser (ie Safari, Chrome etc)", false, 742},
+        {"", "Web Browser (ie Safari, Chrome etc)", false, 742},
+        {"Some Other Site", "Web Browser (ie Safari, Chrome etc)", true, 742},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(instrWin::helpModeFor(c.site, c.app), c.help) << c.site << " / " << c.app;
+        EXPECT_EQ(instrWin::widthFor(c.site), c.width) << c.site;
+    }
+    EXPECT_EQ(instrWin::carouselPictures("Preview"), QStringList({"custStepPre.jpg", "custStep4.jpg"}));
+    EXPECT_EQ(instrWin::carouselPictures(" Preview").size(), 4) << "the untrimmed text decides";
+}
+
+TEST_F(Guide, PreviewGivesTwoPagesAndASecondNextCloses)
+{
+    choose("Other Website Or Application", "Preview");
+    QPointer<instrWin> guide = instrWin::instance();
+    EXPECT_EQ(instrWin::instance(), guide) << "one shared guide";
+    guide->setWidth(instrWin::widthFor("Other Website Or Application"));
+    guide->Show();
+    ASSERT_FALSE(guide->helpMode());
+    EXPECT_EQ(guide->images, (QList<const QPixmap *>{Pictures::custStepPre(), Pictures::custStep4()}));
+    EXPECT_EQ(guide->view0->backdrop(), Pictures::custStepPre());
+    EXPECT_GE(guide->HTMLView->x(), guide->width()) << "the viewer waits outside";
+    EXPECT_FALSE(guide->prevBtn->isEnabled());
+    EXPECT_EQ(guide->nextBtn->text(), "Next");
+    TestSupport::saveGrab(guide, "instrWin-carousel");
+
+    slide(guide, guide->nextBtn);
+    EXPECT_EQ(guide->pageOn, 1);
+    EXPECT_EQ(guide->canvOn, 1);
+    EXPECT_EQ(guide->view1->x(), 0);
+    EXPECT_EQ(guide->view1->backdrop(), Pictures::custStep4());
+    EXPECT_EQ(guide->stepLbl2->text(), "2");
+    EXPECT_EQ(guide->nextBtn->text(), "Done");
+    EXPECT_TRUE(guide->prevBtn->isEnabled());
+    TestSupport::saveGrab(guide, "instrWin-carousel-done");
+
+    QTest::mouseClick(guide->nextBtn, Qt::LeftButton);
+    QTRY_VERIFY(guide.isNull());
+    EXPECT_EQ(instrWin::existing(), nullptr);
+    EXPECT_NE(instrWin::instance(), nullptr) << "the next use makes a fresh guide";
+}
+
+TEST_F(Guide, FourPicturesSlideBothWaysWithTheirBadges)
+{
+    choose("UPS Website", "Amazon Workspaces");
+    instrWin *guide = instrWin::instance();
+    guide->Show();
+    ASSERT_EQ(guide->images.size(), 4);
+    EXPECT_EQ(guide->images.first(), Pictures::custStep1());
+
+    slide(guide, guide->nextBtn);
+    EXPECT_EQ(guide->stepLbl2->text(), "2");
+    EXPECT_EQ(guide->view1->x(), 0);
+    EXPECT_EQ(guide->view0->x(), -guide->view0->width()) << "Next sends the old page off to the left";
+    slide(guide, guide->nextBtn);
+    EXPECT_EQ(guide->stepLbl1->text(), "3");
+    EXPECT_EQ(guide->view0->x(), 0);
+    EXPECT_EQ(guide->view0->backdrop(), Pictures::custStep3());
+    EXPECT_EQ(guide->nextBtn->text(), "Next");
+    slide(guide, guide->prevBtn);
+    EXPECT_EQ(guide->stepLbl2->text(), "2");
+    EXPECT_EQ(guide->view1->x(), 0);
+    EXPECT_EQ(guide->view0->x(), guide->width()) << "Previous sends the old page off to the right";
+    slide(guide, guide->prevBtn);
+    EXPECT_EQ(guide->pageOn, 0);
+    EXPECT_FALSE(guide->prevBtn->isEnabled()) << "page 1 again";
+    guide->prevBtn_Action();
+    EXPECT_EQ(guide->pageOn, 0) << "Previous on page 1 changes nothing";
+    EXPECT_FALSE(guide->Animator1->isRunning());
+}
+
+TEST_F(Guide, WidenedCarouselKeepsItsButtonsUncovered)
+{
+    choose("eBay Shipping", "Preview");
+    instrWin *guide = instrWin::instance();
+    guide->setWidth(instrWin::widthFor("eBay Shipping"));
+    guide->Show();
+    EXPECT_EQ(guide->width(), 1024);
+    EXPECT_EQ(guide->nextBtn->x(), 644 + 282);
+    EXPECT_EQ(guide->view0->width(), 1024);
+    for (QPushButton *button : {guide->nextBtn, guide->prevBtn})
+        EXPECT_EQ(guide->childAt(button->geometry().center()), button) << button->objectName().toStdString();
+    EXPECT_GE(guide->view1->x(), guide->width()) << "the waiting canvas stays outside";
+    slide(guide, guide->nextBtn);
+    EXPECT_EQ(guide->view1->x(), 0);
+    EXPECT_EQ(guide->view1->width(), 1024);
+}
+
+TEST_F(Guide, HelpModeShowsOnlyTheFourHelpPages)
+{
+    const QString other = "http://localhost:" + QString::number(QUrl(server.base()).port());
+    server.route("/tolvane-driver/help/upsi.html",
+                 LoopbackHttpServer::page("<h1>UPS set-up</h1><img src=\"step.png\"><img src=\"" + other.toUtf8()
+                                          + "/far.png\"><a href=\"dpdi.html\">DPD</a>"));
+    server.route("/tolvane-driver/help/dpdi.html", LoopbackHttpServer::page("<h1>DPD set-up</h1>"));
+    server.route("/tolvane-driver/help/fedexi.html", LoopbackHttpServer::redirect("/tolvane-driver/help/moved.html"));
+    server.route("/tolvane-driver/help/moved.html", LoopbackHttpServer::page("moved"));
+    server.route("/tolvane-driver/other.html", LoopbackHttpServer::page("other"));
+    QImage step(40, 20, QImage::Format_RGB32);
+    step.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        step.save(&buffer, "PNG");
+    }
+    server.route("/tolvane-driver/help/step.png", LoopbackHttpServer::page(png, "image/png"));
+    server.route("/far.png", LoopbackHttpServer::page(png, "image/png"));
+
+    choose("UPS Website", "Web Browser (ie Safari, Chrome etc)");
+    instrWin *guide = instrWin::instance();
+    QSignalSpy loaded(guide->HTMLView, &HTMLViewer::pageLoaded);
+    QSignalSpy picture(guide->HTMLView, &HTMLViewer::pictureLoaded);
+    guide->setWidth(instrWin::widthFor("UPS Website"));
+    guide->Show();
+    ASSERT_TRUE(guide->helpMode());
+    EXPECT_EQ(guide->HTMLView->geometry(), QRect(0, 46, 1024 + 2, 545));
+    ASSERT_TRUE(loaded.wait(5000));
+    EXPECT_TRUE(guide->HTMLView->pageUrl().path().endsWith("/upsi.html"));
+    EXPECT_TRUE(guide->HTMLView->toPlainText().contains("UPS set-up"));
+    ASSERT_TRUE(picture.count() > 0 || picture.wait(5000));
+    EXPECT_EQ(server.requests("/tolvane-driver/help/step.png"), 1);
+    EXPECT_EQ(server.requests("/far.png"), 0) << "pictures come only from the page's host";
+    TestSupport::saveGrab(guide, "instrWin-help");
+
+    // Links elsewhere, by address or by redirect, leave the page as it is.
+    QSignalSpy refused(guide->HTMLView, &HTMLViewer::loadRefused);
+    QSignalSpy failed(guide->HTMLView, &HTMLViewer::loadFailed);
+    Q_EMIT guide->HTMLView->anchorClicked(QUrl(other + "/tolvane-driver/help/dpdi.html"));
+    Q_EMIT guide->HTMLView->anchorClicked(QUrl("/tolvane-driver/other.html"));
+    Q_EMIT guide->HTMLView->anchorClicked(QUrl("https://example.invalid/upsi.html"));
+    EXPECT_EQ(refused.count(), 3);
+    Q_EMIT guide->HTMLView->anchorClicked(QUrl("fedexi.html"));
+    ASSERT_TRUE(failed.wait(5000));
+    EXPECT_EQ(server.requests("/tolvane-driver/help/moved.html"), 0);
+    EXPECT_EQ(server.requests("/tolvane-driver/other.html"), 0);
+    EXPECT_TRUE(guide->HTMLView->pageUrl().path().endsWith("/upsi.html"));
+    EXPECT_TRUE(guide->HTMLView->toPlainText().contains("UPS set-up"));
+
+    // A link to another help page loads it.
+    Q_EMIT guide->HTMLView->anchorClicked(QUrl("dpdi.html"));
+    ASSERT_TRUE(loaded.wait(5000));
+    EXPECT_TRUE(guide->HTMLView->pageUrl().path().endsWith("/dpdi.html"));
+    EXPECT_TRUE(guide->HTMLView->toPlainText().contains("DPD set-up"));
+
+    // The viewer covers the button bar; the close box still closes the guide.
+    EXPECT_TRUE(guide->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QPointer<instrWin> gone = guide;
+    guide->close();
+    QTRY_VERIFY(gone.isNull());
+}
+
+TEST_F(Guide, TheSaveNoticeShowsItsPictureAndCanAlwaysBeClosed)
+{
+    server.route("/tolvane-driver/help/upsi.html", LoopbackHttpServer::page("<h1>UPS</h1>"));
+    for (const char *app : {"Preview", "Web Browser (ie Safari, Chrome etc)"}) {
+        choose("UPS Website", app);
+        instrWin *shared = instrWin::instance();
+        shared->Show();
+        QPointer<instrWin> notice = instrWin::saveNotice();
+        ASSERT_NE(notice.data(), shared) << "a separate window";
+        EXPECT_EQ(notice->view0->backdrop(), Pictures::extracPrinSet());
+        EXPECT_EQ(notice->width(), 742);
+        for (QWidget *hidden : std::initializer_list<QWidget *>{notice->nextBtn, notice->prevBtn, notice->stepLbl1,
+                                                                  notice->stepLbl2, notice->stepRect, notice->stepRect1,
+                                                                  notice->doneBtn})
+            EXPECT_TRUE(hidden->isHidden()) << app << " " << hidden->objectName().toStdString();
+        EXPECT_EQ(notice->doneBtn->text(), "Close");
+        EXPECT_EQ(notice->closeBtn->geometry(), QRect(331, 557, 80, 20));
+
+        bool checked = false;
+        QTimer::singleShot(0, notice, [&] {
+            EXPECT_TRUE(notice->isVisible());
+            EXPECT_TRUE(notice->isModal());
+            EXPECT_EQ(notice->childAt(notice->closeBtn->geometry().center()), notice->closeBtn) << app;
+            EXPECT_EQ(notice->childAt(371, 300), notice->view0) << app << ": the picture is not covered";
+            TestSupport::saveGrab(notice, QString("instrWin-notice-") + (QString(app) == "Preview" ? "carousel" : "help"));
+            checked = true;
+            QTest::mouseClick(notice->closeBtn, Qt::LeftButton);
+        });
+        notice->ShowModal();
+        EXPECT_TRUE(checked);
+        QTRY_VERIFY(notice.isNull());
+        EXPECT_EQ(instrWin::existing(), shared) << "the shared guide stays open";
+        EXPECT_TRUE(shared->isVisible());
+        delete shared;
+    }
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+
+namespace TestSupport {
+
+// An HTTP/1.1 responder on 127.0.0.1 for tests: each path gets a canned reply, every
+// connection is closed after its one reply, and every request is counted. Unknown paths
+// answer 404.
+class LoopbackHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Reply {
+        enum Mode {
+            Whole,    // the whole body with its length
+            Drip,     // the length of the whole body, then one byte every dripMs
+            CutOff,   // the length of the whole body, half of it, then the connection closes
+        };
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "text/html; charset=utf-8";
+        Mode mode = Whole;
+        int dripMs = 100;
+        QList<QPair<QByteArray, QByteArray>> headers;
+    };
+    static Reply page(const QByteArray &body, const QByteArray &type = "text/html; charset=utf-8");
+    static Reply status(int code, const QByteArray &body = "not here");
+    static Reply drip(const QByteArray &body, int everyMs = 100);
+    static Reply cutOff(const QByteArray &body);
+    static Reply redirect(const QByteArray &location);
+
+    explicit LoopbackHttpServer(QObject *parent = nullptr);
+
+    // "http://127.0.0.1:<port>"
+    QString base() const;
+    // A base address whose port no one listens on.
+    static QString closedPortBase();
+
+    void route(const QString &path, const Reply &reply);
+    int requests(const QString &path) const { return m_counts.value(path); }
+    QStringList requestedPaths() const { return m_paths; }
+
+private:
+    void serve(class QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QHash<QString, Reply> m_routes;
+    QHash<QString, int> m_counts;
+    QStringList m_paths;
+};
+
+} // namespace TestSupport
