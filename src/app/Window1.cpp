@@ -561,7 +561,7 @@ void Window1::loadPrintFromList()
 {
     SqliteDatabase &db = UtilityMod::db();
     if (!db.Connect()) {
-        Notifier::message(QStringLiteral("Could Not Open Database"), this);
+        Notifier::message(db.openFailure(), this);
         return;
     }
     // A catalogue without the table counts as one without presets.
@@ -587,14 +587,12 @@ void Window1::loadPrintFromList()
         preset.image = result->text(row, image);
         preset.description = result->text(row, description);
         extractions.append(preset);
-        QCoreApplication::processEvents();
     }
     ListBox *list = m_printFromPage->printFromLst;
     for (const QString &row : printFromRows(extractions)) {
         const int at = list->rowCount();
         list->insertRow(at);
         list->setItem(at, 0, new QTableWidgetItem(row));
-        QCoreApplication::processEvents();
     }
 }
 
