@@ -127,7 +127,7 @@ MaintenanceTab::MaintenanceTab(QWidget *panel)
         {StaticText32, maintTestBtn},       {StaticText3222, maintAdjDefBtn},  {StaticText32222, maintAdjPageBtn},
         {StaticText32221, maintAdjExtracBtn}, {Label10, maintCalibrateBtn},    {StaticText322, maintQueueBtn},
         {StaticText3221, maintIntNameBtn},  {StaticText32212, maintExportBtn}, {Label11, maintResetPrinterBtn},
-        {StaticText32211, maintDelBtn},     {uninstLbl, uninstBtn},
+        {StaticText32211, maintDelBtn},     {uninstLbl, uninstBtn},         {StaticText31, port},
     };
     for (const auto &[caption, button] : rows)
         centreOn(caption, button);

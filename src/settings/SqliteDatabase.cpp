@@ -1,7 +1,6 @@
 #include "settings/SqliteDatabase.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -26,13 +25,7 @@ bool SqliteDatabase::Connect()
         sqlite3_close(db);
         return false;
     }
-    // sqlite3_open_v2 reads nothing yet: without a read, any file would pass as a
-    // database. An empty file would become one, so it is refused as well.
-    if (QFileInfo(m_file).size() == 0) {
-        m_error = QStringLiteral("the file is empty");
-        sqlite3_close(db);
-        return false;
-    }
+    // sqlite3_open_v2 reads nothing yet: without a read, any file would pass as a database.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         m_error = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);

@@ -22,8 +22,7 @@ public:
     QString DatabaseFile() const { return m_file; }
 
     // Opens the existing file for reading and writing; succeeds at once when already
-    // open. A missing file is not created; a file that is not an SQLite database (or
-    // is empty) fails.
+    // open. A missing file is not created; a file that is not an SQLite database fails.
     bool Connect();
     void Close();
     bool isConnected() const { return m_db != nullptr; }

@@ -110,6 +110,7 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     TestSupport::writeFile(leftovers + "/big.o", "object");
     TestSupport::writeFile(DriverMod::applicationBundle() + "/bin/other-program", "#!/bin/sh\n", 0755);
     start();
+    const auto bundleTime = FolderItem::modified(DriverMod::applicationBundle());
     QDir(leftovers).removeRecursively();
     QFile::remove(DriverMod::applicationBundle() + "/bin/other-program");
     EXPECT_TRUE(DriverMod::fileErrors.isEmpty()) << DriverMod::fileErrors.join(" | ").toStdString();
@@ -128,10 +129,11 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     }
     // Copies keep their sources' times, which tell current from outdated later.
     EXPECT_EQ(FolderItem::modified(at("/usr/libexec/cups/backend/tusb")), FolderItem::modified(source("Backend/tusb")));
-    EXPECT_EQ(FolderItem::modified(utility()), FolderItem::modified(DriverMod::applicationBundle()));
+    EXPECT_EQ(FolderItem::modified(utility()), bundleTime);
     EXPECT_TRUE(QFile::exists(utility() + "/Resources/secureShA"));
     EXPECT_TRUE(QFile::exists(utility() + "/Resources/Tolvane/Backend/tusb"));
-    EXPECT_EQ(QDir(utility()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"Resources", "bin"}));
+    EXPECT_EQ(QDir(utility()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
+              QStringList({"bin", "Resources"}));
     EXPECT_EQ(QDir(utility() + "/bin").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QFileInfo(DriverMod::bundleExecutable()).fileName()});
 
@@ -292,7 +294,9 @@ TEST_F(DriverInstall, CommandsThatRunButFailAreListedToo)
         window->PushButton1_Action();
     });
     start();
-    EXPECT_EQ(rows, (QStringList{"Could not create Printers/Tolvane/Filters/ Folder", "Could not copy updated filter"}));
+    EXPECT_EQ(rows, (QStringList{"Could not create Printers/Tolvane/Filters/ Folder",
+                                 "Could not copy updated filter\n" + at("/Library/Printers/Tolvane/Filters")
+                                     + ": Not a directory"}));
     EXPECT_TRUE(App::instance()->quiter);
 }
 

@@ -4,6 +4,7 @@
 #include "Artifacts.h"
 
 #include <QImage>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -55,20 +56,21 @@ protected:
 
 TEST_F(MaintenanceCaptions, EachCaptionIsCentredOnItsButton)
 {
-    const std::pair<QLabel *, QPushButton *> rows[] = {
+    const std::pair<QLabel *, QWidget *> rows[] = {
         {tab->StaticText32, tab->maintTestBtn},         {tab->StaticText3222, tab->maintAdjDefBtn},
         {tab->StaticText32222, tab->maintAdjPageBtn},   {tab->StaticText32221, tab->maintAdjExtracBtn},
         {tab->Label10, tab->maintCalibrateBtn},         {tab->StaticText322, tab->maintQueueBtn},
         {tab->StaticText3221, tab->maintIntNameBtn},    {tab->StaticText32212, tab->maintExportBtn},
         {tab->Label11, tab->maintResetPrinterBtn},      {tab->StaticText32211, tab->maintDelBtn},
-        {tab->uninstLbl, tab->uninstBtn},
+        {tab->uninstLbl, tab->uninstBtn},               {tab->StaticText31, tab->port},
     };
     for (const auto &[caption, button] : rows) {
         SCOPED_TRACE(caption->objectName().toStdString());
         EXPECT_EQ(caption->geometry().center().y(), button->geometry().center().y());
         EXPECT_EQ(caption->alignment() & Qt::AlignVertical_Mask, Qt::AlignVCenter);
         EXPECT_EQ(caption->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        EXPECT_LT(caption->geometry().right(), button->x()) << "the caption stays left of its button";
+        EXPECT_LT(caption->mapTo(tab, caption->rect().topRight()).x(), button->mapTo(tab, QPoint()).x())
+            << "the caption stays left of its control";
     }
 
     // As drawn: the uninstall row's two captions (its button is enabled, so dark).

@@ -134,7 +134,7 @@ TEST_F(Catalogue, UnusableCatalogueShowsCouldNotOpen)
     } cases[] = {
         {"missing file", nullptr, nullptr, "unable to open database file"},
         {"not a database", nullptr, "make,model\nArgox,OS-2130D\n", "file is not a database"},
-        {"empty file", nullptr, "", "the file is empty"},
+        {"empty file (an empty database)", nullptr, "", "no such table: printers"},
         {"no printers table", "CREATE TABLE other (x TEXT);", nullptr, "no such table: printers"},
         {"no trylang column", "CREATE TABLE printers (make TEXT, model TEXT, notes TEXT, selectnotes TEXT);", nullptr,
          "lacks a model, notes, selectnotes or trylang column"},
