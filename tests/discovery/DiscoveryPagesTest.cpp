@@ -123,20 +123,12 @@ protected:
 
     ::testing::AssertionResult heightBecomes(int height)
     {
-        const QDeadlineTimer deadline(3000);
-        while (!deadline.hasExpired()) {
-            if (window->height() == height && window->maximumHeight() == height)
-                return ::testing::AssertionSuccess();
-            QTest::qWait(20);
-        }
+        if (QTest::qWaitFor([&] { return window->height() == height && window->maximumHeight() == height; }, 3000))
+            return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the window's height is " << window->height() << ", not " << height;
     }
 
-    void grab(const char *name)
-    {
-        QTest::qWait(10);
-        TestSupport::saveGrab(window, QLatin1String(name));
-    }
+    void grab(const char *name) { TestSupport::saveGrab(window, QLatin1String(name)); }
 
     TestSupport::TempRoot root;
     TestSupport::CapturedMessages messages;

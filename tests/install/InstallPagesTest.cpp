@@ -290,8 +290,8 @@ TEST_F(InstallFlow, OptionKeySkipsTheTestLabel)
 
     EXPECT_EQ(window->PagePanel3->currentIndex(), kCompletePage);
     EXPECT_EQ(TestSupport::cups("lpstat", {"-p", "TvOption"}).exitCode, 0);
-    QTest::qWait(300);
-    EXPECT_TRUE(jobsOf("TvOption").isEmpty());
+    // Every job ever sent to the queue, finished or not: none.
+    EXPECT_EQ(TestSupport::cups("lpstat", {"-W", "all", "-o", "TvOption"}).output.trimmed(), "");
 }
 
 // Nothing was installed: the user is told and finds the install page again.
@@ -307,7 +307,6 @@ TEST_F(InstallFlow, RefusedCredentialsPrintNothing)
     });
 
     window->installPage()->addPrinterBtn->click();
-    QTest::qWait(100);
 
     // (The PPD writer has its own words for the refusal first.)
     ASSERT_FALSE(messages->texts().isEmpty());
