@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the utility needs to build, run and test.
+# Installs every Debian package the utility needs to build, run and test (Xvfb for the
+# tests that need real window stacking; D-Bus and avahi-daemon for the DNS-SD test,
+# which the tests start and stop themselves).
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
 
@@ -13,6 +15,8 @@ packages=(
   sudo
   fonts-dejavu-core fonts-liberation2 fontconfig
   xdg-utils
+  xvfb
+  dbus avahi-daemon
 )
 
 missing=()

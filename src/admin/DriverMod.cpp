@@ -14,10 +14,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTimer>
 
 #include <optional>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace DriverMod {
 
@@ -139,20 +145,60 @@ bool makeMode755(const QString &item)
     return FolderItem::permissions(item) == QLatin1String(kWanted);
 }
 
+// Why a copy into the folder failed, as a second line: the folder and the system's
+// error when the folder cannot be reached; empty otherwise.
+QString copyFailureCause(const QString &destination)
+{
+    const QString folder = QDir::cleanPath(destination);
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    if (!S_ISDIR(info.st_mode))
+        return folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    return QString();
+}
+
+QString withCause(const QString &firstLine, const QString &cause)
+{
+    return cause.isEmpty() ? firstLine : firstLine + u'\n' + cause;
+}
+
+// The utility's own copy is the bundle's executable and Resources folder, not the
+// whole folder it runs from (for a build tree, everything built). The copy's folder
+// takes the bundle's time, which tells a current copy from an outdated one.
+bool copyUtility(const QString &bundle, const QString &installed)
+{
+    const QString executable = bundleExecutable();
+    const QString resources = UtilityMod::reasourcesLoc();
+    const QString bin = installed + QStringLiteral("/bin");
+    const QString copiedResources = installed + QStringLiteral("/Resources");
+    const QString line = QStringLiteral("/bin/mkdir -p ") + Shell::quote(bin) + u' ' + Shell::quote(copiedResources)
+                         + QStringLiteral(" && /bin/cp -p -f ") + Shell::quote(executable) + u' '
+                         + Shell::quote(bin + u'/') + QStringLiteral(" && /bin/cp -R -p -f ")
+                         + Shell::quote(resources + QStringLiteral("/.")) + u' ' + Shell::quote(copiedResources)
+                         + QStringLiteral(" && /usr/bin/touch -r ") + Shell::quote(bundle) + u' '
+                         + Shell::quote(installed);
+    return MainMod::doSecureShell(line) && QFileInfo(bin + u'/' + FolderItem::name(executable)).isFile()
+           && QFileInfo(copiedResources).isDir();
+}
+
 void checkComponent(const QString &name, const Component &c)
 {
-    if (name.compare(QLatin1String("Utility"), Qt::CaseInsensitive) == 0
-        && QDir::cleanPath(c.installed).compare(QDir::cleanPath(c.source), Qt::CaseInsensitive) == 0)
+    const bool utility = name.compare(QLatin1String("Utility"), Qt::CaseInsensitive) == 0;
+    if (utility && QDir::cleanPath(c.installed).compare(QDir::cleanPath(c.source), Qt::CaseInsensitive) == 0)
         return;   // running from the installed copy
 
     if (!checkNewer(c.installed, c.source)) {
         addError(c.removeError);
         return;
     }
-    if (NotNilAndDoesntExist(c.installed)
-        && !(MainMod::ShellCopy(c.source, c.destination) && NotNilAndExists(c.installed))) {
-        addError(c.copyError);
-        return;
+    if (NotNilAndDoesntExist(c.installed)) {
+        const bool copied = utility ? copyUtility(c.source, c.installed)
+                                    : MainMod::ShellCopy(c.source, c.destination) && NotNilAndExists(c.installed);
+        if (!copied) {
+            addError(withCause(c.copyError, copyFailureCause(c.destination)));
+            return;
+        }
     }
     if (!MainMod::ShellSetOwner(c.installed, c.owner)) {
         addError(c.ownerError);
@@ -175,7 +221,7 @@ void checkIcons()
                 addError(QStringLiteral("Could not remove ") + shellPath(installed));
             if (NotNilAndDoesntExist(installed)
                 && !(MainMod::ShellCopy(source.filePath(item), icons + u'/') && NotNilAndExists(installed))) {
-                addError(QStringLiteral("Could not copy ") + item);
+                addError(withCause(QStringLiteral("Could not copy ") + item, copyFailureCause(icons)));
                 return;
             }
         }
@@ -202,7 +248,8 @@ void checkLaunchAgent()
         return;
     }
     if (NotNilAndDoesntExist(plist) && !MainMod::ShellCopy(source, plist)) {
-        addError(QStringLiteral("Could not copy updated launcher"));
+        addError(withCause(QStringLiteral("Could not copy updated launcher"),
+                           copyFailureCause(QFileInfo(plist).path())));
         return;
     }
     Autostart::load(plist);
@@ -216,7 +263,29 @@ bool supportFolderIsTheUsers(const QString &support)
            && FolderItem::permissions(support) == QLatin1String(kWanted);
 }
 
+// The items of Resources/Tolvane the components are copied from, missing ones first.
+QStringList missingSources()
+{
+    QStringList missing;
+    const auto need = [&](const QString &relative) {
+        if (!QFileInfo::exists(sourceFolder() + u'/' + relative))
+            missing << QStringLiteral("Tolvane/") + relative;
+    };
+    for (const ComponentRow &row : kComponents) {
+        if (row.source)
+            need(QString::fromLatin1(row.source).replace(QLatin1String("%R"), UtilityMod::rasterName));
+    }
+    need(QStringLiteral("Icons"));
+    need(QStringLiteral("com.velmora.helper.plist"));
+    return missing;
+}
+
 } // namespace
+
+QString bundleExecutable()
+{
+    return applicationBundle() + QStringLiteral("/bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
 
 QStringList componentNames()
 {
@@ -314,8 +383,15 @@ void installDriverParts()
     sheet->loader()->startAnimation();
     sheet->setText(waitText(QStringLiteral("Checking Installation")));
 
-    for (const QString &name : componentNames())
-        checkDriverInstallation(name);
+    // One clear line instead of a copy failure per component.
+    const QStringList missing = missingSources();
+    if (!missing.isEmpty()) {
+        addError(QStringLiteral("The Resources folder is missing or incomplete\nLooked in ")
+                 + UtilityMod::reasourcesLoc() + QStringLiteral(" for ") + missing.join(QStringLiteral(", ")));
+    } else {
+        for (const QString &name : componentNames())
+            checkDriverInstallation(name);
+    }
 
     // The sheet may have been replaced while the components were checked.
     collectWindow::instance()->close();

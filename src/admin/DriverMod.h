@@ -20,7 +20,8 @@ inline constexpr const char *kAgentLabel = "com.velmora.helper";
 void makeFolders();
 
 // Checks the nine components under the wait sheet; lists any failures in the error
-// window and then asks the application to quit.
+// window and then asks the application to quit. A Resources folder without the
+// components' sources is one failure, and nothing is copied.
 void installDriverParts();
 
 // Brings one component ("Backend Cups", "Backend", "Filter", "Framework", "Icons",
@@ -40,6 +41,9 @@ QStringList componentNames();
 
 // The running application's bundle here: the folder that holds bin/ and Resources/.
 QString applicationBundle();
+
+// The running executable inside the bundle: bin/<the executable's file name>.
+QString bundleExecutable();
 
 // Where the components come from: Resources/Tolvane.
 QString sourceFolder();

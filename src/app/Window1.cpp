@@ -693,7 +693,7 @@ void Window1::loadPrintFromList()
 {
     const std::optional<QList<extracSetting>> presets = UtilityMod::readExtractionPresets();
     if (!presets) {
-        Notifier::message(QStringLiteral("Could Not Open Database"), this);
+        Notifier::message(UtilityMod::db().openFailure(), this);
         return;
     }
     if (presets->isEmpty())
@@ -704,7 +704,6 @@ void Window1::loadPrintFromList()
         const int at = list->rowCount();
         list->insertRow(at);
         list->setItem(at, 0, new QTableWidgetItem(row));
-        QCoreApplication::processEvents();
     }
 }
 

@@ -116,6 +116,12 @@ DeviceChoice ChooseDevice(bool rowChosen, const QString &rowText, const Availabl
         return choice;
     }
     choice.backend = BackendForRow(rowText, *entry);
+    // A device the chosen backend did not list (Control held over a tusb-only device).
+    if (choice.backend.isEmpty()) {
+        choice = DeviceChoice();
+        choice.message = QLatin1String(kChoosePrinter);
+        return choice;
+    }
     choice.address = entry->Name;
     choice.shared = isConnection(connection, "Bonjour") && choice.address.contains(u'@');
     choice.location = entry->Location;

@@ -73,7 +73,8 @@ struct DeviceChoice {
     bool ok() const { return message.isEmpty(); }
 };
 // `rowChosen` is false when the popup has no chosen row. A row without an entry
-// (such as "No Printers Found") asks the user to choose a printer.
+// (such as "No Printers Found"), or whose entry has no URI for the row's backend,
+// asks the user to choose a printer.
 DeviceChoice ChooseDevice(bool rowChosen, const QString &rowText,
                           const UtilityMod::AvailablePrinterPtr &entry, const QString &connection);
 

@@ -7,6 +7,7 @@
 
 #include <QNetworkDatagram>
 #include <QStringDecoder>
+#include <QStringTokenizer>
 #include <QUdpSocket>
 #include <QUrl>
 
@@ -45,8 +46,10 @@ bool isValidSharedQueue(const QString &queue)
 }
 
 bool ParseBrevanPrinters(const QByteArray &data, const QHostAddress &address, int port,
-                         PrinterDictionary &printers)
+                         PrinterDictionary &printers, int room, int *added)
 {
+    if (added)
+        *added = 0;
     Q_UNUSED(port)   // answers may come from any port
     using DeviceListing::NthField;
 
@@ -61,10 +64,13 @@ bool ParseBrevanPrinters(const QByteArray &data, const QHostAddress &address, in
         return false;
 
     const QString host = uriHost(address);
-    const QStringList entries = NthField(text, kMarker, 2).split(u';');
-    for (const QString &entry : entries) {
-        if (entry.isEmpty())
-            continue;
+    // Entries are taken one at a time: the rest of a long answer is never split up.
+    const QString list = NthField(text, kMarker, 2);
+    int read = 0;
+    for (const QStringView view : QStringTokenizer(list, u';', Qt::SkipEmptyParts)) {
+        if (++read > kMaxBrevanEntriesPerAnswer || room <= 0)
+            break;
+        const QString entry = view.toString();
         const QString queue = NthField(entry, QStringLiteral("|"), 2);
         if (!isValidSharedQueue(queue))
             continue;
@@ -75,8 +81,12 @@ bool ParseBrevanPrinters(const QByteArray &data, const QHostAddress &address, in
         printer->Location = NetworkText::clean(NthField(display, QStringLiteral("@"), 2));
         printer->BrevanBackend = QStringLiteral("socket://") + host + QStringLiteral(":6632/")
                                  + QString::fromLatin1(QUrl::toPercentEncoding(queue));
-        if (!printers.HasKey(printer->BrevanBackend))
+        if (!printers.HasKey(printer->BrevanBackend)) {
             printers.Value(printer->BrevanBackend, printer);
+            --room;
+            if (added)
+                ++*added;
+        }
     }
     return true;
 }
@@ -98,6 +108,8 @@ SharedPrinterQuery::SharedPrinterQuery(QObject *parent)
     , m_socket(new QUdpSocket(this))
 {
     m_socket->setObjectName(QStringLiteral("BvnPrinterSocket"));
+    m_rebuildTimer.setSingleShot(true);
+    connect(&m_rebuildTimer, &QTimer::timeout, this, &SharedPrinterQuery::emitRebuild);
     s_instance = this;
 }
 
@@ -123,6 +135,8 @@ bool SharedPrinterQuery::Connect()
 void SharedPrinterQuery::GetAvailableBrevanPrinters()
 {
     m_run = UtilityMod::NewAvailablePrinters();
+    m_perSender.clear();
+    m_answerDeadline.setRemainingTime(m_answerWindowMs);
     // Answers must come back to the answer port, never to a port picked on send.
     if (!Connect())
         return;
@@ -130,32 +144,78 @@ void SharedPrinterQuery::GetAvailableBrevanPrinters()
                             Overrides::sharedQueryPort());
 }
 
-bool SharedPrinterQuery::isPending() const
+bool SharedPrinterQuery::runIsCurrent() const
 {
     const auto run = m_run.lock();
     return run && run == UtilityMod::AvailablePrinters;
 }
 
+bool SharedPrinterQuery::isPending() const
+{
+    return runIsCurrent() && !m_answerDeadline.hasExpired();
+}
+
 void SharedPrinterQuery::BvnPrinterSocket_DataAvailable()
 {
-    while (m_socket->hasPendingDatagrams()) {
+    using namespace UtilityMod;
+    m_moreQueued = false;
+    for (int n = 0; n < kDatagramsPerTurn && m_socket->hasPendingDatagrams(); ++n) {
         const qint64 size = m_socket->pendingDatagramSize();
         if (size < 0)
             break;
-        if (size > UtilityMod::kMaxBrevanAnswerBytes) {
+        if (size > kMaxBrevanAnswerBytes) {
             m_socket->readDatagram(nullptr, 0);   // dropped unread
+            if (isPending())
+                requestRebuild();
             continue;
         }
         const QNetworkDatagram datagram = m_socket->receiveDatagram();
         if (!isPending())
             continue;
-        if (UtilityMod::ParseBrevanPrinters(datagram.data(), datagram.senderAddress(),
-                                            datagram.senderPort(), *UtilityMod::AvailablePrinters))
-            Q_EMIT printersChanged();
+        const QString sender = datagram.senderAddress().toString();
+        const int fromSender = m_perSender.value(sender);
+        const int room = std::min(kMaxBrevanPrintersPerSender - fromSender,
+                                  kMaxBrevanPrintersPerRun - AvailablePrinters->Count());
+        int added = 0;
+        ParseBrevanPrinters(datagram.data(), datagram.senderAddress(), datagram.senderPort(), *AvailablePrinters,
+                            room, &added);
+        if (added > 0)
+            m_perSender[sender] = fromSender + added;
+        requestRebuild();
     }
+    // The rest waits for a later turn, so other events run in between.
+    if (m_socket->hasPendingDatagrams() && !m_moreQueued) {
+        m_moreQueued = true;
+        QMetaObject::invokeMethod(this, &SharedPrinterQuery::BvnPrinterSocket_DataAvailable, Qt::QueuedConnection);
+    }
+}
+
+void SharedPrinterQuery::requestRebuild()
+{
+    if (m_rebuildTimer.isActive())
+        return;
+    if (!m_sinceRebuild.isValid() || m_sinceRebuild.elapsed() >= kRebuildIntervalMs)
+        emitRebuild();
+    else
+        m_rebuildTimer.start(int(kRebuildIntervalMs - m_sinceRebuild.elapsed()));
+}
+
+void SharedPrinterQuery::emitRebuild()
+{
+    // A rebuild held back past another run's start would show that run's devices as shared.
+    if (!runIsCurrent())
+        return;
+    m_sinceRebuild.start();
+    Q_EMIT printersChanged();
 }
 
 void SharedPrinterQuery::BvnPrinterSocket_Error()
 {
-    Notifier::message(QStringLiteral("Error: ") + QString::number(int(m_socket->error())));
+    const QAbstractSocket::SocketError error = m_socket->error();
+    const QString cause = error == QAbstractSocket::AddressInUseError
+                              ? QStringLiteral("The shared-printer answer port %1 is in use, perhaps by a second "
+                                               "copy of the utility.")
+                                    .arg(Overrides::sharedAnswerPort())
+                              : m_socket->errorString();
+    Notifier::message(QStringLiteral("Error: ") + QString::number(int(error)) + u'\n' + cause);
 }

@@ -3,9 +3,13 @@
 #include "discovery/AvailablePrinters.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <memory>
 
@@ -15,6 +19,11 @@ namespace UtilityMod {
 
 // Largest answer datagram read; longer ones are dropped unread.
 inline constexpr qsizetype kMaxBrevanAnswerBytes = 8192;
+// Bounds that keep a flood of answers from freezing the window or growing memory:
+// entries read from one answer, devices taken from one sender and from one run.
+inline constexpr int kMaxBrevanEntriesPerAnswer = 64;
+inline constexpr int kMaxBrevanPrintersPerSender = 128;
+inline constexpr int kMaxBrevanPrintersPerRun = 256;
 
 // Parses one answer ("bvnprnt:" then entries "name@location|queue" joined by ";")
 // from the machine at `address` into the dictionary: one entry per usable answer
@@ -22,9 +31,12 @@ inline constexpr qsizetype kMaxBrevanAnswerBytes = 8192;
 // percent-encoded); the first entry for a URI stays. Returns false, adding nothing,
 // for data not in the answer form: empty, over the size cap, not UTF-8, without
 // "bvnprnt:", or the query itself. An entry whose queue is not a valid queue name is
-// skipped. Names and locations are cleaned of control characters and capped.
+// skipped. Names and locations are cleaned of control characters and capped. Only
+// the first kMaxBrevanEntriesPerAnswer entries are read, and at most `room` new
+// devices are added; `added`, when given, receives how many were.
 bool ParseBrevanPrinters(const QByteArray &data, const QHostAddress &address, int port,
-                         PrinterDictionary &printers);
+                         PrinterDictionary &printers, int room = kMaxBrevanPrintersPerRun,
+                         int *added = nullptr);
 
 // Whether a queue text may go into a device URI: at most 127 characters, none of
 // them a blank, control character, "/", "\", "?", "'", "\"" or "#" (the CUPS rule
@@ -44,13 +56,21 @@ void GetAvailableBrevanPrinters();
 // Discovery::loadBrevanPrinterList for its printerPop.
 //
 // An answer is taken only while the run its query started is the current discovery
-// run (AvailablePrinters is still the dictionary that query made); answers before
-// any query, or after another run replaced the devices, are read and dropped.
+// run (AvailablePrinters is still the dictionary that query made) and within the
+// answer window after the query; answers before any query, after the window, or after
+// another run replaced the devices, are read and dropped. A flood stays harmless: a
+// bounded number of datagrams is read per turn of the event loop, the devices are
+// capped per answer, sender and run, and printersChanged comes at most every
+// kRebuildIntervalMs.
 class SharedPrinterQuery : public QObject
 {
     Q_OBJECT
 public:
     static constexpr const char *kQuery = "bvnprnt:list";
+    // Answers are taken for this long after the query (a LAN answers within seconds).
+    static constexpr int kAnswerWindowMs = 60'000;
+    static constexpr int kDatagramsPerTurn = 16;
+    static constexpr int kRebuildIntervalMs = 250;
 
     explicit SharedPrinterQuery(QObject *parent = nullptr);
     ~SharedPrinterQuery() override;
@@ -70,11 +90,15 @@ public:
     // True while answers to the last query are taken.
     bool isPending() const;
 
-    // Reads every waiting datagram; each accepted answer is parsed into
-    // AvailablePrinters and followed by printersChanged.
+    // How long after a query answers are taken (tests shorten it).
+    void setAnswerWindow(int ms) { m_answerWindowMs = ms; }
+
+    // Reads up to kDatagramsPerTurn waiting datagrams and comes back for the rest in a
+    // later turn. While a query is pending every datagram, also one that adds nothing,
+    // asks for the popup's rebuild (printersChanged).
     void BvnPrinterSocket_DataAvailable();
 
-    // Shows "Error: " and the socket's error code.
+    // Shows "Error: " and the socket's error code, and on a second line the cause.
     void BvnPrinterSocket_Error();
 
 Q_SIGNALS:
@@ -82,7 +106,17 @@ Q_SIGNALS:
     void printersChanged();
 
 private:
+    bool runIsCurrent() const;
+    void requestRebuild();
+    void emitRebuild();
+
     QUdpSocket *m_socket;
     std::weak_ptr<UtilityMod::PrinterDictionary> m_run;
+    QDeadlineTimer m_answerDeadline;
+    int m_answerWindowMs = kAnswerWindowMs;
+    QHash<QString, int> m_perSender;   // devices each sender added in this run
+    bool m_moreQueued = false;
+    QTimer m_rebuildTimer;
+    QElapsedTimer m_sinceRebuild;
     static QPointer<SharedPrinterQuery> s_instance;
 };

@@ -4,7 +4,10 @@
 #include "settings/LabelSize.h"
 #include "widgets/Sheet.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QLabel>
 #include <QPushButton>
 
@@ -56,6 +59,20 @@ void sizeWin::Event_Open()
     for (const LabelSizeRef &size : UtilityMod::sizes)
         sizesPop->addItem(size->Name + QStringLiteral(" Test Label"));
     sizesPop->setCurrentIndex(0);
+    fitListToRows();
+}
+
+void sizeWin::fitListToRows()
+{
+    // The list opens as wide as its longest row, so no row is cut.
+    QAbstractItemView *list = sizesPop->view();
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (int row = 0; row < sizesPop->count(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(sizesPop->itemText(row)));
+    const int chrome = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                       + 4 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 24;
+    list->setMinimumWidth(std::max(sizesPop->width(), widest + chrome));
 }
 
 void sizeWin::doneBtn_Action()

@@ -43,4 +43,7 @@ public:
 public Q_SLOTS:
     // Only Print and Cancel close the sheet; Escape does not.
     void reject() override {}
+
+private:
+    void fitListToRows();
 };

@@ -161,6 +161,13 @@ void caught(F &&body)
     }
 }
 
+// A caption's text centred on its button's caption: same top and height, centred.
+void centreOn(QLabel *caption, const QWidget *button)
+{
+    caption->setGeometry(caption->x(), button->y(), caption->width(), button->height());
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
 } // namespace
 
 MaintenanceTab::MaintenanceTab(QWidget *panel)
@@ -257,6 +264,15 @@ MaintenanceTab::MaintenanceTab(QWidget *panel)
                          kCaption);
     // Shown but still; the tab starts it while it fills `port`.
     portloader = progressWheel(Rectangle4, "portloader", {593, 98, 26, 16}, 3);
+
+    const std::pair<QLabel *, QWidget *> rows[] = {
+        {StaticText32, maintTestBtn},       {StaticText3222, maintAdjDefBtn},  {StaticText32222, maintAdjPageBtn},
+        {StaticText32221, maintAdjExtracBtn}, {Label10, maintCalibrateBtn},    {StaticText322, maintQueueBtn},
+        {StaticText3221, maintIntNameBtn},  {StaticText32212, maintExportBtn}, {Label11, maintResetPrinterBtn},
+        {StaticText32211, maintDelBtn},     {uninstLbl, uninstBtn},         {StaticText31, port},
+    };
+    for (const auto &[caption, button] : rows)
+        centreOn(caption, button);
 
     finishPage(this);
     connectHandlers();

@@ -4,8 +4,6 @@
 #include "platform/Notifier.h"
 #include "settings/UtilityMod.h"
 
-#include <QCoreApplication>
-
 namespace UtilityMod {
 
 QList<PrinterModelRef> printerModels;
@@ -30,7 +28,6 @@ PrinterModelRef modelFromRow(const SqliteDatabase::Result &result, qsizetype row
         entry->TryLanguages = tryLang.split(u'/');
     for (qsizetype c = 0; c < result.columns.size(); ++c) {
         entry->options.set(result.columns.at(c), result.text(row, c));
-        QCoreApplication::processEvents();
     }
     return entry;
 }
@@ -92,8 +89,12 @@ void GetPrinterModels()
     printerModels.clear();
     QList<PrinterModelRef> generics;
 
-    const auto couldNotOpen = [] { Notifier::message(QStringLiteral("Could Not Open Database"), MainWindow); };
+    // The load takes milliseconds and yields to nothing: no other event (such as the
+    // start-up's credential prompt) may run inside it.
     SqliteDatabase &database = db();
+    const auto couldNotOpen = [&database](const QString &cause = {}) {
+        Notifier::message(database.openFailure(cause), MainWindow);
+    };
     if (!database.Connect())
         return couldNotOpen();
     const QString make = AppState::instance()->driverType;
@@ -108,7 +109,7 @@ void GetPrinterModels()
     const qsizetype selectNotesCol = result->column(QStringLiteral("selectnotes"));
     const qsizetype tryLangCol = result->column(QStringLiteral("trylang"));
     if (modelCol < 0 || notesCol < 0 || selectNotesCol < 0 || tryLangCol < 0)
-        return couldNotOpen();
+        return couldNotOpen(QStringLiteral("the printers table lacks a model, notes, selectnotes or trylang column"));
 
     for (qsizetype row = 0; row < result->rows.size(); ++row) {
         printerModels.append(modelFromRow(*result, row, modelCol, notesCol, selectNotesCol, tryLangCol));
@@ -117,12 +118,8 @@ void GetPrinterModels()
             generic->Model = name;
             generics.append(generic);
         }
-        QCoreApplication::processEvents();
     }
-    for (const PrinterModelRef &generic : generics) {
-        printerModels.append(generic);
-        QCoreApplication::processEvents();
-    }
+    printerModels.append(generics);
 }
 
 } // namespace UtilityMod

@@ -25,9 +25,21 @@ bool SqliteDatabase::Connect()
         sqlite3_close(db);
         return false;
     }
+    // sqlite3_open_v2 reads nothing yet: without a read, any file would pass as a database.
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
+    }
     m_db = db;
     m_error.clear();
     return true;
+}
+
+QString SqliteDatabase::openFailure(const QString &cause) const
+{
+    return QStringLiteral("Could Not Open Database\n") + m_file + QStringLiteral(": ")
+           + (cause.isEmpty() ? m_error : cause);
 }
 
 void SqliteDatabase::Close()

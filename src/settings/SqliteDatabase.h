@@ -22,11 +22,14 @@ public:
     QString DatabaseFile() const { return m_file; }
 
     // Opens the existing file for reading and writing; succeeds at once when already
-    // open. A missing file is not created.
+    // open. A missing file is not created; a file that is not an SQLite database fails.
     bool Connect();
     void Close();
     bool isConnected() const { return m_db != nullptr; }
     QString errorMessage() const { return m_error; }
+    // "Could Not Open Database", then a line naming the file and the cause (by
+    // default the last error).
+    QString openFailure(const QString &cause = {}) const;
 
     struct Result {
         QStringList columns;

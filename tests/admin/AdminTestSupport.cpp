@@ -33,8 +33,16 @@ QString &savedFakeRunner()
     return path;
 }
 
+QString &savedBundleRoot()
+{
+    static QString path;
+    return path;
+}
+
 // Every test of this program works on a copy of the Resources folder inside a bundle
-// folder whose name has a blank, so sources can be touched and quoting shows.
+// folder whose name has a blank, so sources can be touched and quoting shows. The
+// bundle stands where the installed utility would under a root of its own, and holds
+// a small stand-in for the executable in bin/.
 class BundleCopy : public ::testing::Environment
 {
 public:
@@ -43,8 +51,13 @@ public:
         savedBuildResources() = QString::fromLocal8Bit(qgetenv("TOLVANE_RESOURCES"));
         savedFakeRunner() = QString::fromLocal8Bit(qgetenv("TOLVANE_ADMIN_RUNNER"));
         ASSERT_TRUE(m_dir.isValid());
-        const QString bundle = m_dir.filePath(QStringLiteral("Tolvane Utility"));
-        QDir().mkpath(bundle);
+        savedBundleRoot() = m_dir.path();
+        const QString bundle = m_dir.filePath(QStringLiteral("Library/Printers/Tolvane/Utility/Tolvane Utility"));
+        QDir().mkpath(bundle + QStringLiteral("/bin"));
+        QFile executable(bundle + QStringLiteral("/bin/")
+                         + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        ASSERT_TRUE(executable.open(QIODevice::WriteOnly) && executable.write("#!/bin/sh\n") > 0);
+        executable.close();
         const auto copy = ProcessRunner::run(QStringLiteral("cp"),
                                              {QStringLiteral("-a"), savedBuildResources(), bundle + QStringLiteral("/Resources")});
         ASSERT_TRUE(copy.ok()) << copy.output.toStdString();
@@ -61,6 +74,7 @@ private:
 
 QString buildResources() { return savedBuildResources(); }
 QString fakeRunner() { return savedFakeRunner(); }
+QString bundleRoot() { return savedBundleRoot(); }
 
 CommandLog::CommandLog()
     : m_log(m_dir.filePath(QStringLiteral("commands.log")))

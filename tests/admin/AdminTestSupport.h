@@ -25,6 +25,9 @@ using ScopedEnv = TestSupport::ScopedEnv;
 // TOLVANE_RESOURCES onto a bundle copy of their own.
 QString buildResources();
 
+// The root under which the tests' bundle stands where the installed utility would.
+QString bundleRoot();
+
 // The runner the test main installed (the fake one).
 QString fakeRunner();
 

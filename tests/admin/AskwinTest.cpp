@@ -145,14 +145,14 @@ TEST_F(Askwin, WrongPasswordClearsShakesAndSaysSoInRed)
 
         // It moves away and comes back to where it started.
         QPoint furthest = start;
-        QElapsedTimer clock;
-        clock.start();
-        while (w->Animator1()->property("Tag").toInt() != 5 && clock.elapsed() < 3000) {
-            QTest::qWait(10);
+        // Until the last step has run to its end.
+        const bool shaken = QTest::qWaitFor([&] {
             if (qAbs(w->pos().x() - start.x()) > qAbs(furthest.x() - start.x()))
                 furthest = w->pos();
-        }
-        QTest::qWait(120);
+            return w->Animator1()->property("Tag").toInt() == 5
+                   && w->Animator1()->state() == QAbstractAnimation::Stopped;
+        }, 5000);
+        EXPECT_TRUE(shaken);
         EXPECT_EQ(w->Animator1()->property("Tag").toInt(), 5);
         EXPECT_EQ(w->Animator1()->state(), QAbstractAnimation::Stopped);
         EXPECT_NE(furthest, start);

@@ -179,10 +179,12 @@ TEST_F(AuthorizationRun, OnePollTakesAllWaitingOutput)
     ASSERT_TRUE(shell.AuthorizeAndExecute("/bin/sh", {"-c", "head -c 5000 /dev/zero | tr '\\0' x; sleep 3"}));
     // Keep the runner's own timer out of it and poll by hand.
     shell.findChild<QTimer *>()->stop();
-    // Long enough for the output to be waiting even on a loaded machine; the command then
-    // sleeps on, so it has not completed yet.
-    QTest::qWait(1500);
-    shell.Poll();
+    // Polled until the output has been read; the command then sleeps on, so it has not
+    // completed yet.
+    ASSERT_TRUE(waitFor([&] {
+        shell.Poll();
+        return !data.isEmpty();
+    }));
     EXPECT_EQ(data.size(), 1);
     EXPECT_EQ(shell.Result().size(), 5000);
     EXPECT_TRUE(completed.isEmpty());

@@ -105,7 +105,14 @@ protected:
 
 TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
 {
+    // What a build tree holds beside the bundle's executable and Resources is not copied.
+    const QString leftovers = DriverMod::applicationBundle() + "/CMakeFiles";
+    TestSupport::writeFile(leftovers + "/big.o", "object");
+    TestSupport::writeFile(DriverMod::applicationBundle() + "/bin/other-program", "#!/bin/sh\n", 0755);
     start();
+    const auto bundleTime = FolderItem::modified(DriverMod::applicationBundle());
+    QDir(leftovers).removeRecursively();
+    QFile::remove(DriverMod::applicationBundle() + "/bin/other-program");
     EXPECT_TRUE(DriverMod::fileErrors.isEmpty()) << DriverMod::fileErrors.join(" | ").toStdString();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
     EXPECT_FALSE(App::instance()->quiter);
@@ -122,8 +129,13 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     }
     // Copies keep their sources' times, which tell current from outdated later.
     EXPECT_EQ(FolderItem::modified(at("/usr/libexec/cups/backend/tusb")), FolderItem::modified(source("Backend/tusb")));
-    EXPECT_EQ(FolderItem::modified(utility()), FolderItem::modified(DriverMod::applicationBundle()));
+    EXPECT_EQ(FolderItem::modified(utility()), bundleTime);
     EXPECT_TRUE(QFile::exists(utility() + "/Resources/secureShA"));
+    EXPECT_TRUE(QFile::exists(utility() + "/Resources/Tolvane/Backend/tusb"));
+    EXPECT_EQ(QDir(utility()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
+              QStringList({"bin", "Resources"}));
+    EXPECT_EQ(QDir(utility() + "/bin").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(DriverMod::bundleExecutable()).fileName()});
 
     // Dot-files among the icons are never copied.
     EXPECT_TRUE(QFile::exists(source("Icons/.directory")));
@@ -153,8 +165,12 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
         EXPECT_TRUE(QFileInfo(at(folder)).isDir()) << folder;
 
     // Every value in a command line is quoted.
-    EXPECT_TRUE(log.commands().contains("/bin/cp -R -p -f " + Shell::quote(DriverMod::applicationBundle()) + " "
-                                        + Shell::quote(at("/Library/Printers/Tolvane/Utility/"))))
+    const QString bin = utility() + "/bin";
+    EXPECT_TRUE(log.commands().contains(
+        "/bin/mkdir -p " + Shell::quote(bin) + " " + Shell::quote(utility() + "/Resources") + " && /bin/cp -p -f "
+        + Shell::quote(DriverMod::bundleExecutable()) + " " + Shell::quote(bin + "/") + " && /bin/cp -R -p -f "
+        + Shell::quote(UtilityMod::reasourcesLoc() + "/.") + " " + Shell::quote(utility() + "/Resources")
+        + " && /usr/bin/touch -r " + Shell::quote(DriverMod::applicationBundle()) + " " + Shell::quote(utility())))
         << log.commands().join("\n").toStdString();
 }
 
@@ -236,6 +252,7 @@ TEST_F(DriverInstall, RefusedCredentialsListEveryFailureThenQuit)
     });
     start();
 
+    // The first lines; a copy into a folder that could not be made names it on a second line.
     const QStringList expected = {
         "Could not create Application Support/Tolvane Folder",
         "Could not create Application Support/Tolvane/Debug Folder",
@@ -249,8 +266,14 @@ TEST_F(DriverInstall, RefusedCredentialsListEveryFailureThenQuit)
         "Could not copy updated helper",
         "Could not copy updated launcher",
     };
-    EXPECT_EQ(rows, expected);
-    EXPECT_EQ(DriverMod::fileErrors, expected);
+    QStringList firstLines;
+    for (const QString &row : rows)
+        firstLines << row.section(u'\n', 0, 0);
+    EXPECT_EQ(firstLines, expected);
+    EXPECT_EQ(DriverMod::fileErrors, rows);
+    EXPECT_EQ(rows.value(3), "Could not copy updated tusb\n" + at("/Library/Printers/Tolvane/Backend")
+                                 + ": No such file or directory");
+    EXPECT_EQ(rows.value(2), "Could not copy updated cups tusb") << "its folder is there: no cause to name";
     EXPECT_EQ(messages.texts(), QStringList{"Could not set perms on App Support"});
     EXPECT_TRUE(App::instance()->quiter);
     // The agent was stopped and unloaded, and is not loaded again.
@@ -271,7 +294,9 @@ TEST_F(DriverInstall, CommandsThatRunButFailAreListedToo)
         window->PushButton1_Action();
     });
     start();
-    EXPECT_EQ(rows, (QStringList{"Could not create Printers/Tolvane/Filters/ Folder", "Could not copy updated filter"}));
+    EXPECT_EQ(rows, (QStringList{"Could not create Printers/Tolvane/Filters/ Folder",
+                                 "Could not copy updated filter\n" + at("/Library/Printers/Tolvane/Filters")
+                                     + ": Not a directory"}));
     EXPECT_TRUE(App::instance()->quiter);
 }
 
@@ -293,6 +318,55 @@ TEST_F(DriverInstall, SupportFolderIsTakenBackFromOtherUsers)
                                         + Shell::quote(support + "/") + " && /bin/chmod 755 "
                                         + Shell::quote(support + "/")))
         << log.commands().join("\n").toStdString();
+}
+
+TEST_F(DriverInstall, AMissingBackendFolderIsNamedWithTheSystemsError)
+{
+    const QString backends = at(Paths::kCupsBackendDir);
+    ASSERT_TRUE(QDir(backends).removeRecursively());
+    QStringList rows;
+    AdminTest::whenModalShows("errors", [&](QWidget *modal) {
+        auto *window = static_cast<errors *>(modal);
+        for (int i = 0; i < window->Listbox1()->count(); ++i)
+            rows << window->Listbox1()->item(i)->text();
+        TestSupport::saveGrab(window, "errors-backend-folder-missing");
+        window->PushButton1_Action();
+    });
+    start();
+    EXPECT_EQ(rows, QStringList{"Could not copy updated cups tusb\n" + backends + ": No such file or directory"});
+}
+
+TEST_F(DriverInstall, AnIncompleteResourcesFolderIsOneFailureAndCopiesNothing)
+{
+    const QString tolvane = DriverMod::sourceFolder();
+    const QString aside = tolvane + ".aside";
+    ASSERT_TRUE(QDir().rename(tolvane, aside));
+    QStringList rows;
+    AdminTest::whenModalShows("errors", [&](QWidget *modal) {
+        auto *window = static_cast<errors *>(modal);
+        for (int i = 0; i < window->Listbox1()->count(); ++i)
+            rows << window->Listbox1()->item(i)->text();
+        window->PushButton1_Action();
+    });
+    start();
+    ASSERT_TRUE(QDir().rename(aside, tolvane));
+    ASSERT_EQ(rows.size(), 1) << rows.join(" | ").toStdString();
+    EXPECT_TRUE(rows[0].startsWith("The Resources folder is missing or incomplete\nLooked in "
+                                   + UtilityMod::reasourcesLoc() + " for Tolvane/Backend/tusb, "))
+        << rows[0].toStdString();
+    EXPECT_TRUE(log.commands("/bin/cp").isEmpty());
+    EXPECT_TRUE(App::instance()->quiter);
+}
+
+TEST_F(DriverInstall, RunningFromTheInstalledCopyLeavesTheUtilityAlone)
+{
+    // Under this root the installed utility's place is the running bundle itself.
+    AdminTest::ScopedEnv installedRoot("TOLVANE_ROOT", AdminTest::bundleRoot().toLocal8Bit());
+    ASSERT_EQ(QDir::cleanPath(Paths::system("/Library/Printers/Tolvane/Utility/Tolvane Utility")),
+              DriverMod::applicationBundle());
+    DriverMod::checkDriverInstallation("Utility");
+    EXPECT_TRUE(log.commands().isEmpty()) << log.commands().join("\n").toStdString();
+    EXPECT_TRUE(DriverMod::fileErrors.isEmpty());
 }
 
 TEST_F(DriverInstall, UnknownComponentDoesNothing)

@@ -40,7 +40,6 @@ TEST(CollectWindow, IsASharedWhiteSheetWithCentredTextAndWheel)
     EXPECT_EQ(sheet->text(), "Installing Updated Driver\r\rPlease Wait");
     EXPECT_EQ(sheet->loader()->geometry(), QRect(195, 85, 48, 31));
     EXPECT_TRUE(sheet->loader()->isSpinning());
-    QTest::qWait(200);
     TestSupport::saveGrab(sheet, "collectWindow");
 
     // Showing it again leaves it as it is; closing it ends the shared instance.

@@ -117,11 +117,22 @@ TEST_F(PrintFromList, ColumnsAreReadByNameWhateverTheirOrderAndOtherColumns)
 
 TEST_F(PrintFromList, ACatalogueThatCannotBeOpenedIsReportedAndLoadsNothing)
 {
-    UtilityMod::setDb(std::make_unique<SqliteDatabase>(dir.filePath(QStringLiteral("missing"))));
-    window->loadPrintFromList();
-    EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("Could Not Open Database")}));
-    EXPECT_TRUE(window->extractions.isEmpty());
-    EXPECT_TRUE(listRows().isEmpty());
+    const QString notADatabase = dir.filePath(QStringLiteral("notes.txt"));
+    TestSupport::writeFile(notADatabase, "forSite,name\nParcel Direct,4 x 6\n");
+    const struct {
+        QString file, cause;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("missing")), QStringLiteral("unable to open database file")},
+        {notADatabase, QStringLiteral("file is not a database")},
+    };
+    for (const auto &c : cases) {
+        UtilityMod::setDb(std::make_unique<SqliteDatabase>(c.file));
+        const qsizetype before = messages.texts().size();
+        window->loadPrintFromList();
+        EXPECT_EQ(messages.texts().mid(before), QStringList({"Could Not Open Database\n" + c.file + ": " + c.cause}));
+        EXPECT_TRUE(window->extractions.isEmpty());
+        EXPECT_TRUE(listRows().isEmpty());
+    }
 }
 
 TEST_F(PrintFromList, ACatalogueWithoutTheTableLoadsNothingQuietly)

@@ -9,7 +9,8 @@
 namespace {
 
 // The application starts offscreen, shows its window and the credential prompt, and
-// ends with 0 when TOLVANE_AUTOQUIT_MS runs out while the prompt waits: no step after
+// ends with 0 when TOLVANE_AUTOQUIT_MS runs out while the prompt waits (its 1 ms timer
+// is due right after the start-up's own zero timer has put the prompt up): no step after
 // the prompt runs (no driver folder appears under the root). Without any resources
 // (no pictures, no catalogue) the window still draws.
 TEST(Start, ApplicationStartsOffscreenAndQuitsCleanly)
@@ -28,7 +29,7 @@ TEST(Start, ApplicationStartsOffscreenAndQuitsCleanly)
         QTemporaryDir root;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TOLVANE_AUTOQUIT_MS", "1500");
+        env.insert("TOLVANE_AUTOQUIT_MS", "1");
         env.insert("TOLVANE_ROOT", root.path());
         env.insert("TOLVANE_RESOURCES", c.resources);
         ProcessRunner::Options options;

@@ -36,7 +36,6 @@ void MainWindowTest::TearDown()
 
 QImage MainWindowTest::grabWindow()
 {
-    QTest::qWait(10);
     return window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 

@@ -4,6 +4,7 @@
 #include "discovery/ResolvedService.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <avahi-client/client.h>
@@ -162,14 +163,20 @@ TEST(BonjourControlTest, BadParametersAndMissingServicesAreErrors)
     EXPECT_TRUE(control.NetServices.isEmpty());
 }
 
-// Whether avahi-daemon answers here; the reason when it does not.
+// Whether avahi-daemon answers here; the reason when it does not. The test set-up
+// (tests/support/avahi) starts D-Bus and avahi-daemon where it can and says why not.
 std::optional<std::string> daemonMissing()
 {
     int error = 0;
     if (AvahiQtPoll::client(&error))
         return std::nullopt;
-    return std::string("avahi-daemon cannot be reached here (") + avahi_strerror(error)
-           + "): it needs the avahi-daemon package and a running system D-Bus, which this machine does not have";
+    std::string why = std::string("avahi-daemon cannot be reached (") + avahi_strerror(error) + ")";
+    QFile reason(qEnvironmentVariable("TOLVANE_TEST_AVAHI") + QStringLiteral("/unavailable"));
+    if (reason.open(QIODevice::ReadOnly))
+        why += ": " + reason.readAll().trimmed().toStdString();
+    else
+        why += " although the test set-up found D-Bus and avahi-daemon running or started them";
+    return why;
 }
 
 TEST(BonjourControlTest, WithoutTheDaemonBrowsingAndResolvingReportErrors)

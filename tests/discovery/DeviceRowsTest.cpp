@@ -101,6 +101,10 @@ TEST(DeviceRows, ChoosingARowFillsTheDeviceUriNameAndLocation)
 TEST(DeviceRows, RowsWithoutADeviceAskForAPrinter)
 {
     const auto p = device("Acme");
+    // Listed by the driver's backend only, then shown with Control held.
+    auto tusbOnly = std::make_shared<AvailablePrinter>();
+    tusbOnly->Name = "Acme";
+    tusbOnly->TolvaneBackend = "tusb://A";
     const struct {
         const char *what;
         bool chosen;
@@ -111,12 +115,14 @@ TEST(DeviceRows, RowsWithoutADeviceAskForAPrinter)
         {"blank row", true, "  ", p},
         {"untagged placeholder", true, "No Printers Found", nullptr},
         {"untagged first row", true, "No Printers Available", nullptr},
+        {"no URI for the row's backend", true, "Acme - Using Apple Backend", tusbOnly},
     };
     for (const auto &c : cases) {
         const DeviceChoice choice = ChooseDevice(c.chosen, c.row, c.entry, "Brevan Printer");
         EXPECT_EQ(choice.message, "You need to choose a printer to print to.") << c.what;
-        EXPECT_TRUE(choice.backend.isEmpty() && choice.address.isEmpty()) << c.what;
+        EXPECT_TRUE(choice.backend.isEmpty() && choice.address.isEmpty() && !choice.shared) << c.what;
     }
+    EXPECT_TRUE(ChooseDevice(true, "Acme - Using Tolvane Backend", tusbOnly, "USB").ok());
 
     // The shared list's placeholder, as Next meets it.
     QComboBox popup;

@@ -9,6 +9,7 @@
 #include "discovery/ConnectionPage.h"
 #include "discovery/DeviceRows.h"
 #include "discovery/PrinterPage.h"
+#include "discovery/SharedPrinterQuery.h"
 #include "discovery/UsbDiscovery.h"
 #include "platform/Modifiers.h"
 #include "platform/ShellQuote.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QNetworkDatagram>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTest>
@@ -119,20 +121,12 @@ protected:
 
     ::testing::AssertionResult heightBecomes(int height)
     {
-        const QDeadlineTimer deadline(3000);
-        while (!deadline.hasExpired()) {
-            if (window->height() == height && window->maximumHeight() == height)
-                return ::testing::AssertionSuccess();
-            QTest::qWait(20);
-        }
+        if (QTest::qWaitFor([&] { return window->height() == height && window->maximumHeight() == height; }, 3000))
+            return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the window's height is " << window->height() << ", not " << height;
     }
 
-    void grab(const char *name)
-    {
-        QTest::qWait(10);
-        TestSupport::saveGrab(window, QLatin1String(name));
-    }
+    void grab(const char *name) { TestSupport::saveGrab(window, QLatin1String(name)); }
 
     TestSupport::TempRoot root;
     TestSupport::CapturedMessages messages;
@@ -205,6 +199,27 @@ TEST_F(DiscoveryPages, ControlHeldWhileTheListFillsTakesCupssUsbUri)
     EXPECT_EQ(rows(printer->printerPop),
               QStringList({"Acme LX - Using Apple Backend", "Acme LY  - Using Apple Backend"}));
     expectNextTakes("usb://Acme/LX?serial=A1", "Acme LX", "");
+
+    // Acme LY was listed by the driver's backend only: CUPS's usb URI is missing.
+    window->PagePanel3->setCurrentIndex(4);
+    printer->printerPop->setCurrentIndex(1);
+    printerVars.set(QStringLiteral("Backend"), QStringLiteral("kept"));
+    pressNext4();
+    EXPECT_EQ(page(), 4);
+    EXPECT_EQ(messages.texts().value(0), "You need to choose a printer to print to.");
+    EXPECT_EQ(setting("Backend"), "kept");
+}
+
+TEST_F(DiscoveryPages, BackOnThePrinterPageReturnsToTheConnectionPage)
+{
+    writeBackend("tusb", kTusbListing);
+    writeBackend("usb", "");
+    nextOn(UsbRow);
+    ASSERT_EQ(page(), 4);
+    QTest::mouseClick(printer->backBtn4, Qt::LeftButton);
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(connection->connectionPop->currentIndex(), int(UsbRow));
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 TEST_F(DiscoveryPages, BonjourNextListsTheDnssdDevicesAndProposesAQueueName)
@@ -272,13 +287,12 @@ TEST_F(DiscoveryPages, SharedPrintersAnswerIntoTheListAndThePlaceholderRowAsksFo
     environment.set("TOLVANE_QUERY_PORT", QByteArray::number(responder.localPort()));
     environment.set("TOLVANE_ANSWER_PORT", QByteArray::number(answerPort));
     environment.set("TOLVANE_BROADCAST_ADDRESS", "127.0.0.1");
+    // Each datagram rebuilds the list (the window's handler runs before the spy's).
+    QSignalSpy rebuilt(SharedPrinterQuery::instance(), &SharedPrinterQuery::printersChanged);
     const auto answer = [&](const QByteArray &data) {
-        const int before = printer->printerPop->count();
+        const qsizetype before = rebuilt.size();
         responder.writeDatagram(data, QHostAddress::LocalHost, answerPort);
-        const QDeadlineTimer deadline(5000);
-        while (printer->printerPop->count() == before && !deadline.hasExpired())
-            QTest::qWait(20);
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt.size() > before; }, 5000)) << data.constData();
     };
 
     nextOn(BrevanRow);
@@ -294,6 +308,10 @@ TEST_F(DiscoveryPages, SharedPrintersAnswerIntoTheListAndThePlaceholderRowAsksFo
     EXPECT_EQ(messages.texts(), QStringList{"You need to choose a printer to print to."});
     EXPECT_EQ(page(), 4);
 
+    // A datagram that is no answer still rebuilds the list.
+    answer("hello");
+    EXPECT_EQ(rows(printer->printerPop), QStringList{"No Printers Found"});
+    printer->printerPop->clear();
     answer("bvnprnt:");
     EXPECT_EQ(rows(printer->printerPop), QStringList{"No Printers Found"});
     grab("discovery-printer-page-shared-none");
@@ -454,6 +472,26 @@ TEST_F(DiscoveryPages, AResolvedServiceIsListedAsABonjourRow)
     const auto entry = Discovery::RowTag(printer->printerPop, 0);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->BonjourBackend, "dnssd://Label%20Printer%201._riousbprint._tcp.local./printers/q%201");
+}
+
+TEST_F(DiscoveryPages, ABonjourDeviceNamedWithAnAtIsShared)
+{
+    printerVars.set(QStringLiteral("Connection"), QStringLiteral("Bonjour"));
+    printerVars.set(QStringLiteral("isShared"), false);
+    UtilityMod::NewAvailablePrinters();
+    auto record = std::make_shared<BonjourRecord>();
+    record->name = QStringLiteral("Desk@Mac");
+    record->txt = {{QStringLiteral("rp"), QStringLiteral("q")}, {QStringLiteral("note"), QString()}};
+    const auto service = BonjourService::CreateFromPlatform(record);
+    // Shown on the network face, so no discovery run replaces the resolved device.
+    printer->PagePanel4->setCurrentIndex(1);
+    window->PagePanel3->setCurrentIndex(4);
+    printer->PagePanel4->setCurrentIndex(0);
+    Q_EMIT window->BonjourControl1->ServiceResolved(service.get());
+    ASSERT_EQ(rows(printer->printerPop), QStringList{"Desk@Mac - Using Bonjour"});
+
+    expectNextTakes("dnssd://Desk%40Mac._riousbprint._tcp.local./q", "Desk@Mac", "");
+    EXPECT_TRUE(printerVars.flag(QStringLiteral("isShared")));
 }
 
 } // namespace

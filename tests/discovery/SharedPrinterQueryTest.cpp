@@ -10,13 +10,21 @@
 #include <QDeadlineTimer>
 #include <QNetworkDatagram>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <QUrl>
+#include <QElapsedTimer>
+#include <QMap>
 
 #include "Environment.h"
 #include "Printers.h"
 
 #include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 using UtilityMod::ParseBrevanPrinters;
 using UtilityMod::PrinterDictionary;
@@ -121,6 +129,34 @@ TEST(SharedPrinterAnswer, NamesAndLocationsAreCapped)
     EXPECT_EQ(printers.Values().first()->Location.size(), 127);
 }
 
+// Entries "P<n>@L|q<tag>_<n>" for n in [first, first + count), each a new device.
+QByteArray manyEntries(int count, const QByteArray &tag, int first = 0)
+{
+    QByteArray out = "bvnprnt:";
+    for (int n = first; n < first + count; ++n)
+        out += "P" + QByteArray::number(n) + "@L|q" + tag + "_" + QByteArray::number(n) + ";";
+    return out;
+}
+
+TEST(SharedPrinterAnswer, OneAnswerAddsAtMostItsCapAndTheRoomLeft)
+{
+    PrinterDictionary printers;
+    int added = -1;
+    ASSERT_TRUE(ParseBrevanPrinters(manyEntries(500, "a"), kMac, 6633, printers, 1000, &added));
+    EXPECT_EQ(printers.Count(), UtilityMod::kMaxBrevanEntriesPerAnswer);
+    EXPECT_EQ(added, UtilityMod::kMaxBrevanEntriesPerAnswer);
+    EXPECT_EQ(printers.Values().last()->Name, "P63");
+
+    ASSERT_TRUE(ParseBrevanPrinters(manyEntries(10, "b"), kMac, 6633, printers, 3, &added));
+    EXPECT_EQ(added, 3);
+    ASSERT_TRUE(ParseBrevanPrinters(manyEntries(10, "c"), kMac, 6633, printers, 0, &added));
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(printers.Count(), UtilityMod::kMaxBrevanEntriesPerAnswer + 3);
+    // Entries already known count for nothing.
+    ASSERT_TRUE(ParseBrevanPrinters(manyEntries(5, "a"), kMac, 6633, printers, 10, &added));
+    EXPECT_EQ(added, 0);
+}
+
 TEST(SharedPrinterAnswer, FirstEntryForAUriStaysAndMacsAreKeptApart)
 {
     PrinterDictionary printers;
@@ -196,12 +232,12 @@ protected:
         responder.writeDatagram(data, QHostAddress::LocalHost, answerPort);
     }
 
-    // Lets datagrams arrive.
-    static void settle(int ms = 300)
+    // Loopback delivers on send: once the socket holds nothing, every datagram was handled.
+    ::testing::AssertionResult allRead() const
     {
-        const QDeadlineTimer deadline(ms);
-        while (!deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (QTest::qWaitFor([this] { return !query->socket()->hasPendingDatagrams(); }, 10000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "datagrams still wait";
     }
 
     QStringList rows() const
@@ -263,7 +299,7 @@ TEST_F(SharedQuery, AnAnswerBeforeAnyQueryIsDropped)
     QSignalSpy changed(query.get(), &SharedPrinterQuery::printersChanged);
     EXPECT_FALSE(query->isPending());
     answer("bvnprnt:Intruder|Q");
-    settle();
+    ASSERT_TRUE(allRead());
     EXPECT_EQ(changed.count(), 0);
     EXPECT_FALSE(UtilityMod::AvailablePrinters);
 }
@@ -284,7 +320,7 @@ TEST_F(SharedQuery, ALateAnswerLeavesTheNextRunsDevicesAndRowsAlone)
     EXPECT_FALSE(query->isPending());
 
     answer("bvnprnt:Late|Q");
-    settle();
+    ASSERT_TRUE(allRead());
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(UtilityMod::AvailablePrinters, usbRun);
     EXPECT_EQ(usbRun->Count(), 1);
@@ -297,9 +333,120 @@ TEST_F(SharedQuery, AnOversizedDatagramIsDroppedAndTheNextIsRead)
     UtilityMod::GetAvailableBrevanPrinters();
     answer("bvnprnt:Big|Q;" + QByteArray(20000, 'x'));
     answer("bvnprnt:Small|Q");
+    ASSERT_TRUE(allRead());
+    QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringList{"Small @  - Using Tolvane Brevan"}, 5000);
+}
+
+TEST_F(SharedQuery, TheQueryIsSentWithAHopLimitOf32)
+{
+    int ttl = 0;
+    socklen_t size = sizeof ttl;
+    ASSERT_EQ(::getsockopt(int(query->socket()->socketDescriptor()), IPPROTO_IP, IP_TTL, &ttl, &size), 0);
+    EXPECT_EQ(ttl, 32);
+}
+
+TEST_F(SharedQuery, AnswersAfterTheWindowAreDropped)
+{
+    QSignalSpy changed(query.get(), &SharedPrinterQuery::printersChanged);
+    query->setAnswerWindow(0);
+    UtilityMod::GetAvailableBrevanPrinters();
+    EXPECT_FALSE(query->isPending());
+    answer("bvnprnt:Slow|Q");
+    ASSERT_TRUE(allRead());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(UtilityMod::AvailablePrinters->Count(), 0);
+
+    query->setAnswerWindow(SharedPrinterQuery::kAnswerWindowMs);
+    UtilityMod::GetAvailableBrevanPrinters();
+    answer("bvnprnt:Quick|Q");
     ASSERT_TRUE(changed.wait(5000));
-    settle();
-    EXPECT_EQ(rows(), QStringList{"Small @  - Using Tolvane Brevan"});
+    EXPECT_EQ(UtilityMod::AvailablePrinters->Count(), 1);
+}
+
+// Senders on loopback addresses of their own (127.0.0.2 and on), so the per-sender cap applies.
+std::vector<std::unique_ptr<QUdpSocket>> loopbackSenders(int count)
+{
+    std::vector<std::unique_ptr<QUdpSocket>> senders;
+    for (int i = 0; i < count; ++i) {
+        auto sender = std::make_unique<QUdpSocket>();
+        if (!sender->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(i + 2)), 0))
+            return {};
+        senders.push_back(std::move(sender));
+    }
+    return senders;
+}
+
+TEST_F(SharedQuery, DevicesAreCappedPerSenderAndPerRun)
+{
+    auto senders = loopbackSenders(3);
+    ASSERT_EQ(senders.size(), 3u) << "cannot bind 127.0.0.2-4";
+    UtilityMod::GetAvailableBrevanPrinters();
+    const int perAnswer = UtilityMod::kMaxBrevanEntriesPerAnswer;
+    for (int s = 0; s < 3; ++s) {
+        for (int a = 0; a < 3; ++a) {
+            senders[s]->writeDatagram(manyEntries(perAnswer, QByteArray::number(s), a * perAnswer),
+                                      QHostAddress::LocalHost, answerPort);
+            ASSERT_TRUE(allRead());
+        }
+    }
+    QMap<QString, int> perHost;
+    for (const auto &p : UtilityMod::AvailablePrinters->Values())
+        ++perHost[QUrl(p->BrevanBackend).host()];
+    EXPECT_EQ(perHost.value("127.0.0.2"), UtilityMod::kMaxBrevanPrintersPerSender);
+    EXPECT_EQ(UtilityMod::AvailablePrinters->Count(), UtilityMod::kMaxBrevanPrintersPerRun);
+    EXPECT_LE(perHost.value("127.0.0.4"), UtilityMod::kMaxBrevanPrintersPerRun - 2 * UtilityMod::kMaxBrevanPrintersPerSender);
+    QTRY_COMPARE_WITH_TIMEOUT(printerPop.count(), UtilityMod::kMaxBrevanPrintersPerRun, 5000);
+}
+
+// A flood of full answers from several hosts: the devices stay capped, the popup is
+// rebuilt a few times a second at most, and no turn of the event loop runs long.
+TEST_F(SharedQuery, AFloodKeepsTheListBoundedAndTheEventLoopTurning)
+{
+    auto senders = loopbackSenders(4);
+    ASSERT_EQ(senders.size(), 4u) << "cannot bind 127.0.0.2-5";
+    QSignalSpy changed(query.get(), &SharedPrinterQuery::printersChanged);
+    UtilityMod::GetAvailableBrevanPrinters();
+    receiveQuery();
+
+    // Probe: a short timer; the longest gap between its ticks is the longest turn.
+    QElapsedTimer sinceTick, floodClock;
+    qint64 longestTurn = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (sinceTick.isValid())
+            longestTurn = std::max(longestTurn, sinceTick.elapsed());
+        sinceTick.start();
+    });
+
+    // Every full answer (about 8 KB, 700 entries) names devices not seen before.
+    int sent = 0;
+    const int total = 1000;
+    QTimer flood;
+    flood.setInterval(1);
+    QObject::connect(&flood, &QTimer::timeout, [&] {
+        for (int i = 0; i < 8 && sent < total; ++i, ++sent) {
+            QByteArray data = manyEntries(700, QByteArray::number(sent));
+            data.truncate(UtilityMod::kMaxBrevanAnswerBytes);
+            senders[sent % senders.size()]->writeDatagram(data, QHostAddress::LocalHost, answerPort);
+        }
+    });
+    floodClock.start();
+    probe.start();
+    flood.start();
+    QTRY_VERIFY_WITH_TIMEOUT(sent == total, 120000);
+    flood.stop();
+    ASSERT_TRUE(allRead());
+    // One more turn for a rebuild held back by the rate limit.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printerPop.count() == UtilityMod::AvailablePrinters->Count(); }, 5000));
+    probe.stop();
+    const qint64 floodMs = floodClock.elapsed();
+
+    EXPECT_EQ(UtilityMod::AvailablePrinters->Count(), UtilityMod::kMaxBrevanPrintersPerRun);
+    EXPECT_EQ(printerPop.count(), UtilityMod::kMaxBrevanPrintersPerRun);
+    EXPECT_LE(changed.count(), floodMs / SharedPrinterQuery::kRebuildIntervalMs + 2);
+    // Generous: an unbounded read loop over a growing list takes tens of seconds.
+    EXPECT_LT(longestTurn, 3000) << "flood of " << floodMs << " ms";
 }
 
 TEST_F(SharedQuery, ASocketErrorShowsItsCode)
@@ -312,7 +459,9 @@ TEST_F(SharedQuery, ASocketErrorShowsItsCode)
     QObject::connect(second.socket(), &QUdpSocket::errorOccurred, &second, &SharedPrinterQuery::BvnPrinterSocket_Error);
     TestSupport::CapturedMessages messages;
     EXPECT_FALSE(second.Connect());
-    EXPECT_EQ(messages.texts(), QStringList{"Error: " + QString::number(int(QAbstractSocket::AddressInUseError))});
+    EXPECT_EQ(messages.texts(), QStringList{"Error: " + QString::number(int(QAbstractSocket::AddressInUseError))
+                                            + "\nThe shared-printer answer port " + QString::number(busy)
+                                            + " is in use, perhaps by a second copy of the utility."});
 }
 
 } // namespace

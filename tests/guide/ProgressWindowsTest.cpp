@@ -46,8 +46,9 @@ TEST(loadingWin, TheMainWindowsWaitSheetShowsSpinsAndHidesAgain)
         if (action == 0) {
             const QImage first = TestSupport::saveGrab(&loader, "loadingWin");
             EXPECT_EQ(first.pixelColor(5, 100), QColor(0xFF, 0xFF, 0xFF));
-            QTest::qWait(250);
-            EXPECT_NE(loader.loader->grab().toImage(), first.copy(156, 61, 36, 34)) << "the wheel turns";
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return loader.loader->grab().toImage() != first.copy(156, 61, 36, 34); }, 3000))
+                << "the wheel turns";
         }
         loader.loader->stopAnimation();
         loader.hide();

@@ -6,6 +6,7 @@
 
 #include "Artifacts.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +97,28 @@ TEST_F(Choosers, SizeWinLooksAsLaidOut)
     EXPECT_EQ(chooser.Label2->mapTo(&chooser, QPoint()), QPoint(15, 8));
     EXPECT_EQ(chooser.Label2->text(), "Select Current Label Size");
     TestSupport::saveGrab(&chooser, "install-sizeWin");
+}
+
+// The open list shows every row whole, also the longest size name.
+TEST_F(Choosers, SizeWinListIsAsWideAsItsLongestRow)
+{
+    addSize("Label 4 x 6 inches 101.6 x 152.4 mm", 4, 6);
+    addSize("Label 1/2 x 1/4 inches 12.7 x 6.35 mm wide-gap roll", 1, 1);
+    addSize("Small", 1, 1);
+    sizeWin chooser;
+    chooser.show();
+    chooser.sizesPop->showPopup();
+    QAbstractItemView *list = chooser.sizesPop->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < chooser.sizesPop->count(); ++row) {
+        const QRect shown = list->visualRect(list->model()->index(row, 0));
+        const int needed = metrics.horizontalAdvance(chooser.sizesPop->itemText(row));
+        EXPECT_GE(list->viewport()->width() - shown.left(), needed) << chooser.sizesPop->itemText(row).toStdString();
+    }
+    EXPECT_GT(list->window()->width(), chooser.sizesPop->width()) << "the longest row is wider than the popup";
+    TestSupport::saveGrab(list->window(), "install-sizeWin-list-open");
+    chooser.sizesPop->hidePopup();
 }
 
 TEST_F(Choosers, PdfSelectPrintAtOnceChangesNothing)

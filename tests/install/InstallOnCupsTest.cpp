@@ -5,6 +5,9 @@
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+
+#include "ScopedEnv.h"
 
 namespace {
 
@@ -144,6 +147,27 @@ TEST_F(InstallOnCups, LpadminFailuresAreShownWithWhatCupsSaid)
         EXPECT_NE(TestSupport::cups("lpstat", {"-p", UtilityMod::queueNameFor(c.name)}).exitCode, 0) << c.name;
         EXPECT_TRUE(QDir(supportFolder()).entryList({"picTmp*"}, QDir::Files).isEmpty());
     }
+}
+
+// A runner that answers nothing and does nothing: the queue is looked up, not assumed.
+TEST_F(InstallOnCups, AnLpadminThatSaysNothingIsCheckedByLookingTheQueueUp)
+{
+    setTexts({{"Connection", "USB"}, {"Address", "Capture"}, {"Location", ""}});
+    printerVars.set("Backend", "capture://" + TestSupport::captureDir());
+    printerVars.set("Name", "Tv Silent");
+    queues << "TvSilent";
+    ASSERT_TRUE(UtilityMod::MakePPD());
+    QTemporaryDir dir;
+    const QString silent = dir.filePath("silent-runner");
+    TestSupport::writeFile(silent, "#!/bin/sh\ncat > /dev/null\n", 0755);
+    TestSupport::ScopedEnv runner("TOLVANE_ADMIN_RUNNER", silent.toLocal8Bit());
+
+    EXPECT_FALSE(Installprinter(1, true));
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts().first().startsWith("The printer could not be installed, please check your settings "
+                                                     "and try again.\n\n"))
+        << messages->texts().first().toStdString();
+    EXPECT_TRUE(messages->texts().first().contains("TvSilent")) << messages->texts().first().toStdString();
 }
 
 TEST_F(InstallOnCups, RefusedCredentialsInstallNothing)

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -287,8 +288,8 @@ TEST_F(InstallFlow, OptionKeySkipsTheTestLabel)
 
     EXPECT_EQ(window->PagePanel3->currentIndex(), kCompletePage);
     EXPECT_EQ(TestSupport::cups("lpstat", {"-p", "TvOption"}).exitCode, 0);
-    QTest::qWait(300);
-    EXPECT_TRUE(jobsOf("TvOption").isEmpty());
+    // Every job ever sent to the queue, finished or not: none.
+    EXPECT_EQ(TestSupport::cups("lpstat", {"-W", "all", "-o", "TvOption"}).output.trimmed(), "");
 }
 
 // Nothing was installed: the user is told and finds the install page again.
@@ -304,7 +305,6 @@ TEST_F(InstallFlow, RefusedCredentialsPrintNothing)
     });
 
     window->installPage()->addPrinterBtn->click();
-    QTest::qWait(100);
 
     // (The PPD writer has its own words for the refusal first.)
     ASSERT_FALSE(messages->texts().isEmpty());
@@ -315,6 +315,40 @@ TEST_F(InstallFlow, RefusedCredentialsPrintNothing)
     EXPECT_FALSE(page->printInstallSpin->isSpinning());
     EXPECT_TRUE(jobsOf("TvPagesRefused").isEmpty());
     EXPECT_NE(TestSupport::cups("lpstat", {"-p", "TvPagesRefused"}).exitCode, 0);
+}
+
+// A plain model (no language probe) whose queue cannot be made: the install page again.
+TEST_F(InstallFlow, AFailedInstallOfAPlainModelReturnsToTheInstallPage)
+{
+    chooseModel();
+    readyToInstall("Tv Plain Failed");
+    UtilityMod::printerVars.set("Backend", "nope://printer");
+    bool questionAsked = false;
+    whenModal<answerwin>([&](answerwin *sheet) {
+        questionAsked = true;
+        sheet->PushButton1->click();
+    });
+
+    window->installPage()->addPrinterBtn->click();
+
+    ASSERT_FALSE(messages->texts().isEmpty());
+    EXPECT_TRUE(messages->texts().last().contains("Bad device-uri scheme")) << messages->texts().last().toStdString();
+    EXPECT_EQ(window->PagePanel3->currentIndex(), InstallPages::kInstallPage);
+    EXPECT_FALSE(page->printInstallSpin->isSpinning());
+    EXPECT_FALSE(questionAsked);
+}
+
+TEST_F(InstallFlow, QuitOnTheCompletePageEndsTheApplication)
+{
+    window->PagePanel3->setCurrentIndex(kCompletePage);
+    // Quit ends the event loop the application runs; a loop left running would hit the guard.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(42); });
+    guard.start(20000);
+    QTimer::singleShot(0, window, [this] { window->completePage()->backBtn81111->click(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    guard.stop();
 }
 
 TEST_F(InstallFlow, InstallAnotherAndBack)

@@ -176,6 +176,24 @@ TEST_F(PrintTestLabel, GeneratedLabelPrintsOnItsMediaAndIsDeleted)
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
 }
 
+TEST_F(PrintTestLabel, ALabelThatCannotBeSavedIsReportedAndNothingPrints)
+{
+    addSize("Label 2 x 1 inches 50.8 x 25.4 mm", 2, 1);
+    captureUsbPrinter("Tv Label Unsaved");
+    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::Installprinter(1, false));
+    // A file where the support folder belongs: no picture can be made there.
+    ASSERT_TRUE(QDir(supportFolder()).removeRecursively());
+    TestSupport::writeFile(supportFolder(), "not a folder");
+
+    UtilityMod::PrintTestLabel("TvLabelUnsaved");
+
+    EXPECT_EQ(messages->texts(),
+              QStringList{"The test label could not be saved in " + App::instance()->supportLoc() + "."});
+    EXPECT_TRUE(jobsOf("TvLabelUnsaved").isEmpty());
+    QFile::remove(supportFolder());
+}
+
 TEST_F(PrintTestLabel, SeveralSizesAskWhichWithoutCancel)
 {
     addSize("Small", 1, 0.5);

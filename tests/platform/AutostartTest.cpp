@@ -112,9 +112,24 @@ TEST_F(AutostartTest, StartRunsTheProgramOnceAndStopEndsIt)
 
 TEST_F(AutostartTest, StartWithoutAnEntryDoesNothing)
 {
+    // Another agent's entry stands beside it and must not be touched or started.
+    const QString marker = root("/started");
+    const QString program = root("/Library/Helpers/helper");
+    TestSupport::writeFile(program, "#!/bin/sh\ntouch " + marker.toUtf8() + "\n", 0755);
+    TestSupport::writeFile(plist, agentPlist("com.example.agent", {"/Library/Helpers/helper"}));
+    ASSERT_TRUE(Autostart::load(plist));
+    const QString entries = QFileInfo(Autostart::entryPath("com.example.agent")).path();
+    const QStringList before = QDir(entries).entryList(QDir::Files);
+    const QByteArray entryBefore = TestSupport::readFile(Autostart::entryPath("com.example.agent"));
+
     Autostart::start("com.example.none");
     Autostart::stop("com.example.none");
-    EXPECT_EQ(Autostart::recordedCalls(), (QStringList{"launchctl start com.example.none", "launchctl stop com.example.none"}));
+    EXPECT_FALSE(QFile::exists(Autostart::entryPath("com.example.none")));
+    EXPECT_EQ(QDir(entries).entryList(QDir::Files), before);
+    EXPECT_EQ(TestSupport::readFile(Autostart::entryPath("com.example.agent")), entryBefore);
+    EXPECT_FALSE(QFile::exists(marker)) << "a start without an entry ran a program";
+    EXPECT_EQ(Autostart::recordedCalls(), (QStringList{"launchctl load " + plist, "launchctl start com.example.none",
+                                                       "launchctl stop com.example.none"}));
 }
 
 } // namespace

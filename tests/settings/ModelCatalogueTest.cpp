@@ -128,23 +128,42 @@ TEST_F(Catalogue, UnusableCatalogueShowsCouldNotOpen)
 {
     const struct {
         const char *what;
-        const char *sql; // nullptr: no file at all
+        const char *sql;       // nullptr: the file holds `contents` instead
+        const char *contents;  // nullptr with no SQL: no file at all
+        const char *cause;
     } cases[] = {
-        {"missing file", nullptr},
-        {"no printers table", "CREATE TABLE other (x TEXT);"},
-        {"no trylang column", "CREATE TABLE printers (make TEXT, model TEXT, notes TEXT, selectnotes TEXT);"},
+        {"missing file", nullptr, nullptr, "unable to open database file"},
+        {"not a database", nullptr, "make,model\nArgox,OS-2130D\n", "file is not a database"},
+        {"empty file (an empty database)", nullptr, "", "no such table: printers"},
+        {"no printers table", "CREATE TABLE other (x TEXT);", nullptr, "no such table: printers"},
+        {"no trylang column", "CREATE TABLE printers (make TEXT, model TEXT, notes TEXT, selectnotes TEXT);", nullptr,
+         "lacks a model, notes, selectnotes or trylang column"},
     };
     for (const auto &c : cases) {
         UtilityMod::printerModels = {std::make_shared<PrinterModel>("stale")};
-        if (c.sql)
+        QString path = dir.filePath(QStringLiteral("absent"));
+        if (c.sql) {
             useCatalogue(c.sql);
-        else
-            UtilityMod::setDb(std::make_unique<SqliteDatabase>(dir.filePath("absent")));
+            path = UtilityMod::db().DatabaseFile();
+        } else if (c.contents) {
+            path = dir.filePath(QStringLiteral("text%1").arg(++count));
+            TestSupport::writeFile(path, c.contents);
+            UtilityMod::setDb(std::make_unique<SqliteDatabase>(path));
+        } else {
+            UtilityMod::setDb(std::make_unique<SqliteDatabase>(path));
+        }
         messages.emplace();
         UtilityMod::GetPrinterModels();
-        EXPECT_EQ(messages->texts(), QStringList{"Could Not Open Database"}) << c.what;
+        const QStringList lines = messages->texts().value(0).split(u'\n');
+        EXPECT_EQ(messages->texts().size(), 1) << c.what;
+        EXPECT_EQ(lines.value(0), "Could Not Open Database") << c.what;
+        EXPECT_TRUE(lines.value(1).startsWith(path + ": ")) << c.what << ": " << lines.value(1).toStdString();
+        EXPECT_TRUE(lines.value(1).contains(QLatin1String(c.cause))) << c.what << ": " << lines.value(1).toStdString();
         EXPECT_TRUE(UtilityMod::printerModels.isEmpty()) << c.what;
     }
+    SqliteDatabase text(dir.filePath(QStringLiteral("text1")));
+    EXPECT_FALSE(text.Connect());
+    EXPECT_FALSE(text.isConnected());
     EXPECT_FALSE(QFile::exists(dir.filePath("absent"))) << "connecting creates no file";
 }
 
@@ -168,6 +187,20 @@ TEST(GenericModels, Table)
     };
     for (const auto &c : cases)
         EXPECT_EQ(UtilityMod::genericModelNames(c.make, c.reference), c.names) << c.make << " " << c.reference;
+}
+
+// Nothing else runs inside the load: an event posted before it is still waiting after it.
+TEST_F(Catalogue, TheLoadYieldsToNoOtherEvent)
+{
+    useCatalogue(kFixture);
+    qsizetype modelsWhenTheEventRan = -1;
+    QObject receiver;
+    QMetaObject::invokeMethod(&receiver, [&] { modelsWhenTheEventRan = UtilityMod::printerModels.size(); },
+                              Qt::QueuedConnection);
+    UtilityMod::GetPrinterModels();
+    EXPECT_EQ(modelsWhenTheEventRan, -1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modelsWhenTheEventRan, 7) << "the list is complete before anything else runs";
 }
 
 // The catalogue the application ships.

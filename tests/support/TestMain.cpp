@@ -24,6 +24,7 @@ int main(int argc, char **argv)
     setDefault("TOLVANE_RESOURCES", TOLVANE_TEST_RESOURCES_DIR);
     setDefault("TOLVANE_ADMIN_RUNNER", TOLVANE_TEST_SUPPORT_DIR "/fake-secureShA");
     setDefault("TOLVANE_BINARY", TOLVANE_TEST_BINARY);
+    setDefault("TOLVANE_TEST_AVAHI", TOLVANE_TEST_AVAHI_DIR);
     qputenv("HOME", TOLVANE_TEST_HOME_DIR);
     qputenv("LC_ALL", "C");
     setDefault("QT_QPA_PLATFORM", "offscreen");

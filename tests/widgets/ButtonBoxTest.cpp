@@ -6,6 +6,7 @@
 #include "app/App.h"
 
 #include <QPainter>
+#include <QPicture>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,9 +105,28 @@ TEST(Gradient, OnlyTheRoundedRectangleIsFilled)
 
 TEST(Gradient, AnEmptyTargetDrawsNothing)
 {
-    QImage target(10, 0, QImage::Format_ARGB32);
-    QPainter g(&target);
-    MainMod::gradient(g, Qt::red, Qt::blue, 5);
+    // A picture records every drawing command: an empty target must add none.
+    QPicture untouched;
+    {
+        QPainter g(&untouched);
+    }
+    QPicture drawn;
+    {
+        QPainter g(&drawn);
+        MainMod::gradient(g, Qt::red, Qt::blue, 5);
+    }
+    EXPECT_EQ(drawn.size(), untouched.size());
+
+    QImage target(10, 10, QImage::Format_ARGB32);
+    target.fill(Qt::transparent);
+    {
+        QPainter g(&target);
+        MainMod::gradient(g, Qt::red, Qt::blue, 5, 0, 0, 10, -2);
+        MainMod::gradient(g, Qt::red, Qt::blue, 5, 0, 0, -2, 10);
+    }
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            ASSERT_EQ(target.pixelColor(x, y).alpha(), 0) << x << "," << y;
 }
 
 TEST(ButtonBox, TheDefaultsPaintTheNormalButtonPreset)
@@ -295,11 +315,20 @@ TEST(ButtonBox, PopupTriangleAndPicture)
 
 TEST(ButtonBox, AZeroSizedButtonPaintsNothing)
 {
-    ButtonBox button;
-    button.resize(0, 0);
-    button.grab();
-    button.resize(50, 0);
-    button.grab();
+    for (const QSize size : {QSize(0, 0), QSize(50, 0), QSize(0, 20)}) {
+        QWidget host;
+        host.resize(60, 30);
+        host.setAutoFillBackground(true);
+        host.setPalette(QPalette(QColor(0, 255, 0)));
+        auto *button = new ButtonBox(&host);
+        button->setGeometry(QRect(QPoint(5, 5), size));
+        button->Caption = QStringLiteral("Go");
+        const QImage image = host.grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(image.pixelColor(x, y), QColor(0, 255, 0)) << size.width() << "x" << size.height() << " at "
+                                                                     << x << "," << y;
+    }
 }
 
 } // namespace

@@ -100,7 +100,8 @@ TEST(GridDisplayListbox, ZeroSizesDoNotFail)
                 QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
             grid.RefreshCell(-1);
             grid.RefreshCell(99);
-            EXPECT_GE(grid.ColumnCount(), 0);
+            // No whole cell fits: no columns of cells.
+            EXPECT_EQ(grid.ColumnCount(), 0) << vertical << " " << size.width() << "x" << size.height();
         }
     }
 }
