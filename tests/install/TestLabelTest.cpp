@@ -11,11 +11,11 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImageReader>
-#include <QDir>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
