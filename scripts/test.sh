@@ -13,3 +13,7 @@ export ASAN_OPTIONS=detect_leaks=0
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# The readers' fuzz targets under libFuzzer for a few seconds each, where clang is there
+# (test_fuzz above already ran them over their corpus).
+FUZZ_SECONDS=${FUZZ_SECONDS:-5} bash "$OLDPWD/scripts/fuzz.sh"

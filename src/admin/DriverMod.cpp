@@ -425,9 +425,11 @@ void enableWriting(const QString &folder)
         if (!ownedRight())
             tell(QStringLiteral("Could not set owner on ") + shellPath(folder));
     }
-    if (FolderItem::permissions(folder) != QLatin1String("775")) {
-        MainMod::doSecureShell(QStringLiteral("/bin/chmod -R 775 ") + Shell::quote(folder));
-        if (FolderItem::permissions(folder) != QLatin1String("775"))
+    // Writable by the login user alone: a member of the group could otherwise plant links
+    // or change the queues' PPDs. Folders 755, files 644.
+    if (FolderItem::permissions(folder) != QLatin1String("755")) {
+        MainMod::doSecureShell(QStringLiteral("/bin/chmod -R u+rwX,go-w,go+rX ") + Shell::quote(folder));
+        if (FolderItem::permissions(folder) != QLatin1String("755"))
             tell(QStringLiteral("Could not set perms on ") + shellPath(folder));
     }
 }

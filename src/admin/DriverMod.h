@@ -32,8 +32,9 @@ void checkDriverInstallation(const QString &name);
 // modification time); otherwise removes it and answers whether it is gone.
 bool checkNewer(const QString &installed, const QString &source);
 
-// Makes a folder belong to the login user and the group "admin" (lpadmin here), mode
-// 775, recursively; refusals are shown and the caller goes on.
+// Makes a folder belong to the login user and the group "admin" (lpadmin here), writable
+// by that user alone (folders 755, files 644), recursively; refusals are shown and the
+// caller goes on.
 void enableWriting(const QString &folder);
 
 // The nine component names in check order.

@@ -31,6 +31,11 @@ public:
 
     // True when the test command's answer accepts the credentials.
     static bool acceptsAnswer(const QString &answer);
+    // False for a password holding CR, LF or NUL, which the runner's one line cannot carry;
+    // OK then shows kLineBreakText and tests nothing.
+    static bool acceptsPassword(const QString &password);
+    static constexpr const char *kLineBreakText =
+        "The password may not hold a line break.\rPlease type it again";
 
     // EditField1 members: 0 the password field, 1 the name field.
     QLineEdit *EditField1(int index) const { return index == 0 ? m_password : m_name; }

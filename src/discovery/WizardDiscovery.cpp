@@ -1,5 +1,7 @@
 #include "discovery/WizardDiscovery.h"
 
+#include "settings/QuasiSets.h"
+
 namespace Discovery {
 namespace {
 
@@ -83,7 +85,18 @@ QString NetworkFormProblem(const QString &address, bool useDefault, const QStrin
         return QLatin1String(kEnterAddress);
     if (!useDefault && queue.trimmed().isEmpty())
         return QLatin1String(kEnterQueue);
-    return QString();
+    // Both are stored in the queue's settings, which must read back as typed.
+    const auto refused = [](const QString &text, const char *field) -> QString {
+        const QString flaw = QuasiSets::valueFlaw(text);
+        if (flaw.isEmpty())
+            return {};
+        return QuasiSets::readerKeyword(text).isEmpty()
+                   ? QStringLiteral("You may not use ;, \" or control characters in the %1").arg(QLatin1String(field))
+                   : QuasiSets::keywordExplanation(field);
+    };
+    if (QString why = refused(address, "printer address"); !why.isEmpty())
+        return why;
+    return refused(queue, "printer queue name"); // stored even while "Use Default" is ticked
 }
 
 } // namespace Discovery

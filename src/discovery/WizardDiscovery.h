@@ -64,7 +64,8 @@ inline constexpr const char *kEnterQueue = "You must enter a printer queue name"
 inline constexpr const char *kNotResponding = "Printer is not responding";
 
 // The message that stops the network form's Next before the address is checked, or
-// empty to go on.
+// empty to go on. An address or typed queue name that the stored settings could not read
+// back (";", a double quote, a control character, a reader's keyword) is refused.
 QString NetworkFormProblem(const QString &address, bool useDefault, const QString &queue);
 
 } // namespace Discovery

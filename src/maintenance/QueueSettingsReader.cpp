@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -32,9 +31,44 @@ QString secondField(const QString &text, const QString &separator)
     return end < 0 ? text.mid(from) : text.mid(from, end - from);
 }
 
-qint32 wholePoints(const QString &text)
+// A size whose numbers lie outside 0 to LabelSize::kMaxMM is left out: past it they would
+// not fit a whole number of points. The user is told once per read.
+struct OutOfRange {
+    QStringList names;
+    void tell() const
+    {
+        if (names.isEmpty())
+            return;
+        Notifier::message(QStringLiteral("These label sizes of the printer's settings are larger than %1 mm a side "
+                                         "and were left out: %2")
+                              .arg(LabelSize::kMaxMM)
+                              .arg(names.join(QLatin1String(", "))),
+                          UtilityMod::MainWindow);
+    }
+};
+
+// An entry line: "*PageSize <keyword>/<name>:<blanks>"<</PageSize[<w> <h>]/ImagingBBox ...".
+// The first "/" ends the keyword and the first ":" after it the name (which may hold "/"),
+// and the numbers are read after the name, so no name can stand in for them.
+struct Entry {
+    QString keyword, name;
+    double width = 0, height = 0;
+};
+
+Entry readEntry(const QString &line)
 {
-    return qint32(std::round(NumberText::leadingNumber(text)));
+    Entry e;
+    const qsizetype slash = line.indexOf(u'/');
+    e.keyword = line.left(slash < 0 ? line.size() : slash).section(u' ', -1);
+    if (slash < 0)
+        return e;
+    const qsizetype colon = line.indexOf(u':', slash + 1);
+    e.name = line.mid(slash + 1, colon < 0 ? -1 : colon - slash - 1);
+    QString numbers = colon < 0 ? QString() : line.mid(colon + 1).section(QStringLiteral("<</PageSize["), 1);
+    numbers = numbers.section(QStringLiteral("]/ImagingBBox"), 0, 0);
+    e.width = NumberText::leadingNumber(numbers.section(u' ', 0, 0));
+    e.height = NumberText::leadingNumber(numbers.section(u' ', 1, 1));
+    return e;
 }
 
 void readPageSizes(const QString &text)
@@ -49,38 +83,47 @@ void readPageSizes(const QString &text)
     if (close >= 0)
         entries.truncate(close);
 
+    OutOfRange refused;
     for (const QString &line : entries.split(u'\r')) {
-        if (!line.contains(QLatin1String("PageSize"), Qt::CaseInsensitive)
-            || line.contains(QLatin1String("tolExtrac"), Qt::CaseInsensitive))
+        if (!line.contains(QLatin1String("PageSize"), Qt::CaseInsensitive))
             continue;
-        const QString afterSlash = line.section(u'/', 1);
-        const qsizetype nameEnd = afterSlash.indexOf(QRegularExpression(QStringLiteral("[/:]")));
-        const QString name = nameEnd < 0 ? afterSlash : afterSlash.left(nameEnd);
-
-        QString numbers = line.section(QStringLiteral("<</PageSize["), 1);
-        numbers = numbers.section(QStringLiteral("]/ImagingBBox"), 0, 0);
-        const qint32 w = wholePoints(numbers.section(u' ', 0, 0));
-        const qint32 h = wholePoints(numbers.section(u' ', 1, 1));
+        const Entry e = readEntry(line);
+        // The extraction choice is known by its keyword; a size's name may hold the word.
+        if (e.keyword.compare(QLatin1String("tolExtrac"), Qt::CaseInsensitive) == 0)
+            continue;
+        const double wMM = HelperMod::kMMPerInch * e.width / HelperMod::kPointsPerInch;
+        const double hMM = HelperMod::kMMPerInch * e.height / HelperMod::kPointsPerInch;
+        if (!LabelSize::inRange(wMM) || !LabelSize::inRange(hMM)) {
+            refused.names << e.name;
+            continue;
+        }
+        const qint32 w = qint32(std::round(e.width));
+        const qint32 h = qint32(std::round(e.height));
         UtilityMod::sizes.append(
-            std::make_shared<LabelSize>(name, HelperMod::pxToMM(w), HelperMod::pxToMM(h), true));
-        // The entry's own keyword must be the default's: w144h72 is not w144h720.
-        const QString entryKeyword = line.section(QStringLiteral("PageSize "), 1).section(u'/', 0, 0).trimmed();
-        if (!keyword.isEmpty() && entryKeyword.compare(keyword.trimmed(), Qt::CaseInsensitive) == 0)
+            std::make_shared<LabelSize>(e.name, HelperMod::pxToMM(w), HelperMod::pxToMM(h), true));
+        if (!keyword.isEmpty() && e.keyword.compare(keyword.trimmed(), Qt::CaseInsensitive) == 0)
             UtilityMod::defaultSizeIndex = qint32(UtilityMod::sizes.size() - 1);
     }
+    refused.tell();
 }
 
 void readSizeLines(const QString &text)
 {
     const QString separator = QStringLiteral("!-!");
+    OutOfRange refused;
     for (const QString &line : secondField(text, kCR + kCR).split(u'\r')) {
         if (line.trimmed().isEmpty())
             continue;
         const QStringList fields = line.split(separator);
         const double width = NumberText::leadingNumber(fields.value(1));
         const double height = NumberText::leadingNumber(fields.value(2));
+        if (!LabelSize::inRange(HelperMod::InchesToMM(width)) || !LabelSize::inRange(HelperMod::InchesToMM(height))) {
+            refused.names << fields.value(0);
+            continue;
+        }
         UtilityMod::sizes.append(std::make_shared<LabelSize>(fields.value(0), width, height, false));
     }
+    refused.tell();
 }
 
 // The text of a PPD; the empty text, after telling the user, when there is none.

@@ -1,12 +1,12 @@
 #include "platform/Autostart.h"
 
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
@@ -255,15 +255,12 @@ bool load(const QString &plistPath)
 
     const QString path = entryPath(agent.label);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
     text += QStringLiteral("Name=") + agent.label + u'\n';
     text += QStringLiteral("Exec=") + execValue(agent.arguments) + u'\n';
     text += QStringLiteral("NoDisplay=true\nX-GNOME-Autostart-enabled=true\n");
-    file.write(text.toUtf8());
-    return file.commit();
+    // A full disk keeps the old entry; a link planted at the entry's place is replaced, not followed.
+    return SafeFile::replace(path, text.toUtf8());
 }
 
 void start(const QString &label)

@@ -2,6 +2,33 @@
 
 #include "settings/DecimalText.h"
 #include "settings/HelperMod.h"
+#include "settings/QuasiSets.h"
+
+#include <cmath>
+
+bool LabelSize::inRange(double mm)
+{
+    // Compared in whole points, as the PPD states sizes: a 1000 mm size read back from
+    // its 2835 points is 1000.125 mm and still in range.
+    const auto points = [](double v) { return std::round(v / HelperMod::kMMPerInch * HelperMod::kPointsPerInch); };
+    return std::isfinite(mm) && mm >= 0 && points(mm) <= points(kMaxMM);
+}
+
+QString LabelSize::nameFlaw(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c == u'\r' || c == u'\n')
+            return QStringLiteral("a line break");
+        if (QuasiSets::isControl(c))
+            return QStringLiteral("a control character");
+        if (c == u'"')
+            return QStringLiteral("a double quote");
+        if (c == u':')
+            return QStringLiteral("a colon");
+    }
+    const QString keyword = QuasiSets::readerKeyword(name);
+    return keyword.isEmpty() ? QString() : u'"' + keyword + u'"';
+}
 
 LabelSize::LabelSize(const QString &name, double width, double height, bool isMM)
     : Name(name)

@@ -27,6 +27,18 @@ public:
     // The size's PPD keyword: "w" + width in whole points + "h" + height in whole points.
     QString InternalName() const;
 
+    // The largest width or height a label size may have; sizes read from a file past it
+    // are refused before they become whole points.
+    static constexpr double kMaxMM = 1000.0;
+    // True when a width or height in millimetres is a number from 0 to kMaxMM, compared in
+    // the whole points the PPD states.
+    static bool inRange(double mm);
+
+    // What a size name holds that its PPD entry cannot carry, in words for the user ("a line
+    // break", "a control character", "a double quote", "a colon" or a reader's keyword in
+    // quotes); empty when the name can be written. The PPD's reader ends a name at its ":".
+    static QString nameFlaw(const QString &name);
+
 private:
     double mWidthMM = 0;
     double mWidthInches = 0;

@@ -5,6 +5,7 @@
 #include "port/AppState.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "settings/DecimalText.h"
 #include "settings/HelperMod.h"
 #include "settings/LabelSize.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -150,17 +150,29 @@ QString tooLongLine(const QString &doc)
     return {};
 }
 
-// A size whose PageRegion entry, the longest of its four, would pass CUPS's limit.
-QString tooLongSizeName()
+// Why a size cannot be written so that it reads back: a name its entry cannot carry, a
+// PageRegion entry (the longest of its four) past CUPS's limit, or a dimension out of range.
+QString sizeProblem()
 {
     for (const LabelSizeRef &size : sizes) {
+        if (const QString flaw = LabelSize::nameFlaw(size->Name); !flaw.isEmpty())
+            return QStringLiteral("The label size name \"%1\" holds %2, which the printer's PPD file cannot "
+                                  "hold. Please rename the size and try again.")
+                .arg(size->Name, flaw);
+        if (!LabelSize::inRange(size->WidthMM()) || !LabelSize::inRange(size->HeightMM()))
+            return QStringLiteral("The label size \"%1\" is larger than %2 mm a side. Please remove it and "
+                                  "try again.")
+                .arg(size->Name)
+                .arg(LabelSize::kMaxMM);
         const QString entry = QLatin1String("*PageRegion ") + size->InternalName() + u'/' + size->Name
                               + QLatin1String(":               \"<</PageSize[")
                               + QString::number(HelperMod::InchesToPx(size->WidthInches())) + u' '
                               + QString::number(HelperMod::InchesToPx(size->HeightInches()))
                               + QLatin1String("]/ImagingBBox null>>setpagedevice\"");
         if (entry.toUtf8().size() > QuasiSets::kMaxLineBytes)
-            return size->Name;
+            return QStringLiteral("The label size name \"%1\" is too long for the printer's PPD file. "
+                                  "Please shorten it and try again.")
+                .arg(size->Name);
     }
     return {};
 }
@@ -205,11 +217,9 @@ bool MakePPD()
         return fail(QStringLiteral("The printer name \"%1\" cannot name a PPD file, because it holds a \"/\". "
                                    "Please choose another name.")
                         .arg(printerName));
-    const QString longSize = tooLongSizeName();
-    if (!longSize.isEmpty())
-        return fail(QStringLiteral("The label size name \"%1\" is too long for the printer's PPD file. "
-                                   "Please shorten it and try again.")
-                        .arg(longSize));
+    const QString badSize = sizeProblem();
+    if (!badSize.isEmpty())
+        return fail(badSize);
 
     QString doc = templateText;
     replaceMarker(doc, QStringLiteral("@!VERSION"), QCoreApplication::applicationVersion());
@@ -264,9 +274,9 @@ bool MakePPD()
     DriverMod::enableWriting(folder);
 
     // Written beside the old file and renamed over it: a failed write keeps the old one.
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(doc.toUtf8()) < 0 || !file.commit())
-        return fail(QStringLiteral("Could not write the PPD file %1: %2").arg(*path, file.errorString()));
+    QString error;
+    if (!SafeFile::replace(*path, doc.toUtf8(), &error))
+        return fail(QStringLiteral("Could not write the PPD file %1: %2").arg(*path, error));
 
     r.set(QStringLiteral("PPDLoc"), *path);
     return true;

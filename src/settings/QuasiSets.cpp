@@ -21,11 +21,41 @@ QString describe(QChar c)
     case ';': return QStringLiteral("a semicolon");
     case '"': return QStringLiteral("a double quote");
     case '=': return QStringLiteral("an equals sign");
-    default: return QStringLiteral("a line break");
+    case '\r':
+    case '\n': return QStringLiteral("a line break");
+    default: return QStringLiteral("a control character");
     }
 }
 
 } // namespace
+
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+QString readerKeyword(const QString &text)
+{
+    for (const char *keyword : kReaderKeywords)
+        if (text.contains(QLatin1String(keyword), Qt::CaseInsensitive))
+            return QLatin1String(keyword);
+    return {};
+}
+
+QString valueFlaw(const QString &value)
+{
+    for (const QChar c : value)
+        if (c == u';' || c == u'"' || isControl(c))
+            return describe(c);
+    const QString keyword = readerKeyword(value);
+    return keyword.isEmpty() ? QString() : u'"' + keyword + u'"';
+}
+
+QString keywordExplanation(const char *field)
+{
+    return QStringLiteral("You may not use %1 or %2 in the %3")
+        .arg(QLatin1String(kReaderKeywords[0]), QLatin1String(kReaderKeywords[1]), QLatin1String(field));
+}
 
 QString make(const SettingsRecord &record)
 {
@@ -53,23 +83,20 @@ QString make(const SettingsRecord &record)
 
 QString problem(const SettingsRecord &record)
 {
-    static const QString keyBreakers = QStringLiteral(";=\"\r\n");
-    static const QString valueBreakers = QStringLiteral(";\"\r\n");
     for (qsizetype i = 0; i < record.count(); ++i) {
         const QString key = record.key(i);
         if (key.isEmpty())
             continue;
-        for (const QChar c : key)
-            if (keyBreakers.contains(c))
-                return QStringLiteral("The setting name \"%1\" holds %2, which the printer's stored "
-                                      "settings cannot hold.")
-                    .arg(key, describe(c));
-        const QString value = record.text(key);
-        for (const QChar c : value)
-            if (valueBreakers.contains(c))
-                return QStringLiteral("The setting \"%1\" holds %2, which the printer's stored "
-                                      "settings cannot hold. Please remove it and try again.")
-                    .arg(key, describe(c));
+        const QString keyFlaw = key.contains(u'=') ? describe(u'=') : valueFlaw(key);
+        if (!keyFlaw.isEmpty())
+            return QStringLiteral("The setting name \"%1\" holds %2, which the printer's stored "
+                                  "settings cannot hold.")
+                .arg(key, keyFlaw);
+        const QString flaw = valueFlaw(record.text(key));
+        if (!flaw.isEmpty())
+            return QStringLiteral("The setting \"%1\" holds %2, which the printer's stored "
+                                  "settings cannot hold. Please remove it and try again.")
+                .arg(key, flaw);
         const qsizetype bytes = pairOf(record, i).toUtf8().size();
         if (bytes + kLineOverhead > kMaxLineBytes)
             return QStringLiteral("The setting \"%1\" is too long to be stored: it takes %2 bytes, "

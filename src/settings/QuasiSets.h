@@ -14,6 +14,26 @@ inline constexpr int kMaxLineBytes = 255;
 // What a line needs besides its chunk: "*QuasiSet", up to three digits, ": " and quotes.
 inline constexpr int kLineOverhead = 16;
 
+// The texts the PPD's readers search for: the stored settings lines begin at every
+// "*QuasiSet" and the label sizes at the first "DefaultPageSize", so a value holding one
+// would change what is read back. Refused in any letter case.
+inline constexpr const char *kReaderKeywords[] = {"*QuasiSet", "DefaultPageSize"};
+
+// A control character or a line or paragraph separator.
+bool isControl(QChar c);
+
+// What in a value the stored settings cannot carry back unchanged, in words for the user
+// ("a semicolon", "a double quote", "a line break", "a control character", or the reader's
+// keyword in quotes); the empty text when there is nothing.
+QString valueFlaw(const QString &value);
+
+// The first of the reader's keywords the text holds, letter case ignored; empty when none.
+QString readerKeyword(const QString &text);
+
+// The explanation a typed field gives when its text holds a reader's keyword, in the style
+// of the name rule, e.g. field "printer location".
+QString keywordExplanation(const char *field);
+
 // The lines of a record; pairs are packed while a line stays within 255 bytes.
 QString make(const SettingsRecord &record);
 

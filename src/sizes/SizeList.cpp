@@ -117,6 +117,8 @@ QString addCustom(Editor &e, const QString &name, const QString &width, const QS
 {
     if (name.trimmed().isEmpty())
         return QStringLiteral("Please enter a name for this label size");
+    if (const QString flaw = LabelSize::nameFlaw(name); !flaw.isEmpty())
+        return QStringLiteral("Please enter a name without %1 for this label size").arg(flaw);
     if (width.trimmed().isEmpty())
         return QStringLiteral("Please enter a width for this label size");
     if (height.trimmed().isEmpty())

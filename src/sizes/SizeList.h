@@ -27,7 +27,7 @@ inline constexpr qint32 kLoadedPresetTag = 1;
 // Column of the "Default" marker.
 inline constexpr int kMarkerColumn = 3;
 // The largest width or height a custom size may have.
-inline constexpr double kMaxMM = 1000.0;
+inline constexpr double kMaxMM = LabelSize::kMaxMM;
 
 QString addOtherRow();       // "Add Other Label Size"
 QString defaultMarker();     // "Default"
@@ -63,7 +63,8 @@ void loadSizes(Editor &e);
 bool addPreset(Editor &e, int k);
 
 // Lists a custom size from the typed name (kept as typed), width and height. Returns the
-// message to show when the texts are refused (nothing changes then), else an empty text.
+// message to show when the texts are refused (nothing changes then), else an empty text. A
+// name the PPD cannot carry (LabelSize::nameFlaw) is refused.
 QString addCustom(Editor &e, const QString &name, const QString &width, const QString &height, bool mm);
 
 // Puts the marker on row `selected` alone and makes its size the default. Returns the message

@@ -48,6 +48,11 @@ bool apply(QLineEdit *field)
     const QString tidied = tidy(field->text());
     if (tidied != field->text())
         field->setText(tidied);
+    if (!QuasiSets::readerKeyword(tidied).isEmpty()) {
+        Notifier::dialog(QString::fromLatin1(kReservedTitle), QuasiSets::keywordExplanation("printer location"),
+                         {QStringLiteral("OK")}, field->window());
+        return false;
+    }
     if (!hasForbidden(tidied))
         return true;
     Notifier::dialog(QString::fromLatin1(kInvalidTitle), QString::fromLatin1(kInvalidExplanation),

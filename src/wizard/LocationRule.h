@@ -19,11 +19,14 @@ qsizetype maxBytes();
 // The location without control characters, cut (at a character's end) to maxBytes().
 QString tidy(const QString &location);
 
+inline constexpr const char *kReservedTitle = "Invalid location";
+
 // True when the location holds a character the stored settings cannot hold.
 bool hasForbidden(const QString &location);
 
 // Next's use of the rule on the location field: the field is tidied; ";" and double quotes
-// get the dialog and are then removed from the field. True when the field's text may be
+// get the dialog and are then removed from the field; a word the PPD's readers search for
+// gets its dialog and stays for the user to change. True when the field's text may be
 // stored; the caller stores it and goes on.
 bool apply(QLineEdit *field);
 

@@ -2,6 +2,7 @@
 
 #include "discovery/DeviceRows.h"
 #include "platform/Notifier.h"
+#include "settings/QuasiSets.h"
 
 #include <QLineEdit>
 
@@ -14,6 +15,8 @@ Verdict check(const QString &name)
     // The device popup pre-fills names through the same filter.
     if (Discovery::FilterName(name) != name)
         return Verdict::InvalidCharacters;
+    if (!QuasiSets::readerKeyword(name).isEmpty())
+        return Verdict::ReservedWord;
     return Verdict::Accepted;
 }
 
@@ -27,6 +30,10 @@ bool apply(QLineEdit *field)
         Notifier::dialog(QString::fromLatin1(kInvalidTitle), QString::fromLatin1(kInvalidExplanation),
                          {QStringLiteral("OK")}, field->window());
         field->setText(Discovery::FilterName(field->text()));
+        return false;
+    case Verdict::ReservedWord:
+        Notifier::dialog(QString::fromLatin1(kReservedTitle), QuasiSets::keywordExplanation("printer name"),
+                         {QStringLiteral("OK")}, field->window());
         return false;
     case Verdict::Accepted:
         break;

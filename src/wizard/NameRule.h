@@ -5,7 +5,8 @@
 class QLineEdit;
 
 // The rule a printer name passes before it is stored as Name (name page and alias page):
-// not blank, and only ASCII letters, digits, blanks, "@" and "-". The name is stored as
+// not blank, only ASCII letters, digits, blanks, "@" and "-", and none of the words the PPD's
+// readers search for (QuasiSets::kReaderKeywords). The name is stored as
 // typed, blanks around it included.
 namespace NameRule {
 
@@ -18,12 +19,16 @@ enum class Verdict {
     Accepted,
     Blank,               // nothing but white space
     InvalidCharacters,   // a character outside the allowed set
+    ReservedWord,        // a word the PPD's readers search for
 };
+
+inline constexpr const char *kReservedTitle = "Invalid name";
 
 Verdict check(const QString &name);
 
 // Next's use of the rule on a name field: a blank name gets its message, forbidden
-// characters the dialog and are then removed from the field. True when the field's text may
+// characters the dialog and are then removed from the field; a reserved word gets its dialog
+// and stays for the user to change. True when the field's text may
 // be stored; the caller stores it and goes on.
 bool apply(QLineEdit *field);
 

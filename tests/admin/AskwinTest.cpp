@@ -194,6 +194,25 @@ TEST_F(Askwin, BrokenRunnerDoesNotAcceptAnyPassword)
     }
 }
 
+// The runner reads one line: a right first line must not let the rest through.
+TEST_F(Askwin, PasswordWithALineBreakOrNulIsRefusedUntried)
+{
+    for (const QString &tail : {QString("\nrest"), QString("\rrest"), QString("\r\n"), QString(QChar(0)) + "x"}) {
+        showPrompt([&](askwin *w) {
+            typeAndPressOk(w, TestSupport::fixturePassword() + tail);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_FALSE(App::instance()->userPass.has_value());
+            EXPECT_FALSE(App::instance()->userName.has_value());
+            EXPECT_EQ(w->Label1()->text(), QString(askwin::kLineBreakText).replace(u'\r', u'\n'));
+            EXPECT_EQ(w->Label1()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+            typeAndPressOk(w, TestSupport::fixturePassword());
+        });
+        EXPECT_EQ(App::instance()->userPass, TestSupport::fixturePassword());
+        App::instance()->userPass.reset();
+        App::instance()->userName.reset();
+    }
+}
+
 TEST_F(Askwin, ReturnInTheNameFieldDoesNotPressOk)
 {
     showPrompt([&](askwin *w) {

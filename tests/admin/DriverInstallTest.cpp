@@ -391,12 +391,12 @@ TEST_F(EnableWriting, GivesTheFolderToTheLoginUserAndAdminGroup)
     DriverMod::enableWriting(ppds);
     EXPECT_EQ(FolderItem::owner(ppds), App::instance()->currentUser);
     EXPECT_EQ(FolderItem::group(ppds), "lpadmin");
-    EXPECT_EQ(FolderItem::permissions(ppds), "775");
-    EXPECT_EQ(FolderItem::permissions(ppds + "/Old.PPD"), "775");
+    EXPECT_EQ(FolderItem::permissions(ppds), "755") << "no group member may plant a file there";
+    EXPECT_EQ(FolderItem::permissions(ppds + "/Old.PPD"), "644");
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(log.commands(),
               (QStringList{"/bin/chown -R " + Shell::quote(App::instance()->currentUser + ":lpadmin") + " " + Shell::quote(ppds),
-                           "/bin/chmod -R 775 " + Shell::quote(ppds)}));
+                           "/bin/chmod -R u+rwX,go-w,go+rX " + Shell::quote(ppds)}));
 
     // Already right: no command at all.
     log.clear();

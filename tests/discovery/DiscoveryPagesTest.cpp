@@ -415,6 +415,27 @@ TEST_F(DiscoveryPages, TheNetworkFormChecksTheAddressBeforeItGoesOn)
     EXPECT_EQ(setting("Backend"), "tusb");
 }
 
+TEST_F(DiscoveryPages, TheNetworkFormRefusesTheReadersKeywordsBeforeTheCheck)
+{
+    nextOn(NetworkRow);
+    printer->PopupMenu5->setCurrentIndex(2);
+    printer->CheckBox1->setChecked(false);
+    const struct {
+        const char *address, *queue;
+    } cases[] = {{"127.0.0.1 DefaultPageSize: w1h1", "labels"}, {"127.0.0.1", "labels*QuasiSet9"}};
+    for (const auto &c : cases) {
+        printer->EditField5->setText(c.address);
+        printer->EditField6->setText(c.queue);
+        const qsizetype before = messages.texts().size();
+        pressNext4();
+        ASSERT_EQ(messages.texts().size(), before + 1) << c.address;
+        EXPECT_TRUE(messages.texts().back().startsWith("You may not use *QuasiSet or DefaultPageSize in the printer "));
+        EXPECT_EQ(page(), 4);
+        EXPECT_EQ(setting("Address"), "");
+        EXPECT_NE(setting("QueueName"), c.queue);
+    }
+}
+
 TEST_F(DiscoveryPages, RawIgnoresATypedPortAndKeepsItInTheAddress)
 {
     nextOn(NetworkRow);

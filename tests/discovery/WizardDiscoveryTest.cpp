@@ -81,4 +81,28 @@ TEST(WizardDiscovery, TheNetworkFormNeedsAnAddressAndAQueueUnlessDefault)
         EXPECT_EQ(NetworkFormProblem(c.address, c.useDefault, c.queue), QString(c.problem)) << c.address;
 }
 
+// Address and queue name are stored in the queue's settings and must read back as typed.
+TEST(WizardDiscovery, TheNetworkFormRefusesWhatTheStoredSettingsCannotCarry)
+{
+    const QString keywords = "You may not use *QuasiSet or DefaultPageSize in the printer ";
+    const QString characters = "You may not use ;, \" or control characters in the printer ";
+    const struct {
+        const char *address;
+        bool useDefault;
+        const char *queue;
+        QString problem;
+    } cases[] = {
+        {"10.0.0.5 DefaultPageSize: w1h1", true, "9100", keywords + "address"},
+        {"10.0.0.5*QuasiSet9", true, "9100", keywords + "address"},
+        {"10.0.0.5;x", true, "9100", characters + "address"},
+        {"10.0.0.5\tx", true, "9100", characters + "address"},
+        {"10.0.0.5", false, "q DefaultPageSize", keywords + "queue name"},
+        {"10.0.0.5", false, "*QuasiSet0", keywords + "queue name"},
+        {"10.0.0.5", true, "q\"x", characters + "queue name"},
+        {"10.0.0.5", false, "Printer_0", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NetworkFormProblem(c.address, c.useDefault, c.queue), c.problem) << c.address << " " << c.queue;
+}
+
 } // namespace

@@ -133,9 +133,12 @@ TEST_F(InstallOnCups, LpadminFailuresAreShownWithWhatCupsSaid)
     for (const auto &c : cases) {
         messages.emplace();
         setTexts({{"Connection", "USB"}, {"Address", "Anything"}, {"Backend", c.backend}});
+        // The PPD writer refuses a control character in any setting: the PPD is written
+        // under a plain name first, so lpadmin still gets to see the hostile one.
+        printerVars.set("Name", "Tv Generated");
+        ASSERT_TRUE(UtilityMod::MakePPD());
         printerVars.set("Name", c.name);
         queues << UtilityMod::queueNameFor(c.name);
-        ASSERT_TRUE(UtilityMod::MakePPD());
         if (c.ppd)
             printerVars.set("PPDLoc", c.ppd);
         EXPECT_FALSE(Installprinter(1, true)) << c.name;

@@ -255,16 +255,26 @@ TEST_F(QueueInstaller, LpadminErrorsLeaveOutTheDeprecationWarnings)
 }
 
 // Hostile names, locations, addresses, URIs and paths stay single arguments: a stand-in
-// lpadmin records what it was given, and the marker file never appears.
+// lpadmin records what it was given, argument by argument, and the marker file never
+// appears. The marker's path holds no blank, so the payload's commands would reach it,
+// as the raw control run shows.
 TEST_F(QueueInstaller, HostileValuesStayArguments)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(QDir::tempPath() + "/tolvane-inject-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
     const QString marker = dir.filePath("marker");
+    ASSERT_FALSE(marker.contains(u' '));
     const QString argsFile = dir.filePath("args");
     TestSupport::writeFile(dir.filePath("bin/lpadmin"),
                            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ARGS_FILE\"\n", 0755);
     const QString attack = "x'; touch " + marker + "; echo '$(touch " + marker + ")`touch " + marker + "`\"; touch "
                            + marker + "; \"";
+
+    QProcess control;
+    control.start("/bin/sh", {"-c", "true " + attack});
+    ASSERT_TRUE(control.waitForFinished());
+    ASSERT_TRUE(QFile::exists(marker)) << "the payload must run when pasted unquoted";
+    QFile::remove(marker);
 
     for (qint32 code = 1; code <= 5; ++code) {
         SetUp();
@@ -294,21 +304,20 @@ TEST_F(QueueInstaller, HostileValuesStayArguments)
 
         QStringList args = QString::fromUtf8(TestSupport::readFile(argsFile)).split('\n');
         args.removeLast();
-        ASSERT_GE(args.size(), 4) << code;
-        EXPECT_EQ(args.at(0), "-p");
-        EXPECT_EQ(args.at(1), plan.queueName);
+        const QString name = printerVars.text("Name").trimmed();
+        const QString location = printerVars.text("Location").trimmed();
+        const QString ppd = "/P " + attack + ".PPD";
+        QStringList expected;
         if (code == 1 || code == 5) {
-            EXPECT_EQ(args.at(3), plan.deviceUri) << code;
-            EXPECT_EQ(args.at(5), printerVars.text("Location").trimmed()) << code;
-            EXPECT_EQ(args.at(9), plan.displayName) << code;
+            expected = {"-p", plan.queueName, "-v", plan.deviceUri, "-L", location, "-P", ppd,
+                        "-D", plan.displayName, "-o", "printer-is-shared=false", "-E"};
         } else {
-            EXPECT_EQ(args.at(3), printerVars.text("Name").trimmed()) << code;
-            EXPECT_EQ(args.last(), (code == 2 ? "lpd://" : code == 3 ? "ipp://" : "socket://")
-                                       + printerVars.text("Address") + "/"
-                                       + (code == 4 ? QString() : printerVars.text("QueueName")))
-                << code;
+            const QString uri = (code == 2 ? "lpd://" : code == 3 ? "ipp://" : "socket://")
+                                + printerVars.text("Address") + "/"
+                                + (code == 4 ? QString() : printerVars.text("QueueName"));
+            expected = {"-p", plan.queueName, "-D", name, "-L", location, "-P", ppd, "-E", "-v", uri};
         }
-        EXPECT_TRUE(args.contains("/P " + attack + ".PPD")) << code;
+        EXPECT_EQ(args, expected) << "code " << code;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -133,15 +134,31 @@ TEST(TestLabelCommand, ShapeAndQuoting)
               "lpr -P 'Shipping' -o 'com.apple.print.PageToPaperMappingMediaName=w288h432'  -o 'PageSize=w288h432'"
               "  -o 'media=w288h432' '/Library/Application Support/Tolvane/picTmp.jpg'");
 
-    QTemporaryDir dir;
+    // The marker's path holds no blank, so an injected command would reach it.
+    QTemporaryDir dir(QDir::tempPath() + "/tolvane-inject-XXXXXX");
+    ASSERT_TRUE(dir.isValid());
     const QString marker = dir.filePath("marker");
+    ASSERT_FALSE(marker.contains(u' '));
     const QString hostile = "Q'; touch " + marker + "; '$(touch " + marker + ")";
-    const QString command = UtilityMod::testLabelCommand(hostile, "tolExtrac", "/tmp/a'b $(touch " + marker + ").pdf");
+    const QString file = "/tmp/a'b $(touch " + marker + ").pdf";
+
+    QProcess control;
+    control.start("/bin/sh", {"-c", "true " + hostile});
+    ASSERT_TRUE(control.waitForFinished());
+    ASSERT_TRUE(QFile::exists(marker)) << "the payload must run when pasted unquoted";
+    QFile::remove(marker);
+
+    const QString command = UtilityMod::testLabelCommand(hostile, "tolExtrac", file);
+    const QString argsFile = dir.filePath("args");
     QProcess sh;
-    sh.start("/bin/sh", {"-c", "lpr() { :; }; " + command});
+    sh.start("/bin/sh", {"-c", "lpr() { for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + argsFile + "'; }; " + command});
     ASSERT_TRUE(sh.waitForFinished());
     EXPECT_EQ(sh.exitCode(), 0) << command.toStdString();
     EXPECT_FALSE(QFile::exists(marker)) << command.toStdString();
+    QStringList args = QString::fromUtf8(TestSupport::readFile(argsFile)).split('\n');
+    args.removeLast();
+    EXPECT_EQ(args, (QStringList{"-P", hostile, "-o", "com.apple.print.PageToPaperMappingMediaName=tolExtrac", "-o",
+                                 "PageSize=tolExtrac", "-o", "media=tolExtrac", file}));
 }
 
 class PrintTestLabel : public InstallFixture

@@ -109,10 +109,52 @@ TEST_F(Reader, PageSizeEntries)
                       "*CloseUI: *PageSize\r\n"
                       "*PageSize w9h9/After the group:  \"<</PageSize[9 9]/ImagingBBox null>>setpagedevice\"\r");
     ASSERT_EQ(getprinteroptions("Q", "", false), 0);
-    EXPECT_EQ(sizeNames(), QStringList({"4 w144h72", "Label w288h432", "Tall w144h720"}));
+    // A name runs to its ":" and may hold "/"; only the tolExtrac keyword is the extraction
+    // choice; the default is the entry whose keyword is the default's, not one containing it.
+    EXPECT_EQ(sizeNames(), QStringList({"4/6 label w144h72", "Label w288h432", "Tall w144h720", "My TOLEXTRAC size w1h1"}));
     EXPECT_DOUBLE_EQ(UtilityMod::sizes.at(1)->WidthMM(), 101.6);
     EXPECT_DOUBLE_EQ(UtilityMod::sizes.at(1)->HeightMM(), 152.4);
-    EXPECT_EQ(UtilityMod::defaultSizeIndex, 0) << "the entry whose keyword is the default, not one holding it";
+    EXPECT_EQ(UtilityMod::defaultSizeIndex, 0);
+}
+
+// The shipped presets hold "/": they come back whole, with their numbers.
+TEST_F(Reader, PresetNamesWithSlashesReadBackWhole)
+{
+    UtilityMod::SetDefaultLabelSizes();
+    UtilityMod::sizes = UtilityMod::defaultSizes;
+    UtilityMod::printerVars.set("Name", "Presets");
+    ASSERT_TRUE(UtilityMod::MakePPD());
+    const QStringList writtenSizes = sizeNames();
+    ASSERT_TRUE(writtenSizes.join("|").contains("Label 1/2 x 1/4 inches 12.5 x 6.25 mm")) << writtenSizes.join("|").toStdString();
+    UtilityMod::sizes.clear();
+    ASSERT_EQ(getprinteroptions("Presets", "", false), 0);
+    EXPECT_EQ(sizeNames(), writtenSizes);
+}
+
+// Numbers past what a label can be would not fit a whole number of points: such a size
+// is left out and the user is told; the rest reads back.
+TEST_F(Reader, SizesOutOfRangeAreLeftOutWithAMessage)
+{
+    const QString entry = "*PageSize %1/%2:               \"<</PageSize[%3 %4]/ImagingBBox null>>setpagedevice\"\r";
+    writePPD("R.PPD", "*QuasiSet0: \"Name=R;\"\r*DefaultPageSize: w144h72\r"
+                          + entry.arg("w144h72", "Fine", "144", "72")
+                          + entry.arg("w2835h72", "Largest", "2835", "72")
+                          + entry.arg("wXh1", "Huge", "99999999999", "72")
+                          + entry.arg("wXh2", "Long", "72", QString(300, u'9'))
+                          + entry.arg("wXh3", "Over", "2836", "72")
+                          + "*CloseUI: *PageSize\r");
+    ASSERT_EQ(getprinteroptions("R", "", false), 0);
+    EXPECT_EQ(sizeNames(), QStringList({"Fine w144h72", "Largest w2835h72"}));
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts().at(0).endsWith("left out: Huge, Long, Over")) << messages->texts().at(0).toStdString();
+
+    messages.emplace();
+    const QString lines = "*QuasiSet0: \"Name=S;\"\r\r\rFine!-!2!-!1\rHuge!-!" + QString(300, u'9')
+                          + "!-!1\rNegative!-!-2!-!1\rEdge!-!39.37!-!1\r";
+    ASSERT_EQ(getprinteroptions("", lines, true), 0);
+    EXPECT_EQ(sizeNames(), QStringList({"Fine w144h72", "Edge w2835h72"}));
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts().at(0).endsWith("left out: Huge, Negative")) << messages->texts().at(0).toStdString();
 }
 
 TEST_F(Reader, QueuesLoadedOneAfterAnotherMergeIntoTheRecord)

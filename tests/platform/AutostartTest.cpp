@@ -50,6 +50,37 @@ TEST_F(AutostartTest, LoadWritesAnEntryThatRunsTheAgentsProgram)
     EXPECT_EQ(agent.arguments, (QStringList{root("/Library/Helpers/My Helper"), "--mode=a \"b\" $HOME 50%", "back\\slash"}));
 }
 
+// A full disk keeps the entry that was there and load says it failed.
+TEST_F(AutostartTest, AFullDiskKeepsTheOldEntry)
+{
+    const QString entryPath = Autostart::entryPath("com.example.agent");
+    TestSupport::SmallDisk disk(QFileInfo(entryPath).absolutePath(), 16);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    TestSupport::writeFile(entryPath, "[Desktop Entry]\nName=old\n");
+    disk.fill();
+    TestSupport::writeFile(plist, agentPlist("com.example.agent", {"/bin/true"}));
+    EXPECT_FALSE(Autostart::load(plist));
+    EXPECT_EQ(TestSupport::readFile(entryPath), "[Desktop Entry]\nName=old\n");
+    EXPECT_EQ(QDir(QFileInfo(entryPath).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{".filler", "com.example.agent.desktop"}));
+}
+
+TEST_F(AutostartTest, ALinkAtTheEntrysPlaceIsReplacedNotFollowed)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("victim");
+    TestSupport::writeFile(target, "precious");
+    const QString entryPath = Autostart::entryPath("com.example.agent");
+    QDir().mkpath(QFileInfo(entryPath).absolutePath());
+    ASSERT_TRUE(QFile::link(target, entryPath));
+    TestSupport::writeFile(plist, agentPlist("com.example.agent", {"/bin/true"}));
+    ASSERT_TRUE(Autostart::load(plist));
+    EXPECT_FALSE(QFileInfo(entryPath).isSymLink());
+    EXPECT_TRUE(TestSupport::readFile(entryPath).startsWith("[Desktop Entry]"));
+    EXPECT_EQ(TestSupport::readFile(target), "precious");
+}
+
 TEST_F(AutostartTest, UnloadRemovesTheEntryEvenWithoutItsPlist)
 {
     TestSupport::writeFile(plist, agentPlist("com.example.agent", {"/bin/true"}));

@@ -170,6 +170,11 @@ TEST_F(Writer, RefusedRecordsWriteNothing)
         {"Address", "a\"b", "\"Address\" holds a double quote"},
         {"Location", QString(250, u'x'), "\"Location\" is too long"},
         {"Name", "../../x", "cannot name a PPD file"},
+        {"Location", "Shelf DefaultPageSize: w1h1", "\"Location\" holds \"DefaultPageSize\""},
+        {"Location", "Shelf *QuasiSet9: x", "\"Location\" holds \"*QuasiSet\""},
+        {"QueueName", "q *quasiset", "\"QueueName\" holds \"*QuasiSet\""},
+        {"Address", "host\tx", "\"Address\" holds a control character"},
+        {"Name", "My DefaultPageSize", "\"Name\" holds \"DefaultPageSize\""},
     };
     for (const auto &c : cases) {
         SettingsFixture::reset();
@@ -198,15 +203,101 @@ TEST_F(Writer, OverlongSizeNameIsRefused)
     EXPECT_TRUE(folderEntries().isEmpty());
 }
 
-TEST_F(Writer, OverlongGeneratedLineIsRefused)
+// CUPS takes lines of up to 255 bytes: *ModelName: "<make> <model>" is 13 + make + 1 + model + 1.
+TEST_F(Writer, AGeneratedLineOf255BytesIsWrittenAnd256Refused)
 {
-    useTemplate("*ModelName: \"@!MAKE @!MODEL\"\n");
-    UtilityMod::printerVars.set("Make", QString(121, u'k'));
-    UtilityMod::printerVars.set("Model", QString(120, u'm'));
+    const struct {
+        int makeLength;
+        bool written;
+    } cases[] = {{120, true}, {121, false}};
+    for (const auto &c : cases) {
+        SettingsFixture::reset();
+        TestSupport::holdFixtureCredentials();
+        QFile::remove(ppdPath("MyPrinter.PPD"));
+        useTemplate("*ModelName: \"@!MAKE @!MODEL\"\n");
+        UtilityMod::printerVars.set("Name", "My Printer");
+        UtilityMod::printerVars.set("Make", QString(c.makeLength, u'k'));
+        UtilityMod::printerVars.set("Model", QString(120, u'm'));
+        messages.emplace();
+        EXPECT_EQ(UtilityMod::MakePPD(), c.written) << c.makeLength;
+        if (c.written) {
+            EXPECT_TRUE(messages->texts().isEmpty());
+            EXPECT_EQ(written().toUtf8().size(), 255 + 1);
+        } else {
+            ASSERT_EQ(messages->texts().size(), 1);
+            EXPECT_TRUE(messages->texts().at(0).contains("longer than the 255 bytes"));
+            EXPECT_TRUE(folderEntries().isEmpty());
+        }
+    }
+}
+
+// A pasted size name keeps its line breaks; written as they stand they would add
+// lines such as *cupsFilter2 that lpadmin accepts into the queue's PPD.
+TEST_F(Writer, SizeNamesThePPDCannotCarryAreRefused)
+{
+    const char *names[] = {"Label\r*cupsFilter2: \"application/pdf application/vnd.cups-raw 0 -\"",
+                           "Label\nx", "4\" x 6\"", "Label: big", "Bell\x07", "Shelf DefaultPageSize"};
+    for (const char *name : names) {
+        SettingsFixture::reset();
+        TestSupport::holdFixtureCredentials();
+        useTemplate("@!!QUASISECT@!SIZES1");
+        UtilityMod::printerVars.set("Name", "My Printer");
+        addSize("Good", 2, 1);
+        addSize(name, 2, 1);
+        messages.emplace();
+        EXPECT_FALSE(UtilityMod::MakePPD()) << name;
+        ASSERT_EQ(messages->texts().size(), 1) << name;
+        EXPECT_TRUE(messages->texts().at(0).startsWith("The label size name \"")) << messages->texts().at(0).toStdString();
+        EXPECT_TRUE(folderEntries().isEmpty()) << name;
+    }
+}
+
+// The disk fills while the PPD is written: the old file stays whole, nothing is left
+// behind, the failure is told and PPDLoc is not set, so no queue gets a cut PPD.
+TEST_F(Writer, AFullDiskKeepsTheOldFileAndReportsTheFailure)
+{
+    TestSupport::SmallDisk disk(root(kFolder), 32);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot().toStdString();
+    const QByteArray old = "*PPD-Adobe: \"4.3\"\n*% the old PPD\n";
+    TestSupport::writeFile(ppdPath("MyPrinter.PPD"), old);
+    QString big;
+    for (int i = 0; i < 2000; ++i)
+        big += QString("*%% line %1 of a long template @!MAKE\n").arg(i);
+    useTemplate(big);
+    UtilityMod::printerVars.set("PPDLoc", "/earlier.PPD");
     EXPECT_FALSE(UtilityMod::MakePPD());
     ASSERT_EQ(messages->texts().size(), 1);
-    EXPECT_TRUE(messages->texts().at(0).contains("longer than the 255 bytes"));
-    EXPECT_TRUE(folderEntries().isEmpty());
+    EXPECT_TRUE(messages->texts().at(0).startsWith("Could not write the PPD file")) << messages->texts().at(0).toStdString();
+    EXPECT_TRUE(messages->texts().at(0).contains("No space left on device")) << messages->texts().at(0).toStdString();
+    EXPECT_EQ(TestSupport::readFile(ppdPath("MyPrinter.PPD")), old);
+    EXPECT_EQ(folderEntries(), QStringList{"MyPrinter.PPD"}) << "no temporary file is left behind";
+    EXPECT_EQ(UtilityMod::printerVars.text("PPDLoc"), "/earlier.PPD");
+
+    // Once there is room the same record is written.
+    useTemplate("small @!MAKE");
+    EXPECT_TRUE(UtilityMod::MakePPD());
+    EXPECT_EQ(written(), "small " + UtilityMod::printerVars.text("Make"));
+}
+
+// A link planted where the PPD belongs is replaced by the file, never written through.
+TEST_F(Writer, APlantedLinkIsReplacedNotFollowed)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("victim");
+    TestSupport::writeFile(target, "precious");
+    const QString dangling = elsewhere.filePath("created-outside");
+    useTemplate("ppd @!MAKE");
+    for (const QString &linkTo : {target, dangling}) {
+        QFile::remove(ppdPath("MyPrinter.PPD"));
+        ASSERT_TRUE(QFile::link(linkTo, ppdPath("MyPrinter.PPD")));
+        ASSERT_TRUE(UtilityMod::MakePPD()) << linkTo.toStdString();
+        const QFileInfo info(ppdPath("MyPrinter.PPD"));
+        EXPECT_FALSE(info.isSymLink()) << linkTo.toStdString();
+        EXPECT_TRUE(written().startsWith("ppd "));
+        EXPECT_EQ(TestSupport::readFile(target), "precious");
+        EXPECT_FALSE(QFileInfo::exists(dangling));
+    }
 }
 
 TEST_F(Writer, MissingTemplateWritesNothingAndIsNotRetried)
@@ -259,7 +350,7 @@ TEST_F(Writer, TheFolderIsMadeWritableWithAdministratorRights)
     ASSERT_TRUE(UtilityMod::MakePPD());
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(root(kFolder)).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0775u);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
 
     ::chmod(QFile::encodeName(root(kFolder)).constData(), 0700);
     App::instance()->userPass = QStringLiteral("wrong");
@@ -296,6 +387,8 @@ TEST_F(Writer, ShippedTemplateHoldsItsMarkers)
     EXPECT_FALSE(t.contains("*QuasiSet"));
     EXPECT_FALSE(t.contains("DefaultPageSize"));
     EXPECT_TRUE(t.contains("@!SIZES1*CloseUI: *PageSize"));
+    // After the group: no stored value can come before its default line.
+    EXPECT_GT(t.indexOf("@!!QUASISECT"), t.indexOf("@!SIZES1*CloseUI: *PageSize"));
     EXPECT_TRUE(t.contains("*cupsFilter: \"application/vnd.cups-raster 0 @!FILTERLOC\""));
 }
 

@@ -259,6 +259,35 @@ TEST_F(SizeListRules, CustomSizesTheListRefuses)
     }
 }
 
+// A pasted name keeps its line breaks: they would add lines of their own to the PPD.
+TEST_F(SizeListRules, NamesThePPDCannotCarryAreRefused)
+{
+    const struct {
+        QString name;
+        const char *what;
+    } cases[] = {
+        {"Label\r*cupsFilter2: \"application/pdf application/vnd.cups-raw 0 -\"", "a line break"},
+        {"Label\nmore", "a line break"},
+        {"Tab\there", "a control character"},
+        {QString("Bell") + QChar(7), "a control character"},
+        {QString("Sep") + QChar(0x2028), "a control character"},
+        {"4\" x 6\"", "a double quote"},
+        {"Label: big", "a colon"},
+        {"Shelf DefaultPageSize w1h1", "\"DefaultPageSize\""},
+        {"x *quasiset9 y", "\"*QuasiSet\""},
+    };
+    for (const auto &c : cases) {
+        Editor e = offered();
+        EXPECT_EQ(SizeList::addCustom(e, c.name, "50", "25", true),
+                  QString("Please enter a name without %1 for this label size").arg(c.what))
+            << c.name.toStdString();
+        EXPECT_TRUE(UtilityMod::sizes.isEmpty());
+    }
+    Editor e = offered();
+    EXPECT_EQ(SizeList::addCustom(e, "Half 1/2 x 1/4 (tolExtrac)", "50", "25", true), QString())
+        << "\"/\" stays allowed, as the presets use it";
+}
+
 TEST_F(SizeListRules, CustomMeasuresUpToTheLimitAreTaken)
 {
     const struct {

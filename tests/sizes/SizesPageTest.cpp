@@ -131,6 +131,24 @@ TEST_F(SizesPageTest, EmptyFieldsAreReportedOneByOneInTheirOrder)
     EXPECT_TRUE(UtilityMod::sizes.isEmpty());
 }
 
+TEST_F(SizesPageTest, ANameWithAReadersKeywordIsRefusedWithItsMessage)
+{
+    for (const char *name : {"Shelf DefaultPageSize: w1h1", "Shelf *QuasiSet9 x"}) {
+        click(page->custsizebut);
+        page->sizNameFld->setText(name);
+        page->widTxt->setText("50");
+        page->heiTxt->setText("25");
+        messages.emplace();
+        click(page->sizeAddBtn);
+        ASSERT_EQ(messages->texts().size(), 1) << name;
+        EXPECT_TRUE(messages->texts().at(0).startsWith("Please enter a name without ")) << name;
+        EXPECT_TRUE(inCustomMode());
+        EXPECT_EQ(page->sizNameFld->text(), name) << "left for the user to change";
+        EXPECT_EQ(page->sizesLst->rowCount(), 0);
+        click(page->sizeCancelBtn);
+    }
+}
+
 TEST_F(SizesPageTest, ACustomSizeIsAddedAndThePageGoesBackToThePresets)
 {
     page->sizesPop->setCurrentIndex(page->sizesPop->count() - 1);   // "Add Other Label Size"

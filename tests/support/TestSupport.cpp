@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -115,6 +118,32 @@ QStringList CapturedMessages::texts() const
     for (const auto &s : m_shown)
         out << s.text;
     return out;
+}
+
+SmallDisk::SmallDisk(const QString &folder, int kilobytes)
+    : m_folder(folder)
+{
+    QDir().mkpath(folder);
+    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0755";
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) != 0)
+        m_whyNot = QStringLiteral("cannot mount a small tmpfs here (%1); a full disk needs root")
+                       .arg(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted())
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+}
+
+void SmallDisk::fill() const
+{
+    QFile filler(m_folder + QStringLiteral("/.filler"));
+    if (!filler.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
 }
 
 void writeFile(const QString &path, const QByteArray &content, int mode)

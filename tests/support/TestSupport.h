@@ -79,6 +79,27 @@ private:
     int m_answer;
 };
 
+// A small tmpfs mounted over a folder (made if missing) for as long as it lives, to fill
+// a disk on purpose; unmounted on destruction. Mounting needs root: where it fails,
+// whyNot() says why (a test then skips with that reason).
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &folder, int kilobytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_whyNot.isEmpty(); }
+    QString whyNot() const { return m_whyNot; }
+    // Fills what is left of the disk with a file of its own.
+    void fill() const;
+
+private:
+    QString m_folder;
+    QString m_whyNot;
+};
+
 // Writes a file (making its folder), optionally with a mode.
 void writeFile(const QString &path, const QByteArray &content, int mode = -1);
 QByteArray readFile(const QString &path);

@@ -29,6 +29,9 @@ TEST_F(NameRuleTest, Verdicts)
         {"B\u00fcro 1", V::InvalidCharacters},
         {"a\tb", V::InvalidCharacters},
         {"###", V::InvalidCharacters},
+        {"DefaultPageSize", V::ReservedWord},
+        {"My defaultPAGEsize 2", V::ReservedWord},
+        {"Default Page Size", V::Accepted},
     };
     for (const auto &[name, verdict] : cases)
         EXPECT_EQ(NameRule::check(name), verdict) << name.toStdString();

@@ -159,6 +159,38 @@ TEST_F(PagesTest, NamePageStoresOnlyANameThatPassesTheRule)
     EXPECT_EQ(page(), locationPage);
 }
 
+// The PPD's readers find the sizes at the first "DefaultPageSize" and a stored settings
+// line at every "*QuasiSet": no typed name or location may hold either.
+TEST_F(PagesTest, TypedFieldsRefuseTheReadersKeywords)
+{
+    const struct {
+        int page;
+        const char *field, *next, *key, *text, *explanation;
+    } cases[] = {
+        {namePage, "EditField3", "nextBtn7", "Name", "Shelf DefaultPageSize",
+         "You may not use *QuasiSet or DefaultPageSize in the printer name"},
+        {aliasPage, "nameFld2", "nextBtn12", "Name", "Shelf defaultpagesize",
+         "You may not use *QuasiSet or DefaultPageSize in the printer name"},
+        {locationPage, "EditField4", "nextBtn8", "Location", "Shelf DefaultPageSize: w1h1",
+         "You may not use *QuasiSet or DefaultPageSize in the printer location"},
+        {locationPage, "EditField4", "nextBtn8", "Location", "Shelf *QuasiSet9: x",
+         "You may not use *QuasiSet or DefaultPageSize in the printer location"},
+    };
+    for (const auto &c : cases) {
+        UtilityMod::printerVars.set(c.key, "Earlier");
+        showPage(c.page);
+        auto *field = control<QLineEdit>(c.field);
+        field->setText(c.text);
+        messages.emplace();
+        click(c.next);
+        ASSERT_EQ(messages->shown().size(), 1u) << c.text;
+        EXPECT_EQ(messages->shown().at(0).explanation, c.explanation) << c.text;
+        EXPECT_EQ(field->text(), c.text) << "left for the user to change";
+        EXPECT_EQ(UtilityMod::printerVars.text(c.key), "Earlier") << c.text;
+        EXPECT_EQ(page(), c.page) << c.text;
+    }
+}
+
 TEST_F(PagesTest, LocationPageStoresAnyTidyLocation)
 {
     showPage(locationPage);

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of tests/fuzz with clang's libFuzzer (ASan and UBSan) into
+# build-fuzz/ and runs each for FUZZ_SECONDS (default 5) on a copy of its corpus.
+# New crashes are written to build-fuzz/crashes/. Without clang it says so and stops.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ is not installed; test_fuzz runs the targets over the corpus instead"
+  exit 0
+fi
+
+seconds=${FUZZ_SECONDS:-5}
+build=${FUZZ_BUILD_DIR:-build-fuzz}
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DTOLVANE_SANITIZE=ON -DTOLVANE_TESTS=ON -DTOLVANE_FUZZ=ON "${launcher[@]}" >/dev/null
+cmake --build "$build" --parallel "${FUZZ_JOBS:-$(nproc)}" --target fuzz_settings_reader fuzz_size_lines
+
+mkdir -p "$build/crashes"
+export ASAN_OPTIONS=detect_leaks=0
+for pair in settings_reader:settings-reader size_lines:size-lines; do
+  target=${pair%%:*}
+  corpus=${pair##*:}
+  work="$build/corpus/$corpus"
+  mkdir -p "$work"
+  cp -n tests/fuzz/corpus/"$corpus"/* "$work"/
+  echo "fuzz: $target for ${seconds}s"
+  "$build/bin/fuzz_$target" -max_total_time="$seconds" -max_len=8192 \
+    -artifact_prefix="$build/crashes/$target-" "$work"
+done

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces a settings file whole, or not at all. The bytes go to a new file of the same
+// folder (created exclusively), every write, the sync and the close are checked, and only
+// then is it renamed over the path: a full disk keeps the old file. The rename replaces a
+// symbolic link standing at the path itself, so nothing is ever written through a link.
+namespace SafeFile {
+
+// True once the file holds exactly `bytes` (mode 0644). On failure the path is as it was,
+// no temporary file is left, and *error (when given) says why in the system's words.
+[[nodiscard]] bool replace(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+} // namespace SafeFile

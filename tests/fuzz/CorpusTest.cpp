@@ -1,0 +1,43 @@
+// The fuzz targets over the corpus kept in the tree: the inputs that found the readers'
+// faults and a few ordinary files. Built everywhere; libFuzzer runs the same targets
+// where clang is there (scripts/fuzz.sh).
+#include "FuzzTargets.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList corpus(const char *target)
+{
+    const QDir dir(QStringLiteral(TOLVANE_FUZZ_CORPUS_DIR "/") + QLatin1String(target));
+    QStringList files;
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+    return files;
+}
+
+void runCorpus(const char *target, QString (*fuzz)(const QByteArray &))
+{
+    const QStringList files = corpus(target);
+    ASSERT_GE(files.size(), 3) << "the corpus of " << target << " is missing";
+    for (const QString &path : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        EXPECT_EQ(fuzz(file.readAll()), QString()) << path.toStdString();
+    }
+}
+
+TEST(FuzzCorpus, SettingsReader)
+{
+    runCorpus("settings-reader", FuzzTargets::settingsReader);
+}
+
+TEST(FuzzCorpus, SizeLines)
+{
+    runCorpus("size-lines", FuzzTargets::sizeLines);
+}
+
+} // namespace
