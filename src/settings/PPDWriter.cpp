@@ -13,7 +13,7 @@
 #include "settings/UtilityMod.h"
 
 #include <QFile>
-#include <QRegularExpression>
+#include <QHash>
 #include <QSaveFile>
 
 #include <cmath>
@@ -128,11 +128,39 @@ const QLatin1String kSupportLoc("/Library/Printers/Tolvane");
 const QLatin1String kFilterFolder("/Library/Printers/Tolvane/Filters/");
 const QLatin1String kUtilityFolder("/Library/Printers/Tolvane/Utility/");
 
-// The settings section stands in the text under this token until every marker step
-// has run, so a stored value that happens to hold a marker reads back as typed.
-QString quasiSectionToken()
+// The settings section and the size lists stand in the text under tokens until every
+// marker step has run: a stored value or a size name that happens to hold a marker reads
+// back as typed, and the marker steps scan only the template, whatever the number of sizes.
+const QChar kTokenOpen(0xFDD0);
+const QChar kTokenClose(0xFDD1);
+
+QString token(const char *name)
 {
-    return QString(QChar(0xFDD0)) + QLatin1String("QUASISECT") + QChar(0xFDD1);
+    return kTokenOpen + QLatin1String(name) + kTokenClose;
+}
+
+// Puts each token's text in its place in one pass over the document.
+QString fillTokens(const QString &doc, const QHash<QString, QString> &texts)
+{
+    QString out;
+    qsizetype reserve = doc.size();
+    for (const QString &text : texts)
+        reserve += text.size();
+    out.reserve(reserve);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = doc.indexOf(kTokenOpen, from);
+        const qsizetype close = open < 0 ? -1 : doc.indexOf(kTokenClose, open + 1);
+        if (close < 0)
+            break;
+        const auto text = texts.constFind(doc.mid(open, close + 1 - open));
+        out += QStringView(doc).mid(from, (text == texts.cend() ? close + 1 : open) - from);
+        if (text != texts.cend())
+            out += *text;
+        from = close + 1;
+    }
+    out += QStringView(doc).mid(from);
+    return out;
 }
 
 bool fail(const QString &why)
@@ -143,9 +171,18 @@ bool fail(const QString &why)
 
 QString tooLongLine(const QString &doc)
 {
-    for (const QString &line : doc.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
-        if (line.toUtf8().size() > QuasiSets::kMaxLineBytes)
-            return line;
+    const QStringView text(doc);
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        const QStringView line = text.mid(start, end - start);
+        // A character takes at most three UTF-8 bytes: shorter lines need no encoding.
+        if (line.size() * 3 > QuasiSets::kMaxLineBytes && line.toUtf8().size() > QuasiSets::kMaxLineBytes)
+            return line.toString();
+        start = end + 1;
+    }
     return {};
 }
 
@@ -214,7 +251,7 @@ bool MakePPD()
     replaceMarker(doc, QStringLiteral("@!VERSION"), QCoreApplication::applicationVersion());
     replaceMarker(doc, QStringLiteral("@!PRNAME"), PPDFileName(printerName));
     const QString quasiSection = MakeQuasiSets(); // the record as it stands before this run
-    replaceMarker(doc, QStringLiteral("@!!QUASISECT"), quasiSectionToken());
+    replaceMarker(doc, QStringLiteral("@!!QUASISECT"), token("QUASISECT"));
     replaceMarker(doc, QStringLiteral("@!SUPPORTLOC"), Paths::system(kSupportLoc));
     replaceMarker(doc, QStringLiteral("@!MAKE"), r.text(QStringLiteral("Make")));
     replaceMarker(doc, QStringLiteral("@!MODEL"), r.text(QStringLiteral("Model")));
@@ -239,10 +276,12 @@ bool MakePPD()
     replaceMarker(doc, QStringLiteral("@!!RESOLUTIONS"), MakeDPIs(r.text(dpiOpts)));
     replaceMarker(doc, QStringLiteral("@!THERMALTYPE"),
                   r.flag(QStringLiteral("Ribbon")) ? QStringLiteral("1") : QStringLiteral("0"));
-    replaceMarker(doc, QStringLiteral("@!SIZES1"), MakeSizes(1));
-    replaceMarker(doc, QStringLiteral("@!SIZES2"), MakeSizes(2));
-    replaceMarker(doc, QStringLiteral("@!SIZES3"), MakeSizes(3));
-    replaceMarker(doc, QStringLiteral("@!SIZES4"), MakeSizes(4));
+    QHash<QString, QString> tokens{{token("QUASISECT"), quasiSection}};
+    for (qint32 kind = 1; kind <= 4; ++kind) {
+        const QByteArray name = "SIZES" + QByteArray::number(kind);
+        replaceMarker(doc, QLatin1String("@!") + QLatin1String(name), token(name.constData()));
+        tokens.insert(token(name.constData()), MakeSizes(kind));
+    }
     replaceMarker(doc, QStringLiteral("@!DEFEDGE"), r.text(QStringLiteral("defEdge")));
 
     PPDSteps::fillRangeOptions(doc, r);
@@ -250,7 +289,7 @@ bool MakePPD()
     PPDSteps::fillExtraction(doc, r);
     PPDSteps::fillDeviceOptionsTail(doc, r);
     replaceMarker(doc, QStringLiteral("@!speOpts"), PPDSteps::specialOptions(r));
-    doc.replace(quasiSectionToken(), quasiSection);
+    doc = fillTokens(doc, tokens);
 
     const QString longLine = tooLongLine(doc);
     if (!longLine.isEmpty())

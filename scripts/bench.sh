@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Times start-up, queue creation, USB discovery, the PPD writer and the listing parse
+# against the floor of the same work, side by side in one run (median of alternating
+# runs), and prints the ratios. Builds RelWithDebInfo into build-bench/ and starts a
+# private cupsd of its own. Not a test: run it on a quiet machine.
+# Usage: scripts/bench.sh [--runs N] [--only TEXT]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh >/dev/null
+
+build=${BENCH_BUILD_DIR:-build-bench}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=ON >/dev/null
+cmake --build "$build" --parallel "${BENCH_JOBS:-3}" --target TolvaneUtility tolvane_resources tolvane-bench bench-window >/dev/null
+
+work=$(mktemp -d)
+cupsd_dir="$work/cupsd"
+cleanup() {
+  tests/support/cupsd/stop-cupsd.sh "$cupsd_dir" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+chmod 0755 "$work"
+tests/support/cupsd/start-cupsd.sh "$cupsd_dir" >/dev/null
+mkdir -p "$work/home"
+
+export CUPS_SERVER="$cupsd_dir/cups.sock"
+export HOME="$work/home"
+export LC_ALL=C
+export QT_QPA_PLATFORM=offscreen
+export TOLVANE_RESOURCES="$PWD/$build/Resources"
+export TOLVANE_ADMIN_RUNNER="$PWD/tests/support/fake-secureShA"
+
+"$build/bin/tolvane-bench" "$@"
