@@ -40,6 +40,7 @@ struct Row {
     Work ours;
     Work floor;
     Work afterEach = [] {};   // untimed tidying after each run of either side
+    Work setUp = [] {};       // untimed, once before the row's runs
 };
 
 int runs = 11;
@@ -69,6 +70,7 @@ double median(std::vector<double> v)
 // Runs both sides alternately (the first side changes each round) and prints the row.
 bool measure(const Row &row)
 {
+    row.setUp();
     std::vector<double> ours;
     std::vector<double> floor;
     for (int i = 0; i < runs; ++i) {
@@ -140,20 +142,22 @@ void makePPD()
         fail(QStringLiteral("MakePPD failed"));
 }
 
-// The same bytes as the PPD MakePPD wrote, written again with QSaveFile.
+// The bytes MakePPD wrote last, written again with QSaveFile.
+QByteArray ppdBytes;
+
+void readPPDBytes()
+{
+    QFile in(ppdPath());
+    if (!in.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read ") + ppdPath());
+    ppdBytes = in.readAll();
+}
+
 Work saveSameBytes(const QString &work)
 {
     return [work] {
-        static QByteArray bytes;
-        static QString from;
-        if (from != ppdPath()) {
-            QFile in(ppdPath());
-            in.open(QIODevice::ReadOnly);
-            bytes = in.readAll();
-            from = ppdPath();
-        }
         QSaveFile out(work + QStringLiteral("/floor.ppd"));
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        if (!out.open(QIODevice::WriteOnly) || out.write(ppdBytes) != ppdBytes.size() || !out.commit())
             fail(QStringLiteral("QSaveFile failed"));
     };
 }
@@ -173,7 +177,6 @@ std::vector<Row> rows(const QString &work, const QString &bin)
     // Creating a queue: MakePPD and Installprinter (fake runner) against lpadmin alone.
     rows.push_back({QStringLiteral("create a queue (MakePPD + Installprinter)"), 1.3,
                     [] {
-                        useSizes(1);
                         makePPD();
                         if (!UtilityMod::Installprinter(UtilityMod::kUsb, false))
                             fail(QStringLiteral("Installprinter failed"));
@@ -186,6 +189,10 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                     [] {
                         for (const char *queue : {"BenchQueue", "BenchFloor"})
                             ProcessRunner::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QLatin1String(queue)});
+                    },
+                    [] {
+                        useSizes(1);
+                        makePPD();
                     }});
 
     // USB discovery: both backends through GetAvailableUSBPrinters, against running them.
@@ -214,11 +221,12 @@ std::vector<Row> rows(const QString &work, const QString &bin)
     // The PPD writer against writing the same bytes.
     for (const int count : {1, 10, 100, 1000, 3000}) {
         rows.push_back({QStringLiteral("PPD with %1 label sizes").arg(count), count == 1000 ? 3.0 : 0,
+                        makePPD, saveSameBytes(work), [] {},
                         [=] {
                             useSizes(count);
                             makePPD();
-                        },
-                        saveSameBytes(work)});
+                            readPPDBytes();
+                        }});
     }
 
     // The listing parse grows linearly: 8000 lines against eight times 1000 lines.
@@ -258,6 +266,7 @@ int main(int argc, char **argv)
     qputenv("TOLVANE_ROOT", work.path().toLocal8Bit());
     QDir().mkpath(work.path() + QStringLiteral("/Library/Printers/Tolvane/PPDS"));
     QDir().mkpath(work.path() + QStringLiteral("/Library/Application Support/Tolvane"));
+    QDir().mkpath(work.path() + QStringLiteral("/Library/Printers/Tolvane/Filters"));
     QDir().mkpath(work.path() + QStringLiteral("/start-root"));
 
     // The state after start-up, with the fixture credentials held.

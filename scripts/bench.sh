@@ -31,4 +31,4 @@ export QT_QPA_PLATFORM=offscreen
 export TOLVANE_RESOURCES="$PWD/$build/Resources"
 export TOLVANE_ADMIN_RUNNER="$PWD/tests/support/fake-secureShA"
 
-"$build/bin/tolvane-bench" "$@"
+${BENCH_WRAPPER:-} "$build/bin/tolvane-bench" "$@"

@@ -139,14 +139,14 @@ QString token(const char *name)
     return kTokenOpen + QLatin1String(name) + kTokenClose;
 }
 
-// Puts each token's text in its place in one pass over the document.
-QString fillTokens(const QString &doc, const QHash<QString, QString> &texts)
+// The document as UTF-8, each token's text put in its place, in one pass.
+QByteArray fillTokens(const QString &doc, const QHash<QString, QByteArray> &texts)
 {
-    QString out;
-    qsizetype reserve = doc.size();
-    for (const QString &text : texts)
-        reserve += text.size();
-    out.reserve(reserve);
+    qsizetype length = doc.size() * 3;
+    for (const QByteArray &text : texts)
+        length += text.size();
+    QByteArray out;
+    out.reserve(length);
     qsizetype from = 0;
     for (;;) {
         const qsizetype open = doc.indexOf(kTokenOpen, from);
@@ -154,12 +154,12 @@ QString fillTokens(const QString &doc, const QHash<QString, QString> &texts)
         if (close < 0)
             break;
         const auto text = texts.constFind(doc.mid(open, close + 1 - open));
-        out += QStringView(doc).mid(from, (text == texts.cend() ? close + 1 : open) - from);
+        out += QStringView(doc).mid(from, (text == texts.cend() ? close + 1 : open) - from).toUtf8();
         if (text != texts.cend())
             out += *text;
         from = close + 1;
     }
-    out += QStringView(doc).mid(from);
+    out += QStringView(doc).mid(from).toUtf8();
     return out;
 }
 
@@ -169,18 +169,16 @@ bool fail(const QString &why)
     return false;
 }
 
-QString tooLongLine(const QString &doc)
+// The first line of the UTF-8 document longer than CUPS accepts; empty when none is.
+QString tooLongLine(const QByteArray &doc)
 {
-    const QStringView text(doc);
     qsizetype start = 0;
-    while (start <= text.size()) {
+    while (start <= doc.size()) {
         qsizetype end = start;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+        while (end < doc.size() && doc[end] != '\r' && doc[end] != '\n')
             ++end;
-        const QStringView line = text.mid(start, end - start);
-        // A character takes at most three UTF-8 bytes: shorter lines need no encoding.
-        if (line.size() * 3 > QuasiSets::kMaxLineBytes && line.toUtf8().size() > QuasiSets::kMaxLineBytes)
-            return line.toString();
+        if (end - start > QuasiSets::kMaxLineBytes)
+            return QString::fromUtf8(doc.mid(start, end - start));
         start = end + 1;
     }
     return {};
@@ -276,11 +274,12 @@ bool MakePPD()
     replaceMarker(doc, QStringLiteral("@!!RESOLUTIONS"), MakeDPIs(r.text(dpiOpts)));
     replaceMarker(doc, QStringLiteral("@!THERMALTYPE"),
                   r.flag(QStringLiteral("Ribbon")) ? QStringLiteral("1") : QStringLiteral("0"));
-    QHash<QString, QString> tokens{{token("QUASISECT"), quasiSection}};
+    QHash<QString, QByteArray> tokens{{token("QUASISECT"), quasiSection.toUtf8()}};
+    const QList<QByteArray> sizeGroups = MakeAllSizesUtf8();
     for (qint32 kind = 1; kind <= 4; ++kind) {
         const QByteArray name = "SIZES" + QByteArray::number(kind);
         replaceMarker(doc, QLatin1String("@!") + QLatin1String(name), token(name.constData()));
-        tokens.insert(token(name.constData()), MakeSizes(kind));
+        tokens.insert(token(name.constData()), sizeGroups.at(kind - 1));
     }
     replaceMarker(doc, QStringLiteral("@!DEFEDGE"), r.text(QStringLiteral("defEdge")));
 
@@ -289,9 +288,9 @@ bool MakePPD()
     PPDSteps::fillExtraction(doc, r);
     PPDSteps::fillDeviceOptionsTail(doc, r);
     replaceMarker(doc, QStringLiteral("@!speOpts"), PPDSteps::specialOptions(r));
-    doc = fillTokens(doc, tokens);
+    const QByteArray bytes = fillTokens(doc, tokens);
 
-    const QString longLine = tooLongLine(doc);
+    const QString longLine = tooLongLine(bytes);
     if (!longLine.isEmpty())
         return fail(QStringLiteral("The printer's PPD file would hold a line longer than the %1 bytes CUPS "
                                    "accepts, so it was not written: %2")
@@ -303,7 +302,8 @@ bool MakePPD()
 
     // Written beside the old file and renamed over it: a failed write keeps the old one.
     QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(doc.toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || !file.commit())
         return fail(QStringLiteral("Could not write the PPD file %1: %2").arg(*path, file.errorString()));
 
     r.set(QStringLiteral("PPDLoc"), *path);
