@@ -139,14 +139,11 @@ QString token(const char *name)
     return kTokenOpen + QLatin1String(name) + kTokenClose;
 }
 
-// The document as UTF-8, each token's text put in its place, in one pass.
-QByteArray fillTokens(const QString &doc, const QHash<QString, QByteArray> &texts)
+// The document as UTF-8 pieces, each token's text in its place; the texts are shared,
+// not copied, and are written piece by piece.
+QList<QByteArray> fillTokens(const QString &doc, const QHash<QString, QByteArray> &texts)
 {
-    qsizetype length = doc.size() * 3;
-    for (const QByteArray &text : texts)
-        length += text.size();
-    QByteArray out;
-    out.reserve(length);
+    QList<QByteArray> pieces;
     qsizetype from = 0;
     for (;;) {
         const qsizetype open = doc.indexOf(kTokenOpen, from);
@@ -154,13 +151,13 @@ QByteArray fillTokens(const QString &doc, const QHash<QString, QByteArray> &text
         if (close < 0)
             break;
         const auto text = texts.constFind(doc.mid(open, close + 1 - open));
-        out += QStringView(doc).mid(from, (text == texts.cend() ? close + 1 : open) - from).toUtf8();
+        pieces.append(QStringView(doc).mid(from, (text == texts.cend() ? close + 1 : open) - from).toUtf8());
         if (text != texts.cend())
-            out += *text;
+            pieces.append(*text);
         from = close + 1;
     }
-    out += QStringView(doc).mid(from).toUtf8();
-    return out;
+    pieces.append(QStringView(doc).mid(from).toUtf8());
+    return pieces;
 }
 
 bool fail(const QString &why)
@@ -170,24 +167,51 @@ bool fail(const QString &why)
 }
 
 // The first line of the UTF-8 document longer than CUPS accepts; empty when none is.
-QString tooLongLine(const QByteArray &doc)
+QString tooLongLine(const QList<QByteArray> &pieces)
 {
-    qsizetype start = 0;
-    while (start <= doc.size()) {
-        qsizetype end = start;
-        while (end < doc.size() && doc[end] != '\r' && doc[end] != '\n')
-            ++end;
-        if (end - start > QuasiSets::kMaxLineBytes)
-            return QString::fromUtf8(doc.mid(start, end - start));
-        start = end + 1;
+    qsizetype length = 0;
+    qsizetype startPiece = 0;
+    qsizetype startAt = 0;
+    const auto isEnd = [](char c) { return c == '\r' || c == '\n'; };
+    const auto lineFrom = [&](qsizetype piece, qsizetype at) {
+        QByteArray line;
+        for (; piece < pieces.size(); ++piece, at = 0) {
+            const QByteArray &p = pieces[piece];
+            qsizetype end = at;
+            while (end < p.size() && !isEnd(p[end]))
+                ++end;
+            line += p.mid(at, end - at);
+            if (end < p.size())
+                break;
+        }
+        return QString::fromUtf8(line);
+    };
+    for (qsizetype piece = 0; piece < pieces.size(); ++piece) {
+        const QByteArray &p = pieces[piece];
+        for (qsizetype i = 0; i < p.size(); ++i) {
+            if (!isEnd(p[i])) {
+                ++length;
+                continue;
+            }
+            if (length > QuasiSets::kMaxLineBytes)
+                return lineFrom(startPiece, startAt);
+            length = 0;
+            startPiece = piece;
+            startAt = i + 1;
+        }
     }
-    return {};
+    return length > QuasiSets::kMaxLineBytes ? lineFrom(startPiece, startAt) : QString();
 }
 
 // A size whose PageRegion entry, the longest of its four, would pass CUPS's limit.
 QString tooLongSizeName()
 {
+    // Everything but the name takes at most 123 bytes (two 32-bit numbers, twice each),
+    // and a character at most three: most names need no closer look.
+    const qsizetype shortName = (QuasiSets::kMaxLineBytes - 123) / 3;
     for (const LabelSizeRef &size : sizes) {
+        if (size->Name.size() <= shortName)
+            continue;
         const QString entry = QLatin1String("*PageRegion ") + size->InternalName() + u'/' + size->Name
                               + QLatin1String(":               \"<</PageSize[")
                               + QString::number(HelperMod::InchesToPx(size->WidthInches())) + u' '
@@ -288,9 +312,9 @@ bool MakePPD()
     PPDSteps::fillExtraction(doc, r);
     PPDSteps::fillDeviceOptionsTail(doc, r);
     replaceMarker(doc, QStringLiteral("@!speOpts"), PPDSteps::specialOptions(r));
-    const QByteArray bytes = fillTokens(doc, tokens);
+    const QList<QByteArray> pieces = fillTokens(doc, tokens);
 
-    const QString longLine = tooLongLine(bytes);
+    const QString longLine = tooLongLine(pieces);
     if (!longLine.isEmpty())
         return fail(QStringLiteral("The printer's PPD file would hold a line longer than the %1 bytes CUPS "
                                    "accepts, so it was not written: %2")
@@ -302,8 +326,10 @@ bool MakePPD()
 
     // Written beside the old file and renamed over it: a failed write keeps the old one.
     QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
-        || !file.commit())
+    bool written = file.open(QIODevice::WriteOnly);
+    for (const QByteArray &piece : pieces)
+        written = written && file.write(piece) == piece.size();
+    if (!written || !file.flush() || !file.commit())
         return fail(QStringLiteral("Could not write the PPD file %1: %2").arg(*path, file.errorString()));
 
     r.set(QStringLiteral("PPDLoc"), *path);
