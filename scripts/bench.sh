@@ -3,7 +3,7 @@
 # against the floor of the same work, side by side in one run (median of alternating
 # runs), and prints the ratios. Builds RelWithDebInfo into build-bench/ and starts a
 # private cupsd of its own. Not a test: run it on a quiet machine.
-# Usage: scripts/bench.sh [--runs N] [--only TEXT]
+# Usage: scripts/bench.sh [--runs N] [--only TEXT]   (BENCH_WRAPPER="perf record --" profiles it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
