@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev
   libavahi-client-dev
+  libcups2-dev
   cups cups-daemon cups-client cups-bsd cups-filters cups-ipp-utils
   sudo
   fonts-dejavu-core fonts-liberation2 fontconfig

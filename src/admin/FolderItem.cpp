@@ -1,6 +1,7 @@
 #include "admin/FolderItem.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,6 +59,29 @@ QString group(const QString &path)
         return {};
     const struct group *gr = getgrgid(st->st_gid);
     return gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(st->st_gid);
+}
+
+bool ownedThroughout(const QString &path, const QString &user, const QString &group)
+{
+    const passwd *pw = getpwnam(QFile::encodeName(user).constData());
+    const struct group *gr = getgrnam(QFile::encodeName(group).constData());
+    if (!pw || !gr || path.isEmpty())
+        return false;
+    const uid_t uid = pw->pw_uid;
+    const gid_t gid = gr->gr_gid;
+    const auto owned = [uid, gid](const QString &item) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(item).constData(), &st) == 0 && st.st_uid == uid && st.st_gid == gid;
+    };
+    if (!owned(path))
+        return false;
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (!owned(it.next()))
+            return false;
+    }
+    return true;
 }
 
 std::optional<qint64> modified(const QString &path)

@@ -22,6 +22,11 @@ QString permissions(const QString &path);
 QString owner(const QString &path);
 QString group(const QString &path);
 
+// True when the item and everything inside it (symbolic links themselves, not what
+// they point at) belong to the user and group named, as `chown -R` leaves them; false
+// when the item does not exist or a name is unknown.
+bool ownedThroughout(const QString &path, const QString &user, const QString &group);
+
 // Modification time in nanoseconds; absent when the item does not exist. `cp -p`
 // keeps it, so it serves as the item's creation date.
 std::optional<qint64> modified(const QString &path);

@@ -96,10 +96,13 @@ bool ShellRemove(const QString &item)
 bool ShellSetOwner(const QString &item, const QString &owner)
 {
     const QString mapped = Paths::owner(owner);
-    if (!doSecureShell(QStringLiteral("/bin/chown -R ") + Shell::quote(mapped) + u' ' + Shell::quote(item)))
-        return false;
     const qsizetype colon = mapped.indexOf(u':');
     const QString user = colon < 0 ? mapped : mapped.left(colon);
+    // Most starts find every owner right already: look before running chown -R.
+    if (colon >= 0 && FolderItem::ownedThroughout(item, user, mapped.mid(colon + 1)))
+        return true;
+    if (!doSecureShell(QStringLiteral("/bin/chown -R ") + Shell::quote(mapped) + u' ' + Shell::quote(item)))
+        return false;
     return FolderItem::owner(item) == user
            && (colon < 0 || FolderItem::group(item) == mapped.mid(colon + 1));
 }

@@ -48,7 +48,8 @@ bool ShellCopy(const QString &source, const QString &destination);
 bool ShellMakeFolder(const QString &folder);
 // rm -rf: true when the item is gone (also when it was never there).
 bool ShellRemove(const QString &item);
-// chown -R with "user:group" ("admin" and "wheel" mapped onto this system's groups).
+// chown -R with "user:group" ("admin" and "wheel" mapped onto this system's groups);
+// runs nothing, and answers true, when every owner is right already.
 bool ShellSetOwner(const QString &item, const QString &owner);
 
 // An absent item is a null QString; an item whose name is empty counts as absent.

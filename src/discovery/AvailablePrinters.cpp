@@ -8,12 +8,7 @@ std::shared_ptr<PrinterDictionary> AvailablePrinters;
 
 qsizetype PrinterDictionary::indexOf(const QString &key) const
 {
-    const QString folded = key.toCaseFolded();
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].foldedKey == folded)
-            return i;
-    }
-    return -1;
+    return m_index.value(key.toCaseFolded(), -1);
 }
 
 bool PrinterDictionary::HasKey(const QString &key) const
@@ -30,10 +25,13 @@ AvailablePrinterPtr PrinterDictionary::Value(const QString &key) const
 void PrinterDictionary::Value(const QString &key, AvailablePrinterPtr printer)
 {
     const qsizetype i = indexOf(key);
-    if (i >= 0)
+    if (i >= 0) {
         m_entries[i].printer = std::move(printer);
-    else
-        m_entries.append({key.toCaseFolded(), std::move(printer)});
+        return;
+    }
+    const QString folded = key.toCaseFolded();
+    m_index.insert(folded, m_entries.size());
+    m_entries.append({folded, std::move(printer)});
 }
 
 QList<AvailablePrinterPtr> PrinterDictionary::Values() const

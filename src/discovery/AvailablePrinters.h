@@ -2,6 +2,7 @@
 
 #include "discovery/AvailablePrinter.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -28,6 +29,7 @@ private:
     };
     qsizetype indexOf(const QString &key) const;
     QList<Entry> m_entries;
+    QHash<QString, qsizetype> m_index;   // folded key -> position in m_entries
 };
 
 // The devices of the latest discovery run; null until the first run. Every run

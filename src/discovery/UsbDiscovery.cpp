@@ -7,6 +7,10 @@
 #include "platform/ShellQuote.h"
 #include "settings/UtilityMod.h"
 
+#include <QThread>
+
+#include <memory>
+
 namespace UtilityMod {
 
 void ReadUSBListings(const QString &tusbListing, const QString &usbListing,
@@ -58,14 +62,21 @@ bool GetAvailableUSBPrinters(const UsbBackends &backends)
     const QString tusb = backends.tusb.isEmpty()
                              ? reasourcesLoc() + QStringLiteral("/Tolvane/Backend/tusb")
                              : backends.tusb;
-    const QString tusbListing = MainMod::doSecureShellString(Shell::quote(tusb));
-
     const QString usb = backends.usb.isEmpty()
                             ? Paths::system(QStringLiteral("/usr/libexec/cups/backend/usb"))
                             : backends.usb;
+
+    // The two backends look at the bus at the same time; the credential prompt, when
+    // one is needed, comes first so that it does not eat into the usb backend's time.
+    MainMod::askForCredentialsIfNeeded();
     ProcessRunner::Options options;
     options.timeoutMs = backends.usbTimeoutMs;
-    const ProcessRunner::Result run = ProcessRunner::run(usb, {}, options);
+    ProcessRunner::Result run;
+    // A QThread, not a bare thread: QProcess wants an event dispatcher in its thread.
+    const std::unique_ptr<QThread> usbRun(QThread::create([&run, usb, options] { run = ProcessRunner::run(usb, {}, options); }));
+    usbRun->start();
+    const QString tusbListing = MainMod::doSecureShellString(Shell::quote(tusb));
+    usbRun->wait();
     // A backend that could not start lists nothing (its error text is no listing).
     const QString usbListing = run.started ? run.output : QString();
 

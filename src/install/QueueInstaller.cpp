@@ -3,9 +3,9 @@
 #include "admin/MainMod.h"
 #include "install/InstallStatus.h"
 #include "install/TestLabel.h"
+#include "platform/CupsScheduler.h"
 #include "platform/Modifiers.h"
 #include "platform/Notifier.h"
-#include "platform/ProcessRunner.h"
 #include "platform/ShellQuote.h"
 #include "settings/UtilityMod.h"
 
@@ -186,10 +186,10 @@ QStringList lpadminErrors(const QString &output)
 
 std::optional<QString> missingQueue(const QString &queue)
 {
-    const ProcessRunner::Result r = ProcessRunner::run(QStringLiteral("lpstat"), {QStringLiteral("-p"), queue});
-    if (r.ok())
+    const std::optional<QString> missing = CupsScheduler::missingPrinter(queue);
+    if (!missing)
         return std::nullopt;
-    const QString said = r.output.trimmed();
+    const QString said = missing->trimmed();
     return said.isEmpty() ? QStringLiteral("The printer %1 was not created.").arg(queue) : said;
 }
 

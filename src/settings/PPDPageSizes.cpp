@@ -4,56 +4,105 @@
 
 #include "settings/HelperMod.h"
 
+#include <cstring>
+
 namespace UtilityMod {
 namespace {
 
 const QLatin1String kGap(":               ");
 const QLatin1String kExtractionKeyword("tolExtrac");
 
-QString valueText(qint32 kind, const QString &w, const QString &h)
+// The groups are written as UTF-8 straight into one buffer of the right size: with
+// thousands of sizes, building them piece by piece would be most of the writer's cost.
+// What the four groups say of one size, worked out once for all four.
+struct SizeEntry {
+    QByteArray keyword;
+    QByteArray name;
+    QByteArray w;
+    QByteArray h;
+};
+
+QList<SizeEntry> sizeEntries()
 {
-    switch (kind) {
-    case 1:
-    case 2:
-        return QLatin1String("<</PageSize[") + w + u' ' + h + QLatin1String("]/ImagingBBox null>>setpagedevice");
-    case 3:
-        return QLatin1String("0.0 0.0 ") + w + u' ' + h;
-    default:
-        return w + u' ' + h;
+    QList<SizeEntry> entries;
+    entries.reserve(sizes.size() + 1);
+    for (const LabelSizeRef &size : sizes)
+        entries.append({size->InternalName().toUtf8(), size->Name.toUtf8(),
+                        QByteArray::number(HelperMod::InchesToPx(size->WidthInches())),
+                        QByteArray::number(HelperMod::InchesToPx(size->HeightInches()))});
+    const QString widthKey = QStringLiteral("extracPageWidth");
+    const QString heightKey = QStringLiteral("extracPageHeight");
+    entries.append({QByteArray(kExtractionKeyword.data(), kExtractionKeyword.size()), "Extract From Page",
+                    printerVars.hasKey(widthKey) ? printerVars.text(widthKey).toUtf8() : "655",
+                    printerVars.hasKey(heightKey) ? printerVars.text(heightKey).toUtf8() : "842"});
+    return entries;
+}
+
+QByteArray sizeGroup(qint32 kind, const QList<SizeEntry> &entries)
+{
+    static const char *const keywords[] = {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"};
+    if (kind < 1 || kind > 4)
+        return {};
+    const QByteArray kw = keywords[kind - 1];
+    const QByteArray gap(kGap.data(), kGap.size());
+    const QByteArray quote = spe.toUtf8();
+    const QByteArray lineEnd = eol.toUtf8();
+    const QByteArray before = kind <= 2 ? "<</PageSize[" : kind == 3 ? "0.0 0.0 " : "";
+    const QByteArray after = kind <= 2 ? "]/ImagingBBox null>>setpagedevice" : "";
+
+    // With no size to name, the extraction page is the only choice and so the default.
+    QByteArray defaultKeyword = entries.constLast().keyword;
+    if (!printerVars.flag(QStringLiteral("extrac")) && !sizes.isEmpty()) {
+        const qint32 index = effectiveDefaultSizeIndex();
+        defaultKeyword = entries.at(index < 0 ? 0 : index).keyword;
     }
+    const QByteArray header = "*Default" + kw + ": " + defaultKeyword + lineEnd;
+
+    const qsizetype fixed = 1 + kw.size() + 1 + 1 + gap.size() + quote.size() + before.size() + 1 + after.size()
+                            + quote.size() + lineEnd.size();
+    qsizetype total = header.size();
+    for (const SizeEntry &e : entries)
+        total += fixed + e.keyword.size() + e.name.size() + e.w.size() + e.h.size();
+
+    QByteArray out(total, Qt::Uninitialized);
+    char *p = out.data();
+    const auto put = [&p](const QByteArray &piece) {
+        std::memcpy(p, piece.constData(), size_t(piece.size()));
+        p += piece.size();
+    };
+    put(header);
+    for (const SizeEntry &e : entries) {
+        *p++ = '*';
+        put(kw);
+        *p++ = ' ';
+        put(e.keyword);
+        *p++ = '/';
+        put(e.name);
+        put(gap);
+        put(quote);
+        put(before);
+        put(e.w);
+        *p++ = ' ';
+        put(e.h);
+        put(after);
+        put(quote);
+        put(lineEnd);
+    }
+    Q_ASSERT(p == out.data() + out.size());
+    return out;
 }
 
 } // namespace
 
 QString MakeSizes(qint32 kind)
 {
-    static const char *const keywords[] = {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"};
-    if (kind < 1 || kind > 4)
-        return {};
-    const QString kw = QLatin1String(keywords[kind - 1]);
+    return kind < 1 || kind > 4 ? QString() : QString::fromUtf8(sizeGroup(kind, sizeEntries()));
+}
 
-    // With no size to name, the extraction page is the only choice and so the default.
-    QString defaultKeyword = kExtractionKeyword;
-    if (!printerVars.flag(QStringLiteral("extrac")) && !sizes.isEmpty()) {
-        const qint32 index = effectiveDefaultSizeIndex();
-        defaultKeyword = sizes.at(index < 0 ? 0 : index)->InternalName();
-    }
-
-    QString out = QLatin1String("*Default") + kw + QLatin1String(": ") + defaultKeyword + eol;
-    for (const LabelSizeRef &size : sizes) {
-        const QString w = QString::number(HelperMod::InchesToPx(size->WidthInches()));
-        const QString h = QString::number(HelperMod::InchesToPx(size->HeightInches()));
-        out += u'*' + kw + u' ' + size->InternalName() + u'/' + size->Name + kGap + spe
-               + valueText(kind, w, h) + spe + eol;
-    }
-
-    const QString widthKey = QStringLiteral("extracPageWidth");
-    const QString heightKey = QStringLiteral("extracPageHeight");
-    const QString pageWidth = printerVars.hasKey(widthKey) ? printerVars.text(widthKey) : QStringLiteral("655");
-    const QString pageHeight = printerVars.hasKey(heightKey) ? printerVars.text(heightKey) : QStringLiteral("842");
-    out += u'*' + kw + u' ' + kExtractionKeyword + QLatin1String("/Extract From Page") + kGap + spe
-           + valueText(kind, pageWidth, pageHeight) + spe + eol;
-    return out;
+QList<QByteArray> MakeAllSizesUtf8()
+{
+    const QList<SizeEntry> entries = sizeEntries();
+    return {sizeGroup(1, entries), sizeGroup(2, entries), sizeGroup(3, entries), sizeGroup(4, entries)};
 }
 
 QString MakeDPIs(const QString &list)

@@ -15,7 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QRegularExpression>
+#include <QHash>
 
 #include <cmath>
 
@@ -129,11 +129,36 @@ const QLatin1String kSupportLoc("/Library/Printers/Tolvane");
 const QLatin1String kFilterFolder("/Library/Printers/Tolvane/Filters/");
 const QLatin1String kUtilityFolder("/Library/Printers/Tolvane/Utility/");
 
-// The settings section stands in the text under this token until every marker step
-// has run, so a stored value that happens to hold a marker reads back as typed.
-QString quasiSectionToken()
+// The settings section and the size lists stand in the text under tokens until every
+// marker step has run: a stored value or a size name that happens to hold a marker reads
+// back as typed, and the marker steps scan only the template, whatever the number of sizes.
+const QChar kTokenOpen(0xFDD0);
+const QChar kTokenClose(0xFDD1);
+
+QString token(const char *name)
 {
-    return QString(QChar(0xFDD0)) + QLatin1String("QUASISECT") + QChar(0xFDD1);
+    return kTokenOpen + QLatin1String(name) + kTokenClose;
+}
+
+// The document as UTF-8 pieces, each token's text in its place; the texts are shared,
+// not copied, and are written piece by piece.
+QList<QByteArray> fillTokens(const QString &doc, const QHash<QString, QByteArray> &texts)
+{
+    QList<QByteArray> pieces;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = doc.indexOf(kTokenOpen, from);
+        const qsizetype close = open < 0 ? -1 : doc.indexOf(kTokenClose, open + 1);
+        if (close < 0)
+            break;
+        const auto text = texts.constFind(doc.mid(open, close + 1 - open));
+        pieces.append(QStringView(doc).mid(from, (text == texts.cend() ? close + 1 : open) - from).toUtf8());
+        if (text != texts.cend())
+            pieces.append(*text);
+        from = close + 1;
+    }
+    pieces.append(QStringView(doc).mid(from).toUtf8());
+    return pieces;
 }
 
 bool fail(const QString &why)
@@ -142,18 +167,50 @@ bool fail(const QString &why)
     return false;
 }
 
-QString tooLongLine(const QString &doc)
+// The first line of the UTF-8 document longer than CUPS accepts; empty when none is.
+QString tooLongLine(const QList<QByteArray> &pieces)
 {
-    for (const QString &line : doc.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
-        if (line.toUtf8().size() > QuasiSets::kMaxLineBytes)
-            return line;
-    return {};
+    qsizetype length = 0;
+    qsizetype startPiece = 0;
+    qsizetype startAt = 0;
+    const auto isEnd = [](char c) { return c == '\r' || c == '\n'; };
+    const auto lineFrom = [&](qsizetype piece, qsizetype at) {
+        QByteArray line;
+        for (; piece < pieces.size(); ++piece, at = 0) {
+            const QByteArray &p = pieces[piece];
+            qsizetype end = at;
+            while (end < p.size() && !isEnd(p[end]))
+                ++end;
+            line += p.mid(at, end - at);
+            if (end < p.size())
+                break;
+        }
+        return QString::fromUtf8(line);
+    };
+    for (qsizetype piece = 0; piece < pieces.size(); ++piece) {
+        const QByteArray &p = pieces[piece];
+        for (qsizetype i = 0; i < p.size(); ++i) {
+            if (!isEnd(p[i])) {
+                ++length;
+                continue;
+            }
+            if (length > QuasiSets::kMaxLineBytes)
+                return lineFrom(startPiece, startAt);
+            length = 0;
+            startPiece = piece;
+            startAt = i + 1;
+        }
+    }
+    return length > QuasiSets::kMaxLineBytes ? lineFrom(startPiece, startAt) : QString();
 }
 
 // Why a size cannot be written so that it reads back: a name its entry cannot carry, a
 // PageRegion entry (the longest of its four) past CUPS's limit, or a dimension out of range.
 QString sizeProblem()
 {
+    // Everything but the name takes at most 123 bytes (two 32-bit numbers, twice each),
+    // and a character at most three: most names need no closer look.
+    const qsizetype shortName = (QuasiSets::kMaxLineBytes - 123) / 3;
     for (const LabelSizeRef &size : sizes) {
         if (const QString flaw = LabelSize::nameFlaw(size->Name); !flaw.isEmpty())
             return QStringLiteral("The label size name \"%1\" holds %2, which the printer's PPD file cannot "
@@ -164,6 +221,8 @@ QString sizeProblem()
                                   "try again.")
                 .arg(size->Name)
                 .arg(LabelSize::kMaxMM);
+        if (size->Name.size() <= shortName)
+            continue;
         const QString entry = QLatin1String("*PageRegion ") + size->InternalName() + u'/' + size->Name
                               + QLatin1String(":               \"<</PageSize[")
                               + QString::number(HelperMod::InchesToPx(size->WidthInches())) + u' '
@@ -225,7 +284,7 @@ bool MakePPD()
     replaceMarker(doc, QStringLiteral("@!VERSION"), QCoreApplication::applicationVersion());
     replaceMarker(doc, QStringLiteral("@!PRNAME"), PPDFileName(printerName));
     const QString quasiSection = MakeQuasiSets(); // the record as it stands before this run
-    replaceMarker(doc, QStringLiteral("@!!QUASISECT"), quasiSectionToken());
+    replaceMarker(doc, QStringLiteral("@!!QUASISECT"), token("QUASISECT"));
     replaceMarker(doc, QStringLiteral("@!SUPPORTLOC"), Paths::system(kSupportLoc));
     replaceMarker(doc, QStringLiteral("@!MAKE"), r.text(QStringLiteral("Make")));
     replaceMarker(doc, QStringLiteral("@!MODEL"), r.text(QStringLiteral("Model")));
@@ -250,10 +309,13 @@ bool MakePPD()
     replaceMarker(doc, QStringLiteral("@!!RESOLUTIONS"), MakeDPIs(r.text(dpiOpts)));
     replaceMarker(doc, QStringLiteral("@!THERMALTYPE"),
                   r.flag(QStringLiteral("Ribbon")) ? QStringLiteral("1") : QStringLiteral("0"));
-    replaceMarker(doc, QStringLiteral("@!SIZES1"), MakeSizes(1));
-    replaceMarker(doc, QStringLiteral("@!SIZES2"), MakeSizes(2));
-    replaceMarker(doc, QStringLiteral("@!SIZES3"), MakeSizes(3));
-    replaceMarker(doc, QStringLiteral("@!SIZES4"), MakeSizes(4));
+    QHash<QString, QByteArray> tokens{{token("QUASISECT"), quasiSection.toUtf8()}};
+    const QList<QByteArray> sizeGroups = MakeAllSizesUtf8();
+    for (qint32 kind = 1; kind <= 4; ++kind) {
+        const QByteArray name = "SIZES" + QByteArray::number(kind);
+        replaceMarker(doc, QLatin1String("@!") + QLatin1String(name), token(name.constData()));
+        tokens.insert(token(name.constData()), sizeGroups.at(kind - 1));
+    }
     replaceMarker(doc, QStringLiteral("@!DEFEDGE"), r.text(QStringLiteral("defEdge")));
 
     PPDSteps::fillRangeOptions(doc, r);
@@ -261,9 +323,9 @@ bool MakePPD()
     PPDSteps::fillExtraction(doc, r);
     PPDSteps::fillDeviceOptionsTail(doc, r);
     replaceMarker(doc, QStringLiteral("@!speOpts"), PPDSteps::specialOptions(r));
-    doc.replace(quasiSectionToken(), quasiSection);
+    const QList<QByteArray> pieces = fillTokens(doc, tokens);
 
-    const QString longLine = tooLongLine(doc);
+    const QString longLine = tooLongLine(pieces);
     if (!longLine.isEmpty())
         return fail(QStringLiteral("The printer's PPD file would hold a line longer than the %1 bytes CUPS "
                                    "accepts, so it was not written: %2")
@@ -275,7 +337,7 @@ bool MakePPD()
 
     // Written beside the old file and renamed over it: a failed write keeps the old one.
     QString error;
-    if (!SafeFile::replace(*path, doc.toUtf8(), &error))
+    if (!SafeFile::replace(*path, pieces.join(), &error))
         return fail(QStringLiteral("Could not write the PPD file %1: %2").arg(*path, error));
 
     r.set(QStringLiteral("PPDLoc"), *path);

@@ -2,6 +2,8 @@
 
 #include "settings/SettingsRecord.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -21,6 +23,9 @@ namespace UtilityMod {
 // The entries of one page-size group of the PPD: 1 PageSize, 2 PageRegion,
 // 3 ImageableArea, 4 PaperDimension; the empty text for any other kind.
 QString MakeSizes(qint32 kind);
+
+// The four groups at once (MakeSizes 1 to 4) as UTF-8, each size worked out once.
+QList<QByteArray> MakeAllSizesUtf8();
 
 // The Resolution entries of a comma-separated list of resolutions.
 QString MakeDPIs(const QString &list);

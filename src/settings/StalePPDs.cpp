@@ -1,6 +1,7 @@
 #include "settings/UtilityMod.h"
 
 #include "admin/MainMod.h"
+#include "platform/CupsScheduler.h"
 #include "platform/ShellQuote.h"
 #include "settings/PPDWriter.h"
 
@@ -25,7 +26,7 @@ QString extensionOf(const QString &fileName)
 // counts as absent only while the scheduler says it is running.
 bool schedulerRunning()
 {
-    return MainMod::doSecureShellString(QStringLiteral("lpstat -r")).contains(QLatin1String("scheduler is running"));
+    return CupsScheduler::running();
 }
 
 } // namespace

@@ -174,7 +174,7 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
         << log.commands().join("\n").toStdString();
 }
 
-TEST_F(DriverInstall, SecondStartCopiesNothingButSetsOwnersAndRestartsTheAgent)
+TEST_F(DriverInstall, SecondStartChangesNothingButRestartsTheAgent)
 {
     start();
     ASSERT_TRUE(DriverMod::fileErrors.isEmpty());
@@ -187,8 +187,8 @@ TEST_F(DriverInstall, SecondStartCopiesNothingButSetsOwnersAndRestartsTheAgent)
     EXPECT_EQ(log.commands("/bin/rm").size(), 0);
     EXPECT_EQ(log.commands("/bin/mkdir").size(), 0);
     EXPECT_EQ(log.commands("/bin/chmod").size(), 0);
-    // Seven components and the Icons folder get their owner again.
-    EXPECT_EQ(log.commands("/bin/chown").size(), 8);
+    // Every owner is right already.
+    EXPECT_EQ(log.commands("/bin/chown").size(), 0);
     EXPECT_EQ(Autostart::recordedCalls().size(), 4);
 }
 

@@ -1,3 +1,4 @@
+#include "admin/FolderItem.h"
 #include "admin/MainMod.h"
 #include "app/App.h"
 #include "platform/ProcessRunner.h"
@@ -156,6 +157,26 @@ TEST_F(ShellHelpers, CommandsQuoteTheirPaths)
         "/bin/rm -rf '" + folder + "'",
     };
     EXPECT_EQ(log.commands(), expected);
+}
+
+TEST_F(ShellHelpers, OwnersAreSetOnlyWhereTheyDiffer)
+{
+    const QString folder = path("owned");
+    const QString deep = folder + "/sub/file";
+    TestSupport::writeFile(deep, "x");
+    AdminTest::CommandLog log;
+
+    EXPECT_TRUE(MainMod::ShellSetOwner(folder, "root:admin"));
+    EXPECT_EQ(log.commands("/bin/chown").size(), 1);
+    EXPECT_TRUE(MainMod::ShellSetOwner(folder, "root:admin"));
+    EXPECT_EQ(log.commands("/bin/chown").size(), 1) << "nothing differed";
+
+    // One item deep inside that differs is enough to run chown -R again.
+    ASSERT_EQ(::chown(QFile::encodeName(deep).constData(), 65534, 65534), 0);
+    EXPECT_TRUE(MainMod::ShellSetOwner(folder, "root:admin"));
+    EXPECT_EQ(log.commands("/bin/chown").size(), 2);
+    EXPECT_EQ(FolderItem::owner(deep), "root");
+    EXPECT_EQ(FolderItem::group(deep), "lpadmin");
 }
 
 TEST_F(ShellHelpers, RemovingWhatIsNotThereSucceeds)

@@ -294,12 +294,14 @@ TEST_F(ImportWindow, HostileAddressesAndQueuesNeverReachTheProbeOrTheRecord)
         const char *message;
     };
     const Case cases[] = {
-        {"10.0.0.5:9100;cmd", "9100", Discovery::kInvalidAddress},
+        // ";" is refused first by the rule every stored value follows.
+        {"10.0.0.5:9100;cmd", "9100", "You may not use ;, \" or control characters in the printer address"},
         {"10.0.0.5:9100:7", "9100", Discovery::kInvalidAddress},
         {"$(reboot)", "9100", Discovery::kInvalidAddress},
         {" 10.0.0.5", "9100", Discovery::kInvalidAddress},
         {"127.0.0.1", "a b", Discovery::kInvalidQueue},
-        {"127.0.0.1", "q';reboot;'", Discovery::kInvalidQueue},
+        {"127.0.0.1", "q';reboot;'", "You may not use ;, \" or control characters in the printer queue name"},
+        {"127.0.0.1", "q'reboot", Discovery::kInvalidQueue},
     };
     for (const Case &c : cases) {
         messages.emplace();

@@ -1,0 +1,301 @@
+// The benchmark behind scripts/bench.sh: each row times our work and the floor it is
+// measured against, alternately in one run, and prints both medians and their ratio.
+// It expects the environment bench.sh sets up (a private cupsd in CUPS_SERVER, the fake
+// administrator runner, a HOME of its own).
+//
+// Adding a row: append to rows() below; a row is a name, a goal (the highest ratio
+// accepted; 0 for a row that is only shown) and the two pieces of work.
+#include "app/App.h"
+#include "discovery/AvailablePrinters.h"
+#include "discovery/UsbDiscovery.h"
+#include "install/QueueInstaller.h"
+#include "platform/Notifier.h"
+#include "platform/ProcessRunner.h"
+#include "settings/LabelSize.h"
+#include "settings/PPDWriter.h"
+#include "settings/UtilityMod.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+using Work = std::function<void()>;
+
+struct Row {
+    QString name;
+    double goal;          // highest ratio accepted; 0: shown only
+    Work ours;
+    Work floor;
+    Work afterEach = [] {};   // untimed tidying after each run of either side
+    Work setUp = [] {};       // untimed, once before the row's runs
+};
+
+int runs = 11;
+bool failed = false;
+
+void fail(const QString &why)
+{
+    std::fprintf(stderr, "bench: %s\n", qPrintable(why));
+    failed = true;
+}
+
+double timeMs(const Work &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs both sides alternately (the first side changes each round) and prints the row.
+bool measure(const Row &row)
+{
+    row.setUp();
+    std::vector<double> ours;
+    std::vector<double> floor;
+    for (int i = 0; i < runs; ++i) {
+        const bool oursFirst = i % 2 == 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool isOurs = (side == 0) == oursFirst;
+            (isOurs ? ours : floor).push_back(timeMs(isOurs ? row.ours : row.floor));
+            row.afterEach();
+        }
+    }
+    const double o = median(ours);
+    const double f = median(floor);
+    const double ratio = f > 0 ? o / f : 0;
+    const bool ok = row.goal <= 0 || ratio <= row.goal;
+    const QString goal = row.goal > 0 ? QStringLiteral("<= %1 x").arg(row.goal, 0, 'f', 1) : QStringLiteral("-");
+    std::printf("%-52s %10.2f %10.2f %7.2f x  %-8s %s\n", qPrintable(row.name), o, f, ratio, qPrintable(goal),
+                row.goal > 0 ? (ok ? "met" : "MISSED") : "");
+    std::fflush(stdout);
+    return ok;
+}
+
+void run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env = {})
+{
+    ProcessRunner::Options options;
+    options.timeoutMs = 60000;
+    if (!env.isEmpty())
+        options.environment = env;
+    const auto r = ProcessRunner::run(program, arguments, options);
+    if (!r.ok())
+        fail(program + u' ' + arguments.join(u' ') + QStringLiteral(": ") + r.output.trimmed());
+}
+
+QString deviceLines(int count, const char *scheme)
+{
+    QString out;
+    for (int i = 0; i < count; ++i) {
+        const QString serial = QStringLiteral("SN%1").arg(i, 5, 10, QLatin1Char('0'));
+        out += QStringLiteral("direct %1://Argox/OS-214plus?serial=%2 \"Argox OS-214plus\" "
+                              "\"Argox OS-214plus USB\" \"MFG:Argox;MDL:OS-214plus;CMD:PPLB;\" \"\"\n")
+                   .arg(QLatin1String(scheme), serial);
+    }
+    return out;
+}
+
+void writeExecutable(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+        fail(QStringLiteral("cannot write ") + path);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                        | QFile::ReadOther | QFile::ExeOther);
+}
+
+void useSizes(int count)
+{
+    UtilityMod::sizes.clear();
+    for (int i = 0; i < count; ++i)
+        UtilityMod::sizes.append(std::make_shared<LabelSize>(QStringLiteral("Label %1 x 25 mm").arg(20 + i),
+                                                             qint32(20 + i % 80), qint32(25), true));
+    UtilityMod::defaultSizeIndex = 0;
+}
+
+QString ppdPath() { return *UtilityMod::PPDFilePath(UtilityMod::printerVars.text(QStringLiteral("Name"))); }
+
+void makePPD()
+{
+    if (!UtilityMod::MakePPD())
+        fail(QStringLiteral("MakePPD failed"));
+}
+
+// The bytes MakePPD wrote last, written again with QSaveFile.
+QByteArray ppdBytes;
+
+void readPPDBytes()
+{
+    QFile in(ppdPath());
+    if (!in.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read ") + ppdPath());
+    ppdBytes = in.readAll();
+}
+
+Work saveSameBytes(const QString &work)
+{
+    return [work] {
+        QSaveFile out(work + QStringLiteral("/floor.ppd"));
+        if (!out.open(QIODevice::WriteOnly) || out.write(ppdBytes) != ppdBytes.size() || !out.commit())
+            fail(QStringLiteral("QSaveFile failed"));
+    };
+}
+
+std::vector<Row> rows(const QString &work, const QString &bin)
+{
+    std::vector<Row> rows;
+
+    // Start to the first window, offscreen: the utility against a bare Qt program.
+    QProcessEnvironment startEnv = QProcessEnvironment::systemEnvironment();
+    startEnv.insert(QStringLiteral("TOLVANE_AUTOQUIT_MS"), QStringLiteral("1"));
+    startEnv.insert(QStringLiteral("TOLVANE_ROOT"), work + QStringLiteral("/start-root"));
+    rows.push_back({QStringLiteral("start to the first window, offscreen"), 1.3,
+                    [=] { run(bin + QStringLiteral("/TolvaneUtility"), {}, startEnv); },
+                    [=] { run(bin + QStringLiteral("/bench-window"), {}, startEnv); }});
+
+    // Creating a queue: MakePPD and Installprinter (fake runner) against lpadmin alone.
+    rows.push_back({QStringLiteral("create a queue (MakePPD + Installprinter)"), 1.3,
+                    [] {
+                        makePPD();
+                        if (!UtilityMod::Installprinter(UtilityMod::kUsb, false))
+                            fail(QStringLiteral("Installprinter failed"));
+                    },
+                    [=] {
+                        run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("BenchFloor"),
+                                                        QStringLiteral("-v"), QStringLiteral("capture:/x"),
+                                                        QStringLiteral("-P"), ppdPath()});
+                    },
+                    [] {
+                        for (const char *queue : {"BenchQueue", "BenchFloor"})
+                            ProcessRunner::run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), QLatin1String(queue)});
+                    },
+                    [] {
+                        useSizes(1);
+                        makePPD();
+                    }});
+
+    // USB discovery: both backends through GetAvailableUSBPrinters, against running them.
+    for (const int lines : {1, 10, 100, 1000}) {
+        const QString tusb = work + QStringLiteral("/tusb-%1").arg(lines);
+        const QString usb = work + QStringLiteral("/usb-%1").arg(lines);
+        writeExecutable(tusb + QStringLiteral(".txt"), deviceLines(lines, "tusb").toUtf8());
+        writeExecutable(usb + QStringLiteral(".txt"), deviceLines(lines, "usb").toUtf8());
+        writeExecutable(tusb, "#!/bin/sh\nexec cat '" + tusb.toUtf8() + ".txt'\n");
+        writeExecutable(usb, "#!/bin/sh\nexec cat '" + usb.toUtf8() + ".txt'\n");
+        UtilityMod::UsbBackends backends{tusb, usb, 10000};
+        rows.push_back({QStringLiteral("USB discovery, %1 device lines").arg(lines), 1.2,
+                        [=] {
+                            UtilityMod::GetAvailableUSBPrinters(backends);
+                            if (UtilityMod::AvailablePrinters->Count() != lines)
+                                fail(QStringLiteral("USB discovery found %1 of %2")
+                                         .arg(UtilityMod::AvailablePrinters->Count())
+                                         .arg(lines));
+                        },
+                        [=] {
+                            run(tusb, {});
+                            run(usb, {});
+                        }});
+    }
+
+    // The PPD writer against writing the same bytes.
+    for (const int count : {1, 10, 100, 1000, 3000}) {
+        rows.push_back({QStringLiteral("PPD with %1 label sizes").arg(count), count == 1000 ? 3.0 : 0,
+                        makePPD, saveSameBytes(work), [] {},
+                        [=] {
+                            useSizes(count);
+                            makePPD();
+                            readPPDBytes();
+                        }});
+    }
+
+    // The listing parse grows linearly: 8000 lines against eight times 1000 lines.
+    const QString tusb1000 = deviceLines(1000, "tusb");
+    const QString usb1000 = deviceLines(1000, "usb");
+    const QString tusb8000 = deviceLines(8000, "tusb");
+    const QString usb8000 = deviceLines(8000, "usb");
+    rows.push_back({QStringLiteral("backend listing parse, 8000 lines vs 8 x 1000"), 1.5,
+                    [=] {
+                        UtilityMod::PrinterDictionary printers;
+                        UtilityMod::ReadUSBListings(tusb8000, usb8000, printers);
+                    },
+                    [=] {
+                        for (int i = 0; i < 8; ++i) {
+                            UtilityMod::PrinterDictionary printers;
+                            UtilityMod::ReadUSBListings(tusb1000, usb1000, printers);
+                        }
+                    }});
+    return rows;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    App app(argc, argv);
+    const QStringList args = app.arguments();
+    const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
+    if (runsAt >= 0 && runsAt + 1 < args.size())
+        runs = std::max(10, args.at(runsAt + 1).toInt());
+    const QString only = args.contains(QStringLiteral("--only")) ? args.at(args.indexOf(QStringLiteral("--only")) + 1)
+                                                                 : QString();
+
+    QTemporaryDir work;
+    QFile::setPermissions(work.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    qputenv("TOLVANE_ROOT", work.path().toLocal8Bit());
+    QDir().mkpath(work.path() + QStringLiteral("/Library/Printers/Tolvane/PPDS"));
+    QDir().mkpath(work.path() + QStringLiteral("/Library/Application Support/Tolvane"));
+    QDir().mkpath(work.path() + QStringLiteral("/Library/Printers/Tolvane/Filters"));
+    QDir().mkpath(work.path() + QStringLiteral("/start-root"));
+
+    // The state after start-up, with the fixture credentials held.
+    app.Event_Open();
+    UtilityMod::SetPrintSetDefaults();
+    writeExecutable(work.path() + QStringLiteral("/Library/Printers/Tolvane/Filters/") + UtilityMod::rasterName,
+                    "#!/bin/sh\nexec cat\n");
+    const passwd *pw = getpwuid(getuid());
+    app.userName = app.currentUser = QString::fromLocal8Bit(pw ? pw->pw_name : "root");
+    app.userPass = qEnvironmentVariable("TOLVANE_FAKE_PASSWORD", QStringLiteral("fixture-password"));
+    Notifier::setHandler([](const Notifier::Shown &shown) {
+        fail(QStringLiteral("message: ") + shown.text);
+        return 0;
+    });
+    UtilityMod::printerVars.set(QStringLiteral("Connection"), "USB");
+    UtilityMod::printerVars.set(QStringLiteral("Address"), "Capture");
+    UtilityMod::printerVars.set(QStringLiteral("Location"), "Bench");
+    UtilityMod::printerVars.set(QStringLiteral("Name"), "BenchQueue");
+    UtilityMod::printerVars.set(QStringLiteral("Backend"), "capture:/x");
+
+    std::printf("%-52s %10s %10s %9s  %-8s\n", "work (median of runs, ms)", "ours", "floor", "ratio", "goal");
+    bool allMet = true;
+    for (const Row &row : rows(work.path(), QCoreApplication::applicationDirPath())) {
+        if (!only.isEmpty() && !row.name.contains(only, Qt::CaseInsensitive))
+            continue;
+        allMet = measure(row) && allMet;
+    }
+    std::printf("runs per side: %d\n", runs);
+    if (failed)
+        return 2;
+    return allMet ? 0 : 1;
+}
