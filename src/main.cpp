@@ -3,7 +3,11 @@
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
 #include "app/Window1.h"
+#include "import/printerSelWindow.h"
+#include "maintenance/MaintenanceTab.h"
 #include "maintenance/QueueList.h"
+#include "maintenance/advancedSettings.h"
+#include "port/MainWindowPort.h"
 #include "platform/Overrides.h"
 
 #include <QTimer>
@@ -16,6 +20,12 @@ int main(int argc, char **argv)
     // Privileged commands that find no credentials held ask for them with the prompt.
     askwin::installCredentialPrompt();
     Window1::fillprintmenuHandler() = QueueList::fillprintmenu;
+    // The Maintenance tab's editors: each sets the flags' retval as it closes.
+    MaintenanceTab::advancedSettingsOpener() = [] { advancedSettings::ShowModal(); };
+    MaintenanceTab::importOpener() = [] {
+        if (MainWindowPort *window = MainWindowPort::current())
+            printerSelWindow::showImport(window->sheetParent());
+    };
     app.Event_Open();
 
     // Files named on the command line are the documents opened with the application.

@@ -189,8 +189,10 @@ std::optional<QString> missingQueue(const QString &queue)
     const std::optional<QString> missing = CupsScheduler::missingPrinter(queue);
     if (!missing)
         return std::nullopt;
+    // The scheduler's words name no queue: say which one is missing.
     const QString said = missing->trimmed();
-    return said.isEmpty() ? QStringLiteral("The printer %1 was not created.").arg(queue) : said;
+    const QString gone = QStringLiteral("The printer %1 was not created.").arg(queue);
+    return said.isEmpty() ? gone : gone + u' ' + said;
 }
 
 bool Installprinter(qint32 code, bool printTest)
