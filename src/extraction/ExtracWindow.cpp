@@ -181,7 +181,8 @@ void ExtracWindow::createControls()
     const int std = kStandardSize;
     const RectangleStyle bar{.fill = kBar, .border = 1, .topLeft = kBarBorder, .bottomRight = kBarBorder};
     const RectangleStyle line{.fill = kBarBorder, .border = 0};
-    const LabelStyle text{.size = std};
+    // 12, not the standard 13: Liberation Sans is a little wider than the layout's font.
+    const LabelStyle text{.size = 12};
     const auto separator = [&](const char *name, int left, int top, int edges) {
         Rectangle *r = rectangle(this, name, {left, top, 1, 38}, -1, line);
         anchor(r, edges);
@@ -772,6 +773,16 @@ void ExtracWindow::scaleFld_Apply()
 void ExtracWindow::pdfPagePopup_Change()
 {
     SelectControl1->editCanvas()->setPDFPage(pdfPagePopup->currentIndex() + 1);
+    showPageNumber();
+}
+
+void ExtracWindow::showPageNumber()
+{
+    // The editor refills the rows choosing none; the popup shows the page on display.
+    const QSignalBlocker blocker(pdfPagePopup);
+    const int row = SelectControl1->editCanvas()->PDFPage() - 1;
+    if (row < pdfPagePopup->count())
+        pdfPagePopup->setCurrentIndex(row);
 }
 
 void ExtracWindow::cropCheck_Action()
@@ -804,6 +815,7 @@ void ExtracWindow::SelectControl1_FileDropped(const QString &extension)
     SelectCanvas *editor = SelectControl1->editCanvas();
     if (scale >= 50 && scale <= 100 && scale != editor->myScale)
         SelectControl1->setScale(scale);
+    showPageNumber();
     if (extension.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
         showQuestion();
 }

@@ -184,6 +184,7 @@ private:
     bool fromMaintenance() const;
     void redrawEditor();
     void showQuestion();
+    void showPageNumber();
     // A count field's value; capped with a message.
     int countOf(QLineEdit *field, int emptyValue, int maximum);
 
