@@ -432,7 +432,13 @@ TEST_F(Window, MoveSectionsDockThePaletteAndAreSavedWhileTicked)
     window->moveBtn->click();
     TestSupport::saveGrab(window, "extraction-window-palette");
     TestSupport::saveGrab(window->movePopover, "extraction-window-popover");
-    window->moveBtn->click();
+    // A real click on the button closes the popover and leaves it closed.
+    QTest::mouseClick(window->moveBtn, Qt::LeftButton);
+    EXPECT_FALSE(window->movePopoverShown());
+    QApplication::processEvents();
+    QTest::mouseClick(window->moveBtn, Qt::LeftButton);
+    EXPECT_TRUE(window->movePopoverShown());
+    window->movePopCloseBtn->click();
     EXPECT_FALSE(window->movePopoverShown());
 
     window->AreasPallette1->areasDoneBtn()->click();
