@@ -178,7 +178,7 @@ void ExtracWindow::anchor(QWidget *w, int edges)
 
 void ExtracWindow::createControls()
 {
-    const int std = kStandardSize;
+    const int standard = kStandardSize;
     const RectangleStyle bar{.fill = kBar, .border = 1, .topLeft = kBarBorder, .bottomRight = kBarBorder};
     const RectangleStyle line{.fill = kBarBorder, .border = 0};
     // 12, not the standard 13: Liberation Sans is a little wider than the layout's font.
@@ -219,7 +219,7 @@ void ExtracWindow::createControls()
     scaleSlider->setSingleStep(1);
     scaleSlider->setPageStep(20);
     scaleFld = textField(this, "scaleFld", {560, 534, 32, 22}, QStringLiteral("100"), -1,
-                         {.size = std, .align = Qt::AlignRight, .cue = QStringLiteral("100")});
+                         {.size = standard, .align = Qt::AlignRight, .cue = QStringLiteral("100")});
     seperator3 = separator("seperator3", 599, 526, toolBar);
     pdfPageLbl = label(this, "pdfPageLbl", {612, 534, 63, 20}, localized("PDFPage", "PDF Page:"), -1, text);
     pdfPagePopup = popupMenu(this, "pdfPagePopup", {675, 534, 83, 20}, QStringLiteral("1"), -1,
@@ -236,7 +236,7 @@ void ExtracWindow::createControls()
     anchor(repeatBox, Left | Right | Bottom);
     const QString cropTip = localized("CropHelpTag", "For removing unwanted parts of a label");
     cropLbl = label(this, "cropLbl", {2, 571, 37, 20}, localized("CropText", "Crop:"), -1,
-                    {.align = Qt::AlignRight, .size = std});
+                    {.align = Qt::AlignRight, .size = standard});
     cropLbl->setToolTip(cropTip);
     cropCheck = checkBox(this, "cropCheck", {40, 573, 22, 20}, QString(), -1);
     cropCheck->setToolTip(cropTip);
@@ -279,7 +279,7 @@ void ExtracWindow::createControls()
     movePopover->resize(167, 101);
     moveLbl = new QLabel(QStringLiteral("Move Sections:"), movePopover);
     moveLbl->setObjectName(QStringLiteral("moveLbl"));
-    moveLbl->setFont(WindowLayout::font(std));
+    moveLbl->setFont(WindowLayout::font(12));
     moveLbl->setGeometry(10, 6, 95, 20);
     editSectBtn = new QPushButton(QStringLiteral("Edit Sections"), movePopover);
     editSectBtn->setObjectName(QStringLiteral("editSectBtn"));
@@ -327,7 +327,7 @@ void ExtracWindow::createControls()
     QWidget *count = repeatsPopPage->widget(1);
     beginPage(ask, repeatsPopPage, "repeatsPage0");
     beginPage(count, repeatsPopPage, "repeatsPage1");
-    const LabelStyle question{.align = Qt::AlignHCenter | Qt::AlignTop, .wrap = true, .size = std,
+    const LabelStyle question{.align = Qt::AlignHCenter | Qt::AlignTop, .wrap = true, .size = standard,
                               .family = Family::System};
     const ButtonStyle small{.size = 11, .family = Family::System};
     const int top = -249;
@@ -338,14 +338,14 @@ void ExtracWindow::createControls()
     Label2 = label(count, "Label2", {10, top + 8, 172, 43},
                    QStringLiteral("How many labels are there on each page of your PDF"), -1, question);
     acrLbl = label(count, "acrLbl", {42, top + 63, 51, 20}, localized("acrossText", "Across:"), -1,
-                   {.align = Qt::AlignRight, .size = std});
+                   {.align = Qt::AlignRight, .size = standard});
     accrFld = textField(count, "accrFld", {98, top + 63, 51, 22}, QStringLiteral("2"), -1,
-                        {.size = std, .align = Qt::AlignRight, .cue = QStringLiteral("2")});
+                        {.size = standard, .align = Qt::AlignRight, .cue = QStringLiteral("2")});
     accrFld->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,10}")), accrFld));
     dwnLbl = label(count, "dwnLbl", {42, top + 97, 51, 20}, localized("downText", "Down:"), -1,
-                   {.align = Qt::AlignRight, .size = std});
+                   {.align = Qt::AlignRight, .size = standard});
     downFld = textField(count, "downFld", {98, top + 97, 51, 22}, QStringLiteral("1"), -1,
-                        {.size = std, .align = Qt::AlignRight, .cue = QStringLiteral("1")});
+                        {.size = standard, .align = Qt::AlignRight, .cue = QStringLiteral("1")});
     downFld->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), downFld));
     repeatsPopDoneBtn = pushButton(count, "repeatsPopDoneBtn", {69, top + 141, 55, 20}, AppState::doneText(), -1, small);
     anchor(repeatsPopup, Left | Top);
