@@ -429,6 +429,29 @@ TEST_F(Window, MoveSectionsDockThePaletteAndAreSavedWhileTicked)
     EXPECT_EQ(editor()->MoveFromRects.size(), 2) << "no row chosen, nothing removed";
     EXPECT_EQ(editor()->MoveStep(), 0);
 
+    // "+" and a drag in the editor add a section; the palette lists it, its selection is the
+    // editor's, and "-" removes it from both.
+    window->AreasPallette1->areasAddBtn()->click();
+    const int lx = editor()->viewX() + 50;
+    const int ly = editor()->viewY() + 60;
+    editor()->Event_MouseMove(lx, ly);
+    editor()->Event_MouseDown(lx, ly);
+    editor()->Event_MouseDrag(lx + 20, ly + 10);
+    editor()->Event_MouseUp(lx + 20, ly + 10);
+    ASSERT_EQ(editor()->MoveFromRects.size(), 3);
+    EXPECT_EQ(window->AreasPallette1->areasList()->rowCount(), 3);
+    EXPECT_EQ(editor()->MoveStep(), 0);
+    EXPECT_EQ(window->AreasPallette1->selectedRow(), 2) << "the editor's new section, chosen without a notice back";
+    window->AreasPallette1->areasList()->selectRow(0);
+    EXPECT_EQ(editor()->hoverMoveObject, 0);
+    window->AreasPallette1->areasList()->selectRow(2);
+    EXPECT_EQ(editor()->hoverMoveObject, 2);
+    window->AreasPallette1->areasRemBtn()->click();
+    EXPECT_EQ(editor()->MoveFromRects.size(), 2);
+    EXPECT_EQ(editor()->MoveToPoints.size(), 2);
+    EXPECT_EQ(window->AreasPallette1->areasList()->rowCount(), 2);
+    EXPECT_EQ(editor()->hoverMoveObject, -1);
+
     window->moveBtn->click();
     TestSupport::saveGrab(window, "extraction-window-palette");
     TestSupport::saveGrab(window->movePopover, "extraction-window-popover");
