@@ -62,6 +62,24 @@ TEST_F(Window, OpensByScreenHeightAndCourierSite)
     EXPECT_EQ(open()->height(), 600);
 }
 
+TEST_F(Window, ControlsFollowTheirAnchorsWhenTheWindowIsResized)
+{
+    screenHeight = 600;
+    open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->resize(894 + 106, 600 + 100);
+    QApplication::processEvents();
+    EXPECT_EQ(window->SelectControl1->geometry(), QRect(0, 0, 894 + 106, 527 + 100));
+    EXPECT_EQ(window->bgRect->geometry(), QRect(-1, 526 + 100, 777 + 106, 38));
+    EXPECT_EQ(window->repeatBox->geometry(), QRect(-1, 563 + 100, 777 + 106, 38));
+    EXPECT_EQ(window->scaleFld->pos(), QPoint(560, 534 + 100));
+    EXPECT_EQ(window->moveBtn->pos(), QPoint(233, 572 + 100));
+    EXPECT_EQ(window->saveCanBox->geometry(), QRect(774 + 106, 526 + 100, 121, 75));
+    EXPECT_EQ(window->saveBtn->geometry(), QRect(795 + 106, 571 + 100, 80, 20));
+    EXPECT_EQ(window->AreasPallette1->geometry(), QRect(907 + 106, 0, 211, 527 + 100));
+}
+
 TEST_F(Window, ListsTheSizesAndStartsWithTheFirst)
 {
     open();
