@@ -1,6 +1,8 @@
 #include "extraction/SelectCanvas.h"
 
 #include "extraction/EditorGeometry.h"
+#include "extraction/SourceFile.h"
+#include "platform/Notifier.h"
 #include "widgets/LayoutFont.h"
 
 #include <QComboBox>
@@ -253,6 +255,10 @@ void SelectCanvas::Event_DropObject(const QString &file)
         || sameText(extension, "jpeg") || sameText(extension, "png") || sameText(extension, "tiff");
     if (file.isEmpty() || !QFileInfo::exists(file) || !accepted)
         return;
+    if (const QString refusal = SourceFile::refusal(file); !refusal.isEmpty()) {
+        Notifier::message(refusal, this);
+        return;
+    }
     loadFile(file);
 }
 

@@ -1,0 +1,536 @@
+#include "ExtracWindowFixture.h"
+
+#include "extraction/AreasPallette.h"
+#include "extraction/PreviewControl.h"
+#include "widgets/Pictures.h"
+#include "widgets/WindowLayout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDial>
+#include <QFile>
+#include <QFrame>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QDir>
+#include <QTableWidget>
+
+namespace {
+
+using Window = ExtracWindowFixture;
+
+const QString kBelow50 = QStringLiteral("To maintain the labels readability you cannot scale it below 50%");
+
+TEST_F(Window, OpensByScreenHeightAndCourierSite)
+{
+    struct Case {
+        int screen;
+        const char *courier;
+        int height;
+        int guideWidth;
+    };
+    const Case cases[] = {
+        {900, " UPS Website ", 650, 1024},
+        {650, "Other Website Or Application", 600, 742},
+        {651, "Fedex Website", 650, 1024},
+        {900, "", 650, 742},
+    };
+    for (const Case &c : cases) {
+        screenHeight = c.screen;
+        port->popupTexts["courierPop"] = c.courier;
+        open();
+        EXPECT_EQ(window->size(), QSize(894, c.height)) << c.screen;
+        EXPECT_EQ(window->minimumSize(), QSize(894, 600));
+        // The bars follow the window's bottom; the editor grows.
+        EXPECT_EQ(window->bgRect->y(), 526 + c.height - 600) << c.screen;
+        EXPECT_EQ(window->SelectControl1->height(), 527 + c.height - 600) << c.screen;
+        ASSERT_NE(instrWin::existing(), nullptr);
+        EXPECT_EQ(instrWin::existing()->width(), c.guideWidth) << c.courier;
+        EXPECT_TRUE(instrWin::existing()->isVisible());
+        EXPECT_TRUE(port->runFlags.extracWinOpen);
+        delete window;
+        delete instrWin::existing();
+        settle();
+        EXPECT_FALSE(port->runFlags.extracWinOpen);
+    }
+    // No screen under the corner: the window keeps its height.
+    ExtracWindow::screens() = [] { return QList<QRect>{QRect(5000, 5000, 800, 900)}; };
+    EXPECT_EQ(ExtracWindow::ScreenFromXY(0, 0), -1);
+    EXPECT_EQ(ExtracWindow::ScreenFromXY(5000, 5899), 0);
+    EXPECT_EQ(ExtracWindow::ScreenFromXY(5800, 5000), -1);
+    EXPECT_EQ(open()->height(), 600);
+}
+
+TEST_F(Window, ControlsFollowTheirAnchorsWhenTheWindowIsResized)
+{
+    screenHeight = 600;
+    open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->resize(894 + 106, 600 + 100);
+    QApplication::processEvents();
+    EXPECT_EQ(window->SelectControl1->geometry(), QRect(0, 0, 894 + 106, 527 + 100));
+    EXPECT_EQ(window->bgRect->geometry(), QRect(-1, 526 + 100, 777 + 106, 38));
+    EXPECT_EQ(window->repeatBox->geometry(), QRect(-1, 563 + 100, 777 + 106, 38));
+    EXPECT_EQ(window->scaleFld->pos(), QPoint(560, 534 + 100));
+    EXPECT_EQ(window->moveBtn->pos(), QPoint(233, 572 + 100));
+    EXPECT_EQ(window->saveCanBox->geometry(), QRect(774 + 106, 526 + 100, 121, 75));
+    EXPECT_EQ(window->saveBtn->geometry(), QRect(795 + 106, 571 + 100, 80, 20));
+    EXPECT_EQ(window->AreasPallette1->geometry(), QRect(907 + 106, 0, 211, 527 + 100));
+}
+
+TEST_F(Window, ListsTheSizesAndStartsWithTheFirst)
+{
+    open();
+    ASSERT_EQ(window->sizesPop->count(), 3);
+    EXPECT_EQ(window->sizesPop->itemText(0), "4 x 6");
+    EXPECT_EQ(window->sizesPop->itemText(2), "100 x 150 mm");
+    EXPECT_EQ(window->sizesPop->currentIndex(), 0);
+    EXPECT_EQ(editor()->labelWid, 287);
+    EXPECT_EQ(editor()->labelHei, 431);
+    window->sizesPop->setCurrentIndex(1);
+    EXPECT_EQ(editor()->labelHei, 287);
+    // A millimetre size goes in as inches.
+    window->sizesPop->setCurrentIndex(2);
+    EXPECT_EQ(editor()->labelWid, int(100 / 25.4 * 71.97290431837426));
+
+    // Fresh state: nothing shows but the editor and the bars.
+    EXPECT_EQ(window->cancelBtn->text(), "Back");
+    EXPECT_TRUE(window->PreviewControl1->isHidden());
+    EXPECT_TRUE(window->gapCanv->isHidden());
+    EXPECT_TRUE(window->AreasPallette1->isHidden());
+    EXPECT_TRUE(window->repeatsBack->isHidden());
+    EXPECT_FALSE(window->editSectBtn->isEnabled());
+    EXPECT_EQ(window->pdfPagePopup->currentText(), "1");
+    EXPECT_EQ(window->scaleFld->text(), "100");
+    EXPECT_EQ(window->scaleSlider->value(), 100);
+    EXPECT_EQ(window->rotSLider->value(), 0);
+    EXPECT_FALSE(window->cropCheck->isChecked());
+}
+
+TEST_F(Window, SaveWithoutAPageOnlySaysSo)
+{
+    open();
+    UtilityMod::printerVars.set("extracLeft", "123");
+    window->saveBtn->click();
+    EXPECT_EQ(messages->texts(), QStringList({"You need to drop an image onto the window"}));
+    EXPECT_EQ(UtilityMod::printerVars.text("extracLeft"), "123");
+    EXPECT_TRUE(UtilityMod::extractionImage.isEmpty());
+    EXPECT_TRUE(port->pagesShown.isEmpty());
+    settle();
+    EXPECT_NE(ExtracWindow::existing(), nullptr) << "the window stays";
+}
+
+TEST_F(Window, SavedInTheWizardGoesToTheAliasPageAfterTheNotice)
+{
+    const QString pdf = letterPdf();
+    UtilityMod::extractionImage = pdf;
+    port->runFlags.retval = 1;
+    open();
+    ASSERT_EQ(editor()->image2.size(), QSize(612, 792));
+    window->repeatsNBtn->click();
+    editor()->xPos = 10;
+    editor()->yPos = 20;
+    window->rotSLider->setValue(90);
+    EXPECT_EQ(editor()->rotation, 90);
+    bool noticeLooked = false;
+    whenNoticeShows([&](instrWin *notice) {
+        noticeLooked = notice->closeBtn->isVisible() && notice->view0->backdrop() == Pictures::extracPrinSet()
+                       && notice != instrWin::existing();
+        TestSupport::saveGrab(notice, "extraction-save-notice");
+        notice->closeBtn->click();
+    });
+    window->saveBtn->click();
+    EXPECT_TRUE(noticeLooked);
+    EXPECT_EQ(port->pagesShown, QList<int>({13}));
+    EXPECT_EQ(port->runFlags.retval, 0);
+    EXPECT_EQ(UtilityMod::extractionImage, pdf);
+    const SettingsRecord &vars = UtilityMod::printerVars;
+    EXPECT_TRUE(vars.flag("extrac"));
+    EXPECT_EQ(vars.text("extracRot"), "90");
+    EXPECT_EQ(vars.text("extracWidth"), "15205");   // 431 points high, turned
+    EXPECT_EQ(vars.text("extracPageWidth"), "612");
+    settle();
+    EXPECT_EQ(ExtracWindow::existing(), nullptr);
+    EXPECT_FALSE(port->runFlags.extracWinOpen);
+    EXPECT_NE(instrWin::existing(), nullptr) << "the guide beside it stays";
+}
+
+TEST_F(Window, ALabelAsLargeAsTheScaledPageIsNotExtracted)
+{
+    UtilityMod::extractionImage = letterPdf();
+    UtilityMod::printerVars.set("extracLeft", "123");
+    port->runFlags.retval = 1;
+    open();
+    editor()->labelWid = 400;
+    editor()->labelHei = 600;
+    editor()->xPos = 0;
+    editor()->yPos = 0;
+    pressReturn(window->scaleFld, "50");
+    EXPECT_EQ(editor()->image.size(), QSize(306, 396));
+    messages.emplace();
+    window->saveBtn->click();
+    EXPECT_EQ(messages->texts(), QStringList({"The label you are trying to print is smaller than or equal size to "
+                                              "the label size.\r\rExtraction not required."}));
+    EXPECT_FALSE(UtilityMod::printerVars.flag("extrac"));
+    EXPECT_EQ(UtilityMod::printerVars.text("extracLeft"), "123") << "no other key";
+    EXPECT_EQ(port->pagesShown, QList<int>({14}));
+    EXPECT_EQ(port->runFlags.retval, 0);
+    settle();
+    EXPECT_EQ(ExtracWindow::existing(), nullptr);
+    EXPECT_EQ(instrWin::existing(), nullptr);
+}
+
+TEST_F(Window, BackInTheWizardReturnsToTheApplicationPage)
+{
+    port->page = 10;
+    open()->cancelBtn->click();
+    EXPECT_EQ(port->pagesShown, QList<int>({18}));
+    settle();
+    EXPECT_EQ(instrWin::existing(), nullptr);
+    EXPECT_EQ(ExtracWindow::existing(), nullptr);
+    EXPECT_FALSE(port->runFlags.extracWinOpen);
+
+    // A second opening is a fresh window.
+    EXPECT_EQ(open()->cancelBtn->text(), "Back");
+    EXPECT_FALSE(window->multipleLabels());
+}
+
+TEST_F(Window, OnTheMaintenanceTabEveryWayButSaveIsACancel)
+{
+    port->tab = MainWindowPort::kMaintenanceTab;
+    const std::function<void(ExtracWindow *)> ways[] = {
+        [](ExtracWindow *w) { w->cancelBtn->click(); },
+        [](ExtracWindow *w) { w->close(); },   // the title bar's close box
+        [](ExtracWindow *w) {
+            w->show();
+            QTest::keyClick(w, Qt::Key_Escape);
+        },
+    };
+    int way = 0;
+    for (const auto &closeIt : ways) {
+        port->runFlags.retval = 0;   // as an earlier dialog left it
+        open();
+        window->SelectControl1->editCanvas()->adjusting = true;
+        closeIt(window);
+        settle();
+        EXPECT_EQ(port->runFlags.retval, 1) << "way " << way;
+        EXPECT_EQ(ExtracWindow::existing(), nullptr) << "way " << way;
+        EXPECT_TRUE(port->pagesShown.isEmpty()) << "way " << way;
+        EXPECT_NE(instrWin::existing(), nullptr) << "the guide stays, way " << way;
+        ++way;
+    }
+
+    // Save leaves 0 and the wizard alone.
+    UtilityMod::extractionImage = letterPdf();
+    open();
+    window->repeatsNBtn->click();
+    whenNoticeShows([](instrWin *notice) { notice->closeBtn->click(); });
+    port->runFlags.retval = 1;
+    window->saveBtn->click();
+    EXPECT_EQ(port->runFlags.retval, 0);
+    EXPECT_TRUE(port->pagesShown.isEmpty());
+}
+
+TEST_F(Window, TheCloseBoxInTheWizardLeavesThePage)
+{
+    port->page = 18;
+    port->runFlags.retval = 5;
+    open()->close();
+    settle();
+    EXPECT_TRUE(port->pagesShown.isEmpty());
+    EXPECT_EQ(port->runFlags.retval, 5);
+    EXPECT_NE(instrWin::existing(), nullptr);
+    EXPECT_FALSE(port->runFlags.extracWinOpen);
+}
+
+TEST_F(Window, ScaleFieldAppliesOnReturnAndFocusLossWithinFiftyToAHundred)
+{
+    UtilityMod::extractionImage = letterPdf();
+    open();
+    struct Case {
+        const char *typed;
+        bool byReturn;
+        const char *shown;
+        int slider;
+        bool message;
+    };
+    const Case cases[] = {
+        {"80", true, "80", 80, false},  {"30", true, "50", 50, true},   {"abc", false, "50", 50, true},
+        {"150", true, "100", 100, false}, {"75", false, "75", 75, false}, {"", false, "", 75, false},
+    };
+    for (const Case &c : cases) {
+        messages.emplace();
+        if (c.byReturn)
+            pressReturn(window->scaleFld, c.typed);
+        else
+            leave(window->scaleFld, c.typed);
+        EXPECT_EQ(window->scaleFld->text(), c.shown) << c.typed;
+        EXPECT_EQ(window->scaleSlider->value(), c.slider) << c.typed;
+        EXPECT_EQ(editor()->myScale, c.slider) << c.typed;
+        EXPECT_EQ(messages->texts(), c.message ? QStringList({kBelow50}) : QStringList()) << c.typed;
+    }
+    // The slider writes the field.
+    window->scaleSlider->setValue(64);
+    EXPECT_EQ(window->scaleFld->text(), "64");
+    EXPECT_EQ(editor()->myScale, 64);
+}
+
+TEST_F(Window, AScaleChosenBeforeThePageArrivesIsTheOneShown)
+{
+    open();
+    pressReturn(window->scaleFld, "80");
+    App::setExtractionDocumentHandler(ExtracWindow::openDocument);
+    ExtracWindow::openDocument(letterPdf());
+    EXPECT_EQ(editor()->myScale, 80);
+    EXPECT_EQ(editor()->image.size(), QSize(489, 633));
+    App::setExtractionDocumentHandler(nullptr);
+}
+
+TEST_F(Window, ThePagePopupListsAndShowsThePages)
+{
+    UtilityMod::extractionImage = letterPdf(3);
+    open();
+    ASSERT_EQ(window->pdfPagePopup->count(), 3);
+    EXPECT_TRUE(window->pdfPagePopup->isEnabled());
+    EXPECT_EQ(window->pdfPagePopup->currentText(), "1");
+    window->pdfPagePopup->setCurrentIndex(2);
+    EXPECT_EQ(editor()->PDFPage(), 3);
+    EXPECT_EQ(window->pdfPagePopup->currentText(), "3");
+}
+
+TEST_F(Window, APdfAsksAboutSeveralLabelsAPictureDoesNot)
+{
+    open();
+    const QString picture = dir.filePath("label.JPG");
+    ExtractionFixtures::cornerMarked(300, 400).save(picture, "JPG");
+    editor()->Event_DropObject(picture);
+    ASSERT_FALSE(editor()->image.isNull());
+    EXPECT_TRUE(window->repeatsBack->isHidden());
+
+    ExtracWindow::openDocument(letterPdf());
+    EXPECT_FALSE(window->repeatsBack->isHidden());
+    EXPECT_EQ(window->repeatsBack->geometry(), QRect(0, 0, 894, 650));
+    EXPECT_FALSE(window->repeatsPopup->isHidden());
+    EXPECT_EQ(window->repeatsPopup->pos(), QPoint((894 - 192) / 2, (650 - 179) / 2));
+    EXPECT_EQ(window->repeatsPopPage->currentIndex(), 0);
+    window->repeatsNBtn->click();
+    EXPECT_TRUE(window->repeatsBack->isHidden());
+    EXPECT_FALSE(window->multipleLabels());
+}
+
+TEST_F(Window, SeveralLabelsShortenTheEditorAndFeedItsGrid)
+{
+    screenHeight = 600;
+    UtilityMod::extractionImage = letterPdf();
+    open();
+    window->repeatsYBtn->click();
+    EXPECT_TRUE(window->multipleLabels());
+    EXPECT_EQ(window->repeatsPopPage->currentIndex(), 1);
+    EXPECT_EQ(window->SelectControl1->height(), 401);
+    EXPECT_EQ(window->PreviewControl1->y(), 401);
+    EXPECT_EQ(window->gapCanv->y(), 401);
+    EXPECT_FALSE(window->PreviewControl1->isHidden());
+    EXPECT_EQ(editor()->across(), 1) << "the field's 2 is applied only by Return, focus loss or Done";
+
+    pressReturn(window->accrFld, "3");
+    EXPECT_EQ(editor()->across(), 3);
+    leave(window->downFld, "");
+    EXPECT_EQ(editor()->down(), 1);
+    EXPECT_TRUE(window->downFld->text().isEmpty());
+
+    struct Gap {
+        const char *typed;
+        int points;
+    };
+    for (const Gap &g : {Gap{"10", 28}, Gap{"3", 9}, Gap{"0.1", 0}, Gap{"", 0}, Gap{"-1", -3}}) {
+        pressReturn(window->HorizGapFld, g.typed);
+        EXPECT_EQ(editor()->hSpace(), g.points) << g.typed;
+        leave(window->VertGapFld, g.typed);
+        EXPECT_EQ(editor()->vSpace(), g.points) << g.typed;
+    }
+
+    // Counts beyond the strip's reach are capped.
+    messages.emplace();
+    pressReturn(window->accrFld, "9999999999");
+    EXPECT_EQ(editor()->across(), 50);
+    EXPECT_EQ(window->accrFld->text(), "50");
+    EXPECT_EQ(messages->texts().size(), 1);
+
+    // Done with 1 x 1 turns the mode off; a later Done with more turns it on again.
+    window->accrFld->setText("1");
+    window->downFld->setText("1");
+    window->repeatsPopDoneBtn->click();
+    EXPECT_FALSE(window->multipleLabels());
+    EXPECT_EQ(window->SelectControl1->height(), 527);
+    EXPECT_TRUE(window->PreviewControl1->isHidden());
+    EXPECT_EQ(window->PreviewControl1->y(), 600);
+    window->repeatsPopDoneBtn->click();
+    EXPECT_EQ(window->SelectControl1->height(), 527);
+    window->repeatBtn->click();
+    EXPECT_EQ(window->repeatsPopPage->currentIndex(), 1) << "the count page from now on";
+    window->accrFld->setText("2");
+    window->repeatsPopDoneBtn->click();
+    EXPECT_TRUE(window->multipleLabels());
+    EXPECT_EQ(window->SelectControl1->height(), 401);
+
+    // Saved in this mode, the gap is a repeat offset.
+    pressReturn(window->HorizGapFld, "10");
+    editor()->xPos = 0;
+    editor()->yPos = 0;
+    whenNoticeShows([](instrWin *notice) { notice->closeBtn->click(); });
+    window->saveBtn->click();
+    EXPECT_EQ(UtilityMod::printerVars.text("repeatAcross"), "2");
+    EXPECT_EQ(UtilityMod::printerVars.text("repeatHOff"), "988");
+}
+
+TEST_F(Window, TheSplitterSharesTheHeightBetweenEditorAndStrip)
+{
+    open();   // 894 x 650: the tool bar's top is 576
+    window->repeatsYBtn->click();
+    ASSERT_EQ(window->PreviewControl1->y(), 451);
+    struct Drag {
+        int press;
+        int to;
+        int editorHeight, previewTop, previewHeight;
+    };
+    const Drag drags[] = {
+        {451, 449, 449, 449, 127},
+        {450, 200, 449, 449, 127},   // a press on the top row starts nothing
+        {451, 450, 450, 450, 126},   // from 450 on down nothing changes: stays as it was
+        {451, 200, 300, 301, 275},
+    };
+    for (const Drag &d : drags) {
+        const int top = window->PreviewControl1->y();
+        window->Event_MouseDown(10, d.press == 451 ? top + 1 : top);
+        window->Event_MouseDrag(10, d.to);
+        window->Event_MouseUp(10, d.to);
+        EXPECT_FALSE(window->resizingPreview);
+        if (d.to == 450)
+            continue;
+        EXPECT_EQ(window->SelectControl1->height(), d.editorHeight) << d.to;
+        EXPECT_EQ(window->PreviewControl1->y(), d.previewTop) << d.to;
+        EXPECT_EQ(window->PreviewControl1->height(), d.previewHeight) << d.to;
+    }
+}
+
+TEST_F(Window, MoveSectionsDockThePaletteAndAreSavedWhileTicked)
+{
+    screenHeight = 600;
+    UtilityMod::extractionImage = letterPdf();
+    open();
+    window->show();
+    window->repeatsNBtn->click();
+
+    window->moveBtn->click();
+    EXPECT_TRUE(window->movePopoverShown());
+    window->moveCheck->setChecked(true);
+    EXPECT_TRUE(window->editSectBtn->isEnabled());
+    EXPECT_FALSE(window->repeatBtn->isEnabled());
+    window->editSectBtn->click();
+    EXPECT_FALSE(window->movePopoverShown());
+    EXPECT_EQ(window->SelectControl1->width(), 683);
+    EXPECT_EQ(window->AreasPallette1->pos(), QPoint(683, 0));
+    EXPECT_EQ(editor()->MoveStep(), 0);
+
+    // Sections the editor adds are listed by the palette.
+    for (int top : {10, 20}) {
+        editor()->MoveFromRects.append(makeRect(top, 5, 30, 40));
+        editor()->MoveToPoints.append(makePoint(100 + top, 50));
+        Q_EMIT window->SelectControl1->AddedMoveSection(editor()->MoveFromRects.last(), editor()->MoveToPoints.last());
+    }
+    EXPECT_EQ(window->AreasPallette1->areasList()->rowCount(), 2);
+    window->AreasPallette1->areasAddBtn()->click();
+    EXPECT_EQ(editor()->MoveStep(), 1);
+    window->AreasPallette1_RemoveArea(-1);
+    EXPECT_EQ(editor()->MoveFromRects.size(), 2) << "no row chosen, nothing removed";
+    EXPECT_EQ(editor()->MoveStep(), 0);
+
+    // "+" and a drag in the editor add a section; the palette lists it, its selection is the
+    // editor's, and "-" removes it from both.
+    window->AreasPallette1->areasAddBtn()->click();
+    const int lx = editor()->viewX() + 50;
+    const int ly = editor()->viewY() + 60;
+    editor()->Event_MouseMove(lx, ly);
+    editor()->Event_MouseDown(lx, ly);
+    editor()->Event_MouseDrag(lx + 20, ly + 10);
+    editor()->Event_MouseUp(lx + 20, ly + 10);
+    ASSERT_EQ(editor()->MoveFromRects.size(), 3);
+    EXPECT_EQ(window->AreasPallette1->areasList()->rowCount(), 3);
+    EXPECT_EQ(editor()->MoveStep(), 0);
+    EXPECT_EQ(window->AreasPallette1->selectedRow(), 2) << "the editor's new section, chosen without a notice back";
+    window->AreasPallette1->areasList()->selectRow(0);
+    EXPECT_EQ(editor()->hoverMoveObject, 0);
+    window->AreasPallette1->areasList()->selectRow(2);
+    EXPECT_EQ(editor()->hoverMoveObject, 2);
+    window->AreasPallette1->areasRemBtn()->click();
+    EXPECT_EQ(editor()->MoveFromRects.size(), 2);
+    EXPECT_EQ(editor()->MoveToPoints.size(), 2);
+    EXPECT_EQ(window->AreasPallette1->areasList()->rowCount(), 2);
+    EXPECT_EQ(editor()->hoverMoveObject, -1);
+
+    window->moveBtn->click();
+    TestSupport::saveGrab(window, "extraction-window-palette");
+    TestSupport::saveGrab(window->movePopover, "extraction-window-popover");
+    // A real click on the button closes the popover and leaves it closed.
+    QTest::mouseClick(window->moveBtn, Qt::LeftButton);
+    EXPECT_FALSE(window->movePopoverShown());
+    QApplication::processEvents();
+    QTest::mouseClick(window->moveBtn, Qt::LeftButton);
+    EXPECT_TRUE(window->movePopoverShown());
+    window->movePopCloseBtn->click();
+    EXPECT_FALSE(window->movePopoverShown());
+
+    window->AreasPallette1->areasDoneBtn()->click();
+    EXPECT_EQ(window->SelectControl1->width(), 894);
+    EXPECT_TRUE(window->AreasPallette1->isHidden());
+    EXPECT_EQ(editor()->MoveStep(), -1);
+
+    editor()->xPos = 0;
+    editor()->yPos = 0;
+    whenNoticeShows([](instrWin *notice) { notice->closeBtn->click(); });
+    window->saveBtn->click();
+    EXPECT_EQ(UtilityMod::printerVars.integer("over"), 2);
+    EXPECT_EQ(UtilityMod::printerVars.text("overTop"), "353|706|");
+}
+
+TEST_F(Window, AFileThatCannotBeReadIsRefusedAloud)
+{
+    open();
+    const QString folder = dir.filePath("folder.pdf");
+    QDir().mkpath(folder);
+    for (const QString &path : {folder, dir.filePath("gone.pdf")}) {
+        messages.emplace();
+        ExtracWindow::openDocument(path);
+        EXPECT_EQ(messages->texts().size(), 1) << path.toStdString();
+        EXPECT_TRUE(editor()->image.isNull());
+    }
+    messages.emplace();
+    editor()->Event_DropObject(folder);
+    EXPECT_EQ(messages->texts(), QStringList({"The file \"folder.pdf\" cannot be read."}));
+}
+
+TEST_F(Window, AsAPersonSeesIt)
+{
+    screenHeight = 600;
+    open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    TestSupport::saveGrab(window, "extraction-window-empty");
+    ExtracWindow::openDocument(ExtractionFixtures::writeShippingPdf(dir, "shipping.pdf"));
+    QApplication::processEvents();
+    TestSupport::saveGrab(window, "extraction-window-question");
+    window->repeatsNBtn->click();
+    window->cropCheck->setChecked(true);
+    QApplication::processEvents();
+    TestSupport::saveGrab(window, "extraction-window-page");
+    window->repeatBtn->click();
+    window->repeatsYBtn->click();
+    pressReturn(window->accrFld, "2");
+    window->repeatsPopDoneBtn->click();
+    QApplication::processEvents();
+    TestSupport::saveGrab(window, "extraction-window-strip");
+}
+
+} // namespace
