@@ -337,7 +337,7 @@ bool MakePPD()
 
     // Written beside the old file and renamed over it: a failed write keeps the old one.
     QString error;
-    if (!SafeFile::replace(*path, pieces.join(), &error))
+    if (!SafeFile::replace(*path, pieces, &error))
         return fail(QStringLiteral("Could not write the PPD file %1: %2").arg(*path, error));
 
     r.set(QStringLiteral("PPDLoc"), *path);
