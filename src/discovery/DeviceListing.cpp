@@ -50,11 +50,9 @@ QString NthField(const QString &text, const QString &separator, int n)
 
 QStringList Lines(const QString &output)
 {
-    if (output.isEmpty())
-        return {};
-    QString text = output;
-    text.replace(u'\n', u'\r');
-    return text.split(u'\r');
+    QStringList lines;
+    ForEachLine(output, [&lines](const QString &line) { lines.append(line); });
+    return lines;
 }
 
 QString CleanName(const QString &raw)

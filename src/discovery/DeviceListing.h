@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // Reading the device listing lines that CUPS backends print in discovery mode:
 //   <class> <device-uri> "<make and model>" "<info>" "<device id>" ["<location>"]
@@ -17,6 +18,27 @@ QString NthField(const QString &text, const QString &separator, int n);
 
 // A backend's output as lines: LF and CR both end a line.
 QStringList Lines(const QString &output);
+
+// Calls the function with each of Lines(output) in turn, without a copy of the whole
+// output: a long listing stays a walk through memory once.
+template <typename Function>
+void ForEachLine(const QString &output, Function &&function)
+{
+    if (output.isEmpty())
+        return;
+    QString line;
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype end = from;
+        while (end < output.size() && output[end] != u'\n' && output[end] != u'\r')
+            ++end;
+        line = QStringView(output).mid(from, end - from).toString();
+        function(std::as_const(line));
+        if (end == output.size())
+            return;
+        from = end + 1;
+    }
+}
 
 // Removes "ZPL", "EPL", "203dpi", "300dpi", "(" and ")" (ignoring letter case), then
 // trims. Blanks inside are kept as they are.

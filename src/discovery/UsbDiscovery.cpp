@@ -18,30 +18,30 @@ void ReadUSBListings(const QString &tusbListing, const QString &usbListing,
 {
     using namespace DeviceListing;
 
-    for (const QString &line : Lines(tusbListing)) {
+    ForEachLine(tusbListing, [&printers](const QString &line) {
         const auto device = ReadUsbLine(line, UsbBackend::Tolvane);
         if (!device)
-            continue;
+            return;
         const AvailablePrinterPtr printer = NewEntry(*device);
         printer->TolvaneBackend = device->uri;
         printers.Value(printer->Serial, printer);
-    }
+    });
 
-    for (const QString &line : Lines(usbListing)) {
+    ForEachLine(usbListing, [&printers](const QString &line) {
         const auto device = ReadUsbLine(line, UsbBackend::Apple);
         if (!device)
-            continue;
+            return;
         if (AvailablePrinterPtr known = printers.Value(device->serial)) {
             // The same printer as the driver's backend saw it: CUPS's name wins.
             known->AppleBackend = device->uri;
             known->Name = device->name;
             known->Location = device->location;
-            continue;
+            return;
         }
         const AvailablePrinterPtr printer = NewEntry(*device);
         printer->AppleBackend = device->uri;
         printers.Value(printer->Serial, printer);
-    }
+    });
 }
 
 UsbBackends &usbBackends()

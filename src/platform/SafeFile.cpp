@@ -42,6 +42,11 @@ bool writeAll(int fd, const QByteArray &bytes)
 
 bool replace(const QString &path, const QByteArray &bytes, QString *error)
 {
+    return replace(path, QList<QByteArray>{bytes}, error);
+}
+
+bool replace(const QString &path, const QList<QByteArray> &pieces, QString *error)
+{
     const QFileInfo info(path);
     QByteArray temp = QFile::encodeName(info.absolutePath() + QLatin1String("/.") + info.fileName()
                                         + QLatin1String(".XXXXXX"));
@@ -50,7 +55,12 @@ bool replace(const QString &path, const QByteArray &bytes, QString *error)
         return failed(error, errno);
 
     int code = 0;
-    if (!writeAll(fd, bytes) || ::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)
+    bool written = true;
+    for (const QByteArray &piece : pieces) {
+        if (!(written = writeAll(fd, piece)))
+            break;
+    }
+    if (!written || ::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)
         code = errno;
     if (::close(fd) != 0 && code == 0)
         code = errno;

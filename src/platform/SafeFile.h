@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Replaces a settings file whole, or not at all. The bytes go to a new file of the same
@@ -12,5 +13,7 @@ namespace SafeFile {
 // True once the file holds exactly `bytes` (mode 0644). On failure the path is as it was,
 // no temporary file is left, and *error (when given) says why in the system's words.
 [[nodiscard]] bool replace(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// The same for a file made of pieces, written in turn: a large file is not joined first.
+[[nodiscard]] bool replace(const QString &path, const QList<QByteArray> &pieces, QString *error = nullptr);
 
 } // namespace SafeFile

@@ -12,8 +12,8 @@ namespace {
 const QLatin1String kGap(":               ");
 const QLatin1String kExtractionKeyword("tolExtrac");
 
-// The groups are written as UTF-8 straight into one buffer of the right size: with
-// thousands of sizes, building them piece by piece would be most of the writer's cost.
+// The groups are written as UTF-8 straight into buffers of the right size: with
+// thousands of sizes, building them string by string would be most of the writer's cost.
 // What the four groups say of one size, worked out once for all four.
 struct SizeEntry {
     QByteArray keyword;
@@ -38,7 +38,11 @@ QList<SizeEntry> sizeEntries()
     return entries;
 }
 
-QByteArray sizeGroup(qint32 kind, const QList<SizeEntry> &entries)
+// Pieces of a group stay below the allocator's threshold for fresh mappings: with thousands
+// of sizes, one buffer per group would be mapped and faulted in anew on every write.
+constexpr qsizetype kPieceBytes = 64 * 1024;
+
+QList<QByteArray> sizeGroup(qint32 kind, const QList<SizeEntry> &entries)
 {
     static const char *const keywords[] = {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"};
     if (kind < 1 || kind > 4)
@@ -60,46 +64,60 @@ QByteArray sizeGroup(qint32 kind, const QList<SizeEntry> &entries)
 
     const qsizetype fixed = 1 + kw.size() + 1 + 1 + gap.size() + quote.size() + before.size() + 1 + after.size()
                             + quote.size() + lineEnd.size();
-    qsizetype total = header.size();
-    for (const SizeEntry &e : entries)
-        total += fixed + e.keyword.size() + e.name.size() + e.w.size() + e.h.size();
-
-    QByteArray out(total, Qt::Uninitialized);
-    char *p = out.data();
-    const auto put = [&p](const QByteArray &piece) {
-        std::memcpy(p, piece.constData(), size_t(piece.size()));
-        p += piece.size();
+    const auto entryBytes = [&](const SizeEntry &e) {
+        return fixed + e.keyword.size() + e.name.size() + e.w.size() + e.h.size();
     };
-    put(header);
-    for (const SizeEntry &e : entries) {
-        *p++ = '*';
-        put(kw);
-        *p++ = ' ';
-        put(e.keyword);
-        *p++ = '/';
-        put(e.name);
-        put(gap);
-        put(quote);
-        put(before);
-        put(e.w);
-        *p++ = ' ';
-        put(e.h);
-        put(after);
-        put(quote);
-        put(lineEnd);
+
+    // Each piece is filled in place in one buffer of its exact size.
+    QList<QByteArray> pieces;
+    qsizetype next = 0;
+    bool first = true;
+    while (first || next < entries.size()) {
+        qsizetype total = first ? header.size() : 0;
+        qsizetype end = next;
+        while (end < entries.size() && (end == next || total + entryBytes(entries[end]) <= kPieceBytes))
+            total += entryBytes(entries[end++]);
+        QByteArray out(total, Qt::Uninitialized);
+        char *p = out.data();
+        const auto put = [&p](const QByteArray &piece) {
+            std::memcpy(p, piece.constData(), size_t(piece.size()));
+            p += piece.size();
+        };
+        if (first)
+            put(header);
+        for (; next < end; ++next) {
+            const SizeEntry &e = entries[next];
+            *p++ = '*';
+            put(kw);
+            *p++ = ' ';
+            put(e.keyword);
+            *p++ = '/';
+            put(e.name);
+            put(gap);
+            put(quote);
+            put(before);
+            put(e.w);
+            *p++ = ' ';
+            put(e.h);
+            put(after);
+            put(quote);
+            put(lineEnd);
+        }
+        Q_ASSERT(p == out.data() + out.size());
+        pieces.append(out);
+        first = false;
     }
-    Q_ASSERT(p == out.data() + out.size());
-    return out;
+    return pieces;
 }
 
 } // namespace
 
 QString MakeSizes(qint32 kind)
 {
-    return kind < 1 || kind > 4 ? QString() : QString::fromUtf8(sizeGroup(kind, sizeEntries()));
+    return kind < 1 || kind > 4 ? QString() : QString::fromUtf8(sizeGroup(kind, sizeEntries()).join());
 }
 
-QList<QByteArray> MakeAllSizesUtf8()
+QList<QList<QByteArray>> MakeAllSizesUtf8()
 {
     const QList<SizeEntry> entries = sizeEntries();
     return {sizeGroup(1, entries), sizeGroup(2, entries), sizeGroup(3, entries), sizeGroup(4, entries)};

@@ -142,7 +142,7 @@ QString token(const char *name)
 
 // The document as UTF-8 pieces, each token's text in its place; the texts are shared,
 // not copied, and are written piece by piece.
-QList<QByteArray> fillTokens(const QString &doc, const QHash<QString, QByteArray> &texts)
+QList<QByteArray> fillTokens(const QString &doc, const QHash<QString, QList<QByteArray>> &texts)
 {
     QList<QByteArray> pieces;
     qsizetype from = 0;
@@ -309,8 +309,8 @@ bool MakePPD()
     replaceMarker(doc, QStringLiteral("@!!RESOLUTIONS"), MakeDPIs(r.text(dpiOpts)));
     replaceMarker(doc, QStringLiteral("@!THERMALTYPE"),
                   r.flag(QStringLiteral("Ribbon")) ? QStringLiteral("1") : QStringLiteral("0"));
-    QHash<QString, QByteArray> tokens{{token("QUASISECT"), quasiSection.toUtf8()}};
-    const QList<QByteArray> sizeGroups = MakeAllSizesUtf8();
+    QHash<QString, QList<QByteArray>> tokens{{token("QUASISECT"), {quasiSection.toUtf8()}}};
+    const QList<QList<QByteArray>> sizeGroups = MakeAllSizesUtf8();
     for (qint32 kind = 1; kind <= 4; ++kind) {
         const QByteArray name = "SIZES" + QByteArray::number(kind);
         replaceMarker(doc, QLatin1String("@!") + QLatin1String(name), token(name.constData()));
@@ -337,7 +337,7 @@ bool MakePPD()
 
     // Written beside the old file and renamed over it: a failed write keeps the old one.
     QString error;
-    if (!SafeFile::replace(*path, pieces.join(), &error))
+    if (!SafeFile::replace(*path, pieces, &error))
         return fail(QStringLiteral("Could not write the PPD file %1: %2").arg(*path, error));
 
     r.set(QStringLiteral("PPDLoc"), *path);

@@ -3,6 +3,8 @@
 
 #include "admin/DriverMod.h"
 #include "platform/Paths.h"
+#include "settings/HelperMod.h"
+#include "settings/LabelSize.h"
 #include "settings/QuasiSets.h"
 
 #include <QDir>
@@ -89,6 +91,30 @@ TEST_F(Writer, StepsOneToEighteenAndTheSpecialOptions)
     EXPECT_TRUE(doc.contains("\r*PaperDimension w144h72/"));
     EXPECT_EQ(r.text("PPDLoc"), ppdPath("MyPrinter.PPD"));
     EXPECT_EQ(r.text("DPIOpts"), "300 600");
+}
+
+TEST_F(Writer, ALongSizeListIsWrittenWholeAndInOrder)
+{
+    // Several hundred kilobytes per group: the groups are built and written in pieces.
+    useTemplate("<@!SIZES1|@!SIZES2|@!SIZES3|@!SIZES4>");
+    for (int i = 0; i < 3000; ++i)
+        addSize(QString("Size %1 with a name long enough to fill the line").arg(i), 1 + i % 7, 1 + i % 5);
+    QString expected = u'<' + UtilityMod::MakeSizes(1);
+    for (int kind = 2; kind <= 4; ++kind)
+        expected += u'|' + UtilityMod::MakeSizes(kind);
+    expected += u'>';
+    ASSERT_GT(expected.size(), 4 * 200 * 1000);
+    ASSERT_TRUE(UtilityMod::MakePPD());
+    EXPECT_TRUE(written() == expected);
+    QString regions = "*DefaultPageRegion: " + UtilityMod::sizes.first()->InternalName() + u'\r';
+    for (const LabelSizeRef &size : UtilityMod::sizes)
+        regions += "*PageRegion " + size->InternalName() + u'/' + size->Name + ":               \"<</PageSize["
+                   + QString::number(HelperMod::InchesToPx(size->WidthInches())) + u' '
+                   + QString::number(HelperMod::InchesToPx(size->HeightInches()))
+                   + "]/ImagingBBox null>>setpagedevice\"\r";
+    regions += "*PageRegion tolExtrac/Extract From Page:               "
+               "\"<</PageSize[655 842]/ImagingBBox null>>setpagedevice\"\r";
+    EXPECT_TRUE(UtilityMod::MakeSizes(2) == regions);
 }
 
 TEST_F(Writer, FinLanguageAndFilledResolutionsAreStoredAfterTheSettingsSection)
