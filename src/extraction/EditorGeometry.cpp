@@ -103,26 +103,24 @@ int cropHandleAt(const Rect &crop, const QPoint &view, int x, int y)
     return NoHandle;
 }
 
+namespace {
+// The top or left edge moves to `to` (not past the label's edge); the far edge stays.
+void moveNearEdge(int &start, int &size, int to)
+{
+    to = to < 1 ? 0 : to;
+    size += start - to;
+    start = to;
+}
+} // namespace
+
 void dragCropHandle(Rect &c, int handle, int lx, int ly, int labelWid, int labelHei)
 {
     switch (handle) {
     case TopHandle:
-        if (ly < 1) {
-            c.Height += c.Top;
-            c.Top = 0;
-        } else {
-            c.Height = c.Height + c.Top - ly;
-            c.Top = ly;
-        }
+        moveNearEdge(c.Top, c.Height, ly);
         break;
     case LeftHandle:
-        if (lx < 1) {
-            c.Width += c.Left;
-            c.Left = 0;
-        } else {
-            c.Width = c.Width + c.Left - lx;
-            c.Left = lx;
-        }
+        moveNearEdge(c.Left, c.Width, lx);
         break;
     case RightHandle:
         c.Width = lx - c.Left;

@@ -245,7 +245,7 @@ void returneddata::deletejob(const QString &queue, const QString &job, int row)
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     if (!Maintenance::isCupsQueueName(queue) || !digits.match(job).hasMatch())
         return;
-    const bool ok = MainMod::doSecureShell(QStringLiteral(" lprm -P ") + Shell::quote(queue) + u' ' + job);
+    const bool ok = MainMod::doSecureShell(QStringLiteral(" lprm -P ") + Shell::quote(queue) + u' ' + Shell::quote(job));
     onePass();
     if (ok)
         queuelist->removeRow(row);

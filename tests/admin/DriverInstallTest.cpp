@@ -73,6 +73,23 @@ protected:
         DriverMod::installDriverParts();
     }
 
+    // Runs the start and returns the rows the errors window listed (saved as a picture
+    // when named), closing it with OK.
+    QStringList startListingErrors(const QString &picture = {})
+    {
+        QStringList rows;
+        AdminTest::whenModalShows("errors", [&](QWidget *modal) {
+            auto *window = static_cast<errors *>(modal);
+            for (int i = 0; i < window->Listbox1()->count(); ++i)
+                rows << window->Listbox1()->item(i)->text();
+            if (!picture.isEmpty())
+                TestSupport::saveGrab(window, picture);
+            window->PushButton1_Action();
+        });
+        start();
+        return rows;
+    }
+
     QString at(const QString &systemPath) const { return Paths::system(systemPath); }
     QString source(const QString &relative) const { return DriverMod::sourceFolder() + "/" + relative; }
     QString plist() const { return at("~/Library/LaunchAgents/com.velmora.helper.plist"); }
@@ -286,14 +303,7 @@ TEST_F(DriverInstall, CommandsThatRunButFailAreListedToo)
     // A file stands where the Filters folder belongs: mkdir runs and fails, and so
     // does the filter's copy.
     TestSupport::writeFile(at("/Library/Printers/Tolvane/Filters"), "not a folder");
-    QStringList rows;
-    AdminTest::whenModalShows("errors", [&](QWidget *modal) {
-        auto *window = static_cast<errors *>(modal);
-        for (int i = 0; i < window->Listbox1()->count(); ++i)
-            rows << window->Listbox1()->item(i)->text();
-        window->PushButton1_Action();
-    });
-    start();
+    const QStringList rows = startListingErrors();
     EXPECT_EQ(rows, (QStringList{"Could not create Printers/Tolvane/Filters/ Folder",
                                  "Could not copy updated filter\n" + at("/Library/Printers/Tolvane/Filters")
                                      + ": Not a directory"}));
@@ -324,15 +334,7 @@ TEST_F(DriverInstall, AMissingBackendFolderIsNamedWithTheSystemsError)
 {
     const QString backends = at(Paths::kCupsBackendDir);
     ASSERT_TRUE(QDir(backends).removeRecursively());
-    QStringList rows;
-    AdminTest::whenModalShows("errors", [&](QWidget *modal) {
-        auto *window = static_cast<errors *>(modal);
-        for (int i = 0; i < window->Listbox1()->count(); ++i)
-            rows << window->Listbox1()->item(i)->text();
-        TestSupport::saveGrab(window, "errors-backend-folder-missing");
-        window->PushButton1_Action();
-    });
-    start();
+    const QStringList rows = startListingErrors("errors-backend-folder-missing");
     EXPECT_EQ(rows, QStringList{"Could not copy updated cups tusb\n" + backends + ": No such file or directory"});
 }
 
@@ -341,14 +343,7 @@ TEST_F(DriverInstall, AnIncompleteResourcesFolderIsOneFailureAndCopiesNothing)
     const QString tolvane = DriverMod::sourceFolder();
     const QString aside = tolvane + ".aside";
     ASSERT_TRUE(QDir().rename(tolvane, aside));
-    QStringList rows;
-    AdminTest::whenModalShows("errors", [&](QWidget *modal) {
-        auto *window = static_cast<errors *>(modal);
-        for (int i = 0; i < window->Listbox1()->count(); ++i)
-            rows << window->Listbox1()->item(i)->text();
-        window->PushButton1_Action();
-    });
-    start();
+    const QStringList rows = startListingErrors();
     ASSERT_TRUE(QDir().rename(aside, tolvane));
     ASSERT_EQ(rows.size(), 1) << rows.join(" | ").toStdString();
     EXPECT_TRUE(rows[0].startsWith("The Resources folder is missing or incomplete\nLooked in "
