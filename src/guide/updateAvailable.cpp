@@ -5,6 +5,7 @@
 #include "guide/HTMLViewer.h"
 #include "guide/WebServer.h"
 #include "platform/Notifier.h"
+#include "platform/SafeFile.h"
 #include "widgets/ButtonBox.h"
 #include "widgets/LayoutFont.h"
 #include "widgets/WindowLayout.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSaveFile>
 
 using namespace WindowLayout;
 
@@ -106,14 +106,7 @@ void updateAvailable::skipBtn_Action()
     const auto failed = [&] {
         Notifier::message(QStringLiteral("The version to skip could not be saved in ") + path + QStringLiteral("."), this);
     };
-    if (!QFileInfo(path).absoluteDir().exists())
-        return failed();
-    // Removed first, so a link in its place is replaced, never written through.
-    const QFileInfo old(path);
-    if ((old.exists() || old.isSymLink()) && !QFile::remove(path))
-        return failed();
-    QSaveFile file(path);
-    const QByteArray bytes = updVers.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-        return failed();
+    // Written beside it and renamed over it: a link in its place is replaced, never written through.
+    if (!SafeFile::replace(path, updVers.toUtf8()))
+        failed();
 }

@@ -12,6 +12,7 @@
 #include "maintenance/returneddata.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
+#include "platform/SafeFile.h"
 #include "platform/ShellQuote.h"
 #include "port/MainWindowPort.h"
 #include "settings/LabelSize.h"
@@ -37,7 +38,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <exception>
@@ -128,26 +128,6 @@ bool existsOrIsLink(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
-}
-
-// Creates a file that did not exist (never through a link) and writes the bytes.
-bool createExclusive(const QString &path, const QByteArray &bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
-    if (fd < 0)
-        return false;
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(QFile::encodeName(path).constData());
-            return false;
-        }
-        written += n;
-    }
-    return ::close(fd) == 0;
 }
 
 // Runs a handler's body; a run-time error ends it with the one message.
@@ -563,7 +543,7 @@ void MaintenanceTab::sendRaw(const QByteArray &bytes)
     // where the file goes, and root prints exactly what was written.
     QTemporaryDir folder(supportFolder() + QStringLiteral("/reset-XXXXXX"));
     const QString file = folder.filePath(QStringLiteral("reset.txt"));
-    if (folder.isValid() && createExclusive(file, bytes) && Maintenance::isCupsQueueName(f->gport)) {
+    if (folder.isValid() && SafeFile::createExclusive(file, bytes) && Maintenance::isCupsQueueName(f->gport)) {
         MainMod::doSecureShell(Maintenance::rawPrintCommand(f->gport, file));
         letEventsRun(1000);
     }
@@ -727,7 +707,7 @@ void MaintenanceTab::debugChk_Action()
         return;
     const QString marker = folder + QStringLiteral("/On");
     if (debugChk->isChecked()) {
-        if (!existsOrIsLink(marker) && !createExclusive(marker, {}))
+        if (!existsOrIsLink(marker) && !SafeFile::createExclusive(marker, {}))
             say(QStringLiteral("The debug mode could not be switched on: %1 could not be created.").arg(marker));
         return;
     }

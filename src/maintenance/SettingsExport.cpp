@@ -3,12 +3,11 @@
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueSettingsReader.h"
 #include "platform/Notifier.h"
+#include "platform/SafeFile.h"
 #include "settings/DecimalText.h"
 #include "settings/LabelSize.h"
 #include "settings/QuasiSets.h"
 #include "settings/UtilityMod.h"
-
-#include <QSaveFile>
 
 namespace SettingsExport {
 
@@ -26,18 +25,9 @@ QString exportText()
 
 QString writeFile(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = text.toUtf8();
-    // A buffered write can fail unseen until flush: check both before committing.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
+    QString why;
+    if (!SafeFile::replace(path, text.toUtf8(), &why))
         return why;
-    }
-    if (!file.commit())
-        return file.errorString();
     return {};
 }
 

@@ -73,4 +73,18 @@ bool replace(const QString &path, const QList<QByteArray> &pieces, QString *erro
     return true;
 }
 
+bool createExclusive(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (!writeAll(fd, bytes)) {
+        ::close(fd);
+        ::unlink(name.constData());
+        return false;
+    }
+    return ::close(fd) == 0;
+}
+
 } // namespace SafeFile

@@ -16,4 +16,8 @@ namespace SafeFile {
 // The same for a file made of pieces, written in turn: a large file is not joined first.
 [[nodiscard]] bool replace(const QString &path, const QList<QByteArray> &pieces, QString *error = nullptr);
 
+// Creates a file that did not exist yet (mode 0600), never through a link, and writes the
+// bytes. False when the path was taken or a write failed (then no file is left).
+[[nodiscard]] bool createExclusive(const QString &path, const QByteArray &bytes);
+
 } // namespace SafeFile
