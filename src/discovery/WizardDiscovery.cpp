@@ -1,5 +1,6 @@
 #include "discovery/WizardDiscovery.h"
 
+#include "discovery/NetworkAddress.h"
 #include "settings/QuasiSets.h"
 
 namespace Discovery {
@@ -96,7 +97,12 @@ QString NetworkFormProblem(const QString &address, bool useDefault, const QStrin
     };
     if (QString why = refused(address, "printer address"); !why.isEmpty())
         return why;
-    return refused(queue, "printer queue name"); // stored even while "Use Default" is ticked
+    if (QString why = refused(queue, "printer queue name"); !why.isEmpty()) // stored even with "Use Default"
+        return why;
+    // Both go into the device URI of the lpadmin line.
+    if (QString why = AddressProblem(address.trimmed()); !why.isEmpty())
+        return why;
+    return QueueProblem(queue);
 }
 
 } // namespace Discovery

@@ -65,7 +65,8 @@ inline constexpr const char *kNotResponding = "Printer is not responding";
 
 // The message that stops the network form's Next before the address is checked, or
 // empty to go on. An address or typed queue name that the stored settings could not read
-// back (";", a double quote, a control character, a reader's keyword) is refused.
+// back (";", a double quote, a control character, a reader's keyword) is refused, then an
+// address that is not a host with at most a port, or a queue that is no CUPS queue name.
 QString NetworkFormProblem(const QString &address, bool useDefault, const QString &queue);
 
 } // namespace Discovery

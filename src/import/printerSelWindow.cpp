@@ -519,12 +519,6 @@ void printerSelWindow::nextFromNetworkForm()
         Notifier::message(problem, this);
         return;
     }
-    for (const QString &refusal : {AddressProblem(address), QueueProblem(queue)}) {
-        if (!refusal.isEmpty()) {
-            Notifier::message(refusal, this);
-            return;
-        }
-    }
 
     const QString result = checkprinterip();
     if (valIPCanv->toolTip() != QString::fromUtf8(kResponseReceived)) {

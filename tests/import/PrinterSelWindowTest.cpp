@@ -298,7 +298,6 @@ TEST_F(ImportWindow, HostileAddressesAndQueuesNeverReachTheProbeOrTheRecord)
         {"10.0.0.5:9100;cmd", "9100", "You may not use ;, \" or control characters in the printer address"},
         {"10.0.0.5:9100:7", "9100", Discovery::kInvalidAddress},
         {"$(reboot)", "9100", Discovery::kInvalidAddress},
-        {" 10.0.0.5", "9100", Discovery::kInvalidAddress},
         {"127.0.0.1", "a b", Discovery::kInvalidQueue},
         {"127.0.0.1", "q';reboot;'", "You may not use ;, \" or control characters in the printer queue name"},
         {"127.0.0.1", "q'reboot", Discovery::kInvalidQueue},

@@ -653,7 +653,7 @@ protected:
         InstallFixture::SetUp();
         port.tab = MainWindowPort::kMaintenanceTab;
         addSize("Label 2 x 1 inches 50.8 x 25.4 mm", 2, 1);
-        captureUsbPrinter("Adv Dock");
+        captureUsbPrinter(printerName());
         thermal();
         ASSERT_TRUE(UtilityMod::MakePPD());
         ASSERT_TRUE(UtilityMod::Installprinter(1, false)) << messages->texts().join(" | ").toStdString();
@@ -671,12 +671,18 @@ protected:
                   {"defReverse", "1000"}, {"Make", "Argox"}, {"Model", "A-3140Z"}});
     }
 
-    QString queuePPD() const { return TestSupport::cupsDir() + "/conf/ppd/AdvDock.ppd"; }
+    // A queue of each test's own: CTest runs the tests of this fixture side by side on one cupsd.
+    static QString printerName()
+    {
+        return QStringLiteral("Adv ") + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    static QString queue() { return QString(printerName()).remove(u' '); }
+    QString queuePPD() const { return TestSupport::cupsDir() + "/conf/ppd/" + queue() + ".ppd"; }
 
     // What "Adjust Default Settings" does: reload, open the dialog, apply unless cancelled.
     qint32 adjust(std::function<void(advancedSettings *)> answer)
     {
-        EXPECT_EQ(QueueSettingsReader::getprinteroptions("Adv Dock", "", false), 0);
+        EXPECT_EQ(QueueSettingsReader::getprinteroptions(printerName(), "", false), 0);
         port.runFlags.retval = 0;
         whenModal<advancedSettings>(answer);
         const qint32 result = advancedSettings::ShowModal();
@@ -709,14 +715,14 @@ TEST_F(AdvancedOnCups, SaveChangesTheQueuesDefaults)
     EXPECT_TRUE(after.contains("defHeat=22;"));
     EXPECT_TRUE(after.contains("defReverse=50;"));
 
-    ASSERT_EQ(QueueSettingsReader::getprinteroptions("Adv Dock", "", false), 0);
+    ASSERT_EQ(QueueSettingsReader::getprinteroptions(printerName(), "", false), 0);
     EXPECT_EQ(printerVars.text("defHeat"), "22");
 }
 
 TEST_F(AdvancedOnCups, CancelLeavesThePPDAsItWas)
 {
     const QByteArray before = TestSupport::readFile(queuePPD());
-    const QByteArray ours = TestSupport::readFile(root("/Library/Printers/Tolvane/PPDS/AdvDock.PPD"));
+    const QByteArray ours = TestSupport::readFile(root("/Library/Printers/Tolvane/PPDS/" + queue() + ".PPD"));
     EXPECT_EQ(adjust([](advancedSettings *d) {
                   d->darknessSlider->setValue(3);
                   d->cancelBtn->click();
@@ -724,7 +730,7 @@ TEST_F(AdvancedOnCups, CancelLeavesThePPDAsItWas)
               1);
     EXPECT_EQ(port.runFlags.retval, 1);
     EXPECT_EQ(TestSupport::readFile(queuePPD()), before);
-    EXPECT_EQ(TestSupport::readFile(root("/Library/Printers/Tolvane/PPDS/AdvDock.PPD")), ours);
+    EXPECT_EQ(TestSupport::readFile(root("/Library/Printers/Tolvane/PPDS/" + queue() + ".PPD")), ours);
 }
 
 } // namespace
