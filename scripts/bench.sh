@@ -31,7 +31,10 @@ export QT_QPA_PLATFORM=offscreen
 export TOLVANE_RESOURCES="$PWD/$build/Resources"
 export TOLVANE_ADMIN_RUNNER="$PWD/tests/support/fake-secureShA"
 
-${BENCH_WRAPPER:-} "$build/bin/tolvane-bench" "$@"
+# A missed goal must not hide the rows after it: both parts run, and either failing fails the script.
+status=0
+${BENCH_WRAPPER:-} "$build/bin/tolvane-bench" "$@" || status=$?
 
 # The extraction editor: one page render plus makeImage against one repaint after a drag.
-"$build/bin/bench_extraction"
+"$build/bin/bench_extraction" || status=$?
+exit "$status"
