@@ -47,6 +47,16 @@ void frameRect(QPainter &g, const QRect &r, const QColor &colour, int pen = 2)
     g.fillRect(QRect(r.x() + r.width() - pen, r.y(), pen, r.height()), colour);
 }
 
+// A translucent fill in bands of at most 64 rows: Qt hands taller blended fills to its
+// thread pool, and for the editor's thin shadow strips that hand-off costs far more than
+// the blending. The pixels are the same either way.
+void fillBlended(QPainter &g, const QRect &r, const QColor &colour)
+{
+    constexpr int kBand = 64;
+    for (int top = r.top(); top <= r.bottom(); top += kBand)
+        g.fillRect(QRect(r.left(), top, r.width(), qMin(kBand, r.bottom() + 1 - top)), colour);
+}
+
 // Text centred across the canvas with its baseline at `baseline`.
 void drawCentredText(QPainter &g, int canvasWidth, double baseline, const QString &text)
 {
@@ -596,8 +606,8 @@ void SelectCanvas::paintPage(QPainter &g)
     for (int i = 1; i < 4; ++i) {
         g.fillRect(QRect(vx - i, vy - i, labelWid + 2 * i, i), Qt::black);
         g.fillRect(QRect(vx - i, vy + labelHei, labelWid + 2 * i, i), Qt::black);
-        g.fillRect(QRect(vx - i, vy, i, labelHei), Qt::black);
-        g.fillRect(QRect(vx + labelWid, vy, i, labelHei), Qt::black);
+        fillBlended(g, QRect(vx - i, vy, i, labelHei), Qt::black);
+        fillBlended(g, QRect(vx + labelWid, vy, i, labelHei), Qt::black);
     }
     g.setOpacity(1.0);
     g.fillRect(QRect(vx, vy, labelWid, labelHei), Qt::white);
