@@ -316,6 +316,12 @@ bool SelectCanvas::pageGrab() const
     return hoverObj && mhoverCropHandle == -1 && mMoveStep == -1;
 }
 
+QRect SelectCanvas::cropFrame() const
+{
+    const Rect &c = *cropRect;
+    return QRect(mviewX + c.Left, mviewY + c.Top, c.Width, c.Height);
+}
+
 bool SelectCanvas::Event_MouseDown(int x, int y)
 {
     setFocus(Qt::MouseFocusReason);
@@ -370,8 +376,15 @@ void SelectCanvas::Event_MouseDrag(int x, int y)
         setCursor(Qt::ClosedHandCursor);
         Q_EMIT selectionChanged();
     } else if (mhoverCropHandle >= 0 && mMoveStep == -1) {
-        if (cropRect)
+        if (cropRect) {
+            const QRect before = cropFrame();
             dragCropHandle(*cropRect, mhoverCropHandle, lx, ly, labelWid, labelHei);
+            // Only the frame's old and new places change: the page and label stay.
+            if (drawable(before.size())) {
+                update(cropFrameArea(before) | cropFrameArea(cropFrame()));
+                return;
+            }
+        }
     } else if (mMoveStep == 1) {
         if (hoverMoveObject >= 0 && hoverMoveObject < MoveFromRects.size()) {
             Rect &R = *MoveFromRects.at(hoverMoveObject);
@@ -613,10 +626,9 @@ void SelectCanvas::paintPage(QPainter &g)
     g.fillRect(QRect(vx, vy, labelWid, labelHei), Qt::white);
 
     if (cropRect) {
-        const Rect &c = *cropRect;
-        if (drawable(QSize(c.Width, c.Height)))
-            g.drawImage(QRect(vx + c.Left, vy + c.Top, c.Width, c.Height), image,
-                        QRect(xPos + c.Left, yPos + c.Top, c.Width, c.Height));
+        const QRect frame = cropFrame();
+        if (drawable(frame.size()))
+            g.drawImage(frame, image, frame.translated(xPos - vx, yPos - vy));
     }
 
     const qsizetype sections = qMin(MoveFromRects.size(), MoveToPoints.size());
@@ -641,8 +653,7 @@ void SelectCanvas::paintPage(QPainter &g)
     g.setOpacity(1.0);
 
     if (mcrops && mMoveStep == -1 && cropRect) {
-        const Rect &c = *cropRect;
-        const QRect frame(vx + c.Left, vy + c.Top, c.Width, c.Height);
+        const QRect frame = cropFrame();
         if (drawable(frame.size()))
             frameRect(g, frame, kBlue);
         for (const QRect &bar : cropHandleBars(frame))
