@@ -38,23 +38,27 @@ bool isPdf(const QString &file)
     return sameText(QFileInfo(file).suffix(), "pdf");
 }
 
-// A frame drawn inside the rectangle with a pen of `pen` pixels.
-void frameRect(QPainter &g, const QRect &r, const QColor &colour, int pen = 2)
-{
-    g.fillRect(QRect(r.x(), r.y(), r.width(), pen), colour);
-    g.fillRect(QRect(r.x(), r.y() + r.height() - pen, r.width(), pen), colour);
-    g.fillRect(QRect(r.x(), r.y(), pen, r.height()), colour);
-    g.fillRect(QRect(r.x() + r.width() - pen, r.y(), pen, r.height()), colour);
-}
-
 // A translucent fill in bands of at most 64 rows: Qt hands taller blended fills to its
 // thread pool, and for the editor's thin shadow strips that hand-off costs far more than
 // the blending. The pixels are the same either way.
 void fillBlended(QPainter &g, const QRect &r, const QColor &colour)
 {
     constexpr int kBand = 64;
+    if (r.height() <= kBand) {
+        g.fillRect(r, colour);
+        return;
+    }
     for (int top = r.top(); top <= r.bottom(); top += kBand)
         g.fillRect(QRect(r.left(), top, r.width(), qMin(kBand, r.bottom() + 1 - top)), colour);
+}
+
+// A frame drawn inside the rectangle with a pen of `pen` pixels.
+void frameRect(QPainter &g, const QRect &r, const QColor &colour, int pen = 2)
+{
+    g.fillRect(QRect(r.x(), r.y(), r.width(), pen), colour);
+    g.fillRect(QRect(r.x(), r.y() + r.height() - pen, r.width(), pen), colour);
+    fillBlended(g, QRect(r.x(), r.y(), pen, r.height()), colour);
+    fillBlended(g, QRect(r.x() + r.width() - pen, r.y(), pen, r.height()), colour);
 }
 
 // Text centred across the canvas with its baseline at `baseline`.
@@ -612,7 +616,7 @@ void SelectCanvas::paintPage(QPainter &g)
     g.setOpacity(0.05);
     if (labelWid < 1 || labelHei < 1) {
         for (int i = 0; i < 4; ++i)
-            g.fillRect(QRect(vx - i, vy - i, labelWid + 2 * i, labelHei + 2 * i), Qt::black);
+            fillBlended(g, QRect(vx - i, vy - i, labelWid + 2 * i, labelHei + 2 * i), Qt::black);
         return;
     }
     // The four shadow rectangles, less the label that the white fill covers anyway.
