@@ -155,6 +155,14 @@ QList<QRect> cropHandleBars(const QRect &frame)
             QRect(L - 1, T + (H - 10) / 2, 4, 10), QRect(L + W - 3, T + (H - 10) / 2, 4, 10)};
 }
 
+QRect cropFrameArea(const QRect &frame)
+{
+    QRect area = frame;
+    for (const QRect &bar : cropHandleBars(frame))
+        area |= bar;
+    return area;
+}
+
 int sectionAt(const QList<RectPtr> &from, const QList<PointPtr> &to, const QPoint &view, int x,
               int y)
 {

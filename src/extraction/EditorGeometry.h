@@ -52,6 +52,8 @@ int cropHandleAt(const Rect &crop, const QPoint &view, int x, int y);
 void dragCropHandle(Rect &crop, int handle, int lx, int ly, int labelWid, int labelHei);
 // The four handle bars of the crop frame at canvas rectangle frame: top, bottom, left, right.
 QList<QRect> cropHandleBars(const QRect &frame);
+// The pixels a crop frame at canvas rectangle frame covers: the frame and its handle bars.
+QRect cropFrameArea(const QRect &frame);
 
 // The section whose destination holds canvas pixel (x, y) (borders outside), the highest
 // index first; -1 for none. Sections of zero or negative size hold no pixel.

@@ -38,13 +38,27 @@ bool isPdf(const QString &file)
     return sameText(QFileInfo(file).suffix(), "pdf");
 }
 
+// A translucent fill in bands of at most 64 rows: Qt hands taller blended fills to its
+// thread pool, and for the editor's thin shadow strips that hand-off costs far more than
+// the blending. The pixels are the same either way.
+void fillBlended(QPainter &g, const QRect &r, const QColor &colour)
+{
+    constexpr int kBand = 64;
+    if (r.height() <= kBand) {
+        g.fillRect(r, colour);
+        return;
+    }
+    for (int top = r.top(); top <= r.bottom(); top += kBand)
+        g.fillRect(QRect(r.left(), top, r.width(), qMin(kBand, r.bottom() + 1 - top)), colour);
+}
+
 // A frame drawn inside the rectangle with a pen of `pen` pixels.
 void frameRect(QPainter &g, const QRect &r, const QColor &colour, int pen = 2)
 {
     g.fillRect(QRect(r.x(), r.y(), r.width(), pen), colour);
     g.fillRect(QRect(r.x(), r.y() + r.height() - pen, r.width(), pen), colour);
-    g.fillRect(QRect(r.x(), r.y(), pen, r.height()), colour);
-    g.fillRect(QRect(r.x() + r.width() - pen, r.y(), pen, r.height()), colour);
+    fillBlended(g, QRect(r.x(), r.y(), pen, r.height()), colour);
+    fillBlended(g, QRect(r.x() + r.width() - pen, r.y(), pen, r.height()), colour);
 }
 
 // Text centred across the canvas with its baseline at `baseline`.
@@ -306,6 +320,12 @@ bool SelectCanvas::pageGrab() const
     return hoverObj && mhoverCropHandle == -1 && mMoveStep == -1;
 }
 
+QRect SelectCanvas::cropFrame() const
+{
+    const Rect &c = *cropRect;
+    return QRect(mviewX + c.Left, mviewY + c.Top, c.Width, c.Height);
+}
+
 bool SelectCanvas::Event_MouseDown(int x, int y)
 {
     setFocus(Qt::MouseFocusReason);
@@ -360,8 +380,15 @@ void SelectCanvas::Event_MouseDrag(int x, int y)
         setCursor(Qt::ClosedHandCursor);
         Q_EMIT selectionChanged();
     } else if (mhoverCropHandle >= 0 && mMoveStep == -1) {
-        if (cropRect)
+        if (cropRect) {
+            const QRect before = cropFrame();
             dragCropHandle(*cropRect, mhoverCropHandle, lx, ly, labelWid, labelHei);
+            // Only the frame's old and new places change: the page and label stay.
+            if (drawable(before.size())) {
+                update(cropFrameArea(before) | cropFrameArea(cropFrame()));
+                return;
+            }
+        }
     } else if (mMoveStep == 1) {
         if (hoverMoveObject >= 0 && hoverMoveObject < MoveFromRects.size()) {
             Rect &R = *MoveFromRects.at(hoverMoveObject);
@@ -589,24 +616,23 @@ void SelectCanvas::paintPage(QPainter &g)
     g.setOpacity(0.05);
     if (labelWid < 1 || labelHei < 1) {
         for (int i = 0; i < 4; ++i)
-            g.fillRect(QRect(vx - i, vy - i, labelWid + 2 * i, labelHei + 2 * i), Qt::black);
+            fillBlended(g, QRect(vx - i, vy - i, labelWid + 2 * i, labelHei + 2 * i), Qt::black);
         return;
     }
     // The four shadow rectangles, less the label that the white fill covers anyway.
     for (int i = 1; i < 4; ++i) {
         g.fillRect(QRect(vx - i, vy - i, labelWid + 2 * i, i), Qt::black);
         g.fillRect(QRect(vx - i, vy + labelHei, labelWid + 2 * i, i), Qt::black);
-        g.fillRect(QRect(vx - i, vy, i, labelHei), Qt::black);
-        g.fillRect(QRect(vx + labelWid, vy, i, labelHei), Qt::black);
+        fillBlended(g, QRect(vx - i, vy, i, labelHei), Qt::black);
+        fillBlended(g, QRect(vx + labelWid, vy, i, labelHei), Qt::black);
     }
     g.setOpacity(1.0);
     g.fillRect(QRect(vx, vy, labelWid, labelHei), Qt::white);
 
     if (cropRect) {
-        const Rect &c = *cropRect;
-        if (drawable(QSize(c.Width, c.Height)))
-            g.drawImage(QRect(vx + c.Left, vy + c.Top, c.Width, c.Height), image,
-                        QRect(xPos + c.Left, yPos + c.Top, c.Width, c.Height));
+        const QRect frame = cropFrame();
+        if (drawable(frame.size()))
+            g.drawImage(frame, image, frame.translated(xPos - vx, yPos - vy));
     }
 
     const qsizetype sections = qMin(MoveFromRects.size(), MoveToPoints.size());
@@ -631,8 +657,7 @@ void SelectCanvas::paintPage(QPainter &g)
     g.setOpacity(1.0);
 
     if (mcrops && mMoveStep == -1 && cropRect) {
-        const Rect &c = *cropRect;
-        const QRect frame(vx + c.Left, vy + c.Top, c.Width, c.Height);
+        const QRect frame = cropFrame();
         if (drawable(frame.size()))
             frameRect(g, frame, kBlue);
         for (const QRect &bar : cropHandleBars(frame))

@@ -149,6 +149,8 @@ private:
     void fillPagesPopup(int pageCount);
     void loadFile(const QString &file);
     bool pageGrab() const;
+    // The crop rectangle on the canvas.
+    QRect cropFrame() const;
     void paintPage(QPainter &g);
     void paintEmpty(QPainter &g);
     void setTitle(const QString &title);

@@ -1,3 +1,4 @@
+#include "extraction/EditorGeometry.h"
 #include "extraction/SelectCanvas.h"
 #include "extraction/SelectControl.h"
 
@@ -7,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -377,6 +379,76 @@ TEST_F(EditorTest, DraggingThePageOrACropHandleNeverRendersOrRebuildsThePicture)
 
     EXPECT_EQ(renders, 1);
     EXPECT_EQ(canvas->image.cacheKey(), shown);
+}
+
+// Collects the regions the canvas is asked to paint.
+class PaintedRegions : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(EditorTest, ACropHandleDragRepaintsEveryPixelItChanges)
+{
+    canvas->setImageLocation(writePdf(dir, QStringLiteral("p.pdf"), {{QPageSize(QPageSize::A4)}}));
+    canvas->xPos = 40;
+    canvas->yPos = 380;
+    canvas->setCrops(true);
+    PaintedRegions regions;
+    canvas->installEventFilter(&regions);
+    using namespace EditorGeometry;
+    struct Case {
+        const char *name;
+        int handle;
+        QPoint from; // label point on the handle
+        QPoint to;
+    };
+    // The crop starts at Left 40, Top 50, 150 x 200.
+    const Case cases[] = {
+        {"top shrinks", TopHandle, {115, 50}, {115, 90}},
+        {"top grows past the label", TopHandle, {115, 50}, {115, -30}},
+        {"right shrinks", RightHandle, {190, 150}, {120, 150}},
+        {"right grows", RightHandle, {190, 150}, {260, 170}},
+        {"bottom stops at its minimum", BottomHandle, {115, 250}, {115, 20}},
+        {"left grows", LeftHandle, {40, 150}, {5, 150}},
+        {"left shrinks", LeftHandle, {40, 150}, {100, 150}},
+    };
+    for (const Case &c : cases) {
+        *canvas->cropRect = Rect(50, 40, 150, 200);
+        canvas->update();
+        QCoreApplication::processEvents();
+        const QImage before = canvas->grab().toImage();
+        QTest::mouseMove(canvas, at(c.from.x(), c.from.y()));
+        ASSERT_EQ(canvas->hoverCropHandle(), c.handle) << c.name;
+        QTest::mousePress(canvas, Qt::LeftButton, {}, at(c.from.x(), c.from.y()));
+        QCoreApplication::processEvents();
+        regions.painted = QRegion();
+        QTest::mouseMove(canvas, at(c.to.x(), c.to.y()));
+        QTRY_VERIFY(!regions.painted.isEmpty());
+        const QRegion painted = regions.painted;
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(c.to.x(), c.to.y()));
+        QCoreApplication::processEvents();
+        EXPECT_NE(painted.boundingRect(), canvas->rect()) << c.name << ": only the frame's area";
+        const QImage after = canvas->grab().toImage();
+        int stale = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != before.pixel(x, y) && !painted.contains(QPoint(x, y))) {
+                    if (!stale)
+                        first = QPoint(x, y);
+                    ++stale;
+                }
+        EXPECT_EQ(stale, 0) << c.name << ": first at " << first.x() << "," << first.y();
+    }
 }
 
 TEST_F(EditorTest, PaintingSettlesTheLabelAndTheScrollBars)
