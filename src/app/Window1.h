@@ -62,7 +62,9 @@ class loadingWin;
 //
 // Controls are public members named as the controls; the pages' controls are members of
 // the page objects (startPage()->startNextBtn). Every control is also found by name:
-// control("startNextBtn").
+// control("startNextBtn"). The window builds what it shows first: a wizard page, the
+// Maintenance tab and the hidden lists ListBox1/ListBox2 are made when first shown or
+// reached (by their accessor or by control()).
 //
 // Switching: the wizard by PagePanel3->setCurrentIndex(n) (its currentChanged is the
 // page-change event), a tab by MainTabs->setSelectedCell(n) (0 Install, 2 Maintenance;
