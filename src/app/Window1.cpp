@@ -7,6 +7,7 @@
 #include "admin/askwin.h"
 #include "app/App.h"
 #include "app/FullDrag.h"
+#include "app/LazyPagePanel.h"
 #include "app/MenuBar1.h"
 #include "widgets/Pictures.h"
 #include "widgets/WindowLayout.h"
@@ -94,16 +95,6 @@ QColor withTransparency(QColor colour, int transparency)
     return colour;
 }
 
-// A page's controls are laid out in window coordinates; its panel must already stand
-// where it ends up.
-template <typename P>
-P *addPage(QStackedWidget *panel)
-{
-    auto *page = new P(panel);
-    panel->addWidget(page);
-    return page;
-}
-
 } // namespace
 
 Window1 *Window1::instance()
@@ -154,11 +145,12 @@ void Window1::Layout()
     auto *menuBar = MenuBar1::instance();
     menuBar->setParent(this);
     // The menus sit at the right end of the title strip, in its colours.
+    // The font first: the style sheet measures the bar, in the font it has then.
+    menuBar->setFont(WindowLayout::font(12, Family::System));
     menuBar->setStyleSheet(QStringLiteral(
         "QMenuBar { background: transparent; color: white; }"
         "QMenuBar::item { background: transparent; padding: 3px 9px; border-radius: 4px; }"
         "QMenuBar::item:selected { background: rgba(255, 255, 255, 48); }"));
-    menuBar->setFont(WindowLayout::font(12, Family::System));
     const QSize menuSize = menuBar->sizeHint();
     menuBar->setGeometry(kWidth - menuSize.width() - 8, (43 - menuSize.height()) / 2, menuSize.width(),
                          menuSize.height());
@@ -181,7 +173,6 @@ void Window1::CreateControls()
     createMaintenanceTab();
     createWizard();
     createWindowControls();
-    givePagesTheirPictures();
     connectHandlers();
 }
 
@@ -215,53 +206,137 @@ void Window1::createFrame()
     // Set before the handlers are connected: no tab switch runs at creation.
     MainTabs->setSelectedCell(kInstallTab);
 
-    TabPanel1 = pagePanel(normalView, "TabPanel1", {0, 83, 736, 602}, 1, 2);
+    TabPanel1 = new LazyPagePanel(normalView);
+    TabPanel1->setObjectName(QStringLiteral("TabPanel1"));
+    place(TabPanel1, {0, 83, 736, 602});
+    TabPanel1->setProperty(kTabProperty, 1);
+    for (int tab = 0; tab < 2; ++tab) {
+        // Each page has the panel's rect before anything is placed on it.
+        auto *page = new QWidget(TabPanel1);
+        page->setGeometry(TabPanel1->rect());
+        TabPanel1->addMadePage(page);
+    }
 }
 
 void Window1::createMaintenanceTab()
 {
-    m_maintenanceTab = addPage<MaintenanceTab>(TabPanel1);
+    // Made when the tab is first chosen or one of its controls is reached.
+    TabPanel1->addLazyPage([this] { return m_maintenanceTab = new MaintenanceTab(TabPanel1); });
     TabPanel1->setCurrentIndex(kInstallTab);
 }
 
 void Window1::createWizard()
 {
-    PagePanel3 = pagePanel(TabPanel1->widget(kInstallTab), "PagePanel3", {0, 83, 736, 592}, 0, 0);
-    m_startPage = addPage<StartPage>(PagePanel3);
-    m_upsPage = addPage<UpsPage>(PagePanel3);
-    m_qzprintPage = addPage<QzprintPage>(PagePanel3);
-    m_connectionPage = addPage<ConnectionPage>(PagePanel3);
-    m_printerPage = addPage<PrinterPage>(PagePanel3);
-    m_modelPage = addPage<ModelPage>(PagePanel3);
-    m_ribbonPage = addPage<RibbonPage>(PagePanel3);
-    m_namePage = addPage<NamePage>(PagePanel3);
-    m_locationPage = addPage<LocationPage>(PagePanel3);
-    m_sizesPage = addPage<SizesPage>(PagePanel3);
-    m_courierPage = addPage<CourierPage>(PagePanel3);
-    m_extractionIntroPage = addPage<ExtractionIntroPage>(PagePanel3);
-    m_extractionPresetPage = addPage<ExtractionPresetPage>(PagePanel3);
-    m_aliasPage = addPage<AliasPage>(PagePanel3);
-    m_installPage = addPage<InstallPage>(PagePanel3);
-    m_installingPage = addPage<InstallingPage>(PagePanel3);
-    m_completePage = addPage<CompletePage>(PagePanel3);
-    m_appleUsbPage = addPage<AppleUsbPage>(PagePanel3);
-    m_whatAppPage = addPage<WhatAppPage>(PagePanel3);
-    m_labelTypePage = addPage<LabelTypePage>(PagePanel3);
-    m_ditherPage = addPage<DitherPage>(PagePanel3);
-    m_amazonPage = addPage<AmazonPage>(PagePanel3);
-    m_printFromPage = addPage<PrintFromPage>(PagePanel3);
-    m_printTypePage = addPage<PrintTypePage>(PagePanel3);
-    PagePanel3->setCurrentIndex(0);
+    PagePanel3 = new LazyPagePanel(TabPanel1->widget(kInstallTab));
+    PagePanel3->setObjectName(QStringLiteral("PagePanel3"));
+    place(PagePanel3, {0, 83, 736, 592});
+    PagePanel3->setProperty(kTabProperty, 0);
+    for (int page = 0; page < WizardFlow::kPageCount; ++page)
+        PagePanel3->addLazyPage([this, page] { return makePage(page); });
+    // The first page shows at once; the model page reads the catalogue as the window shows.
+    PagePanel3->setCurrentIndex(WizardFlow::startPage);
+    PagePanel3->page(WizardFlow::modelPage);
 }
 
-void Window1::createWindowControls()
+QWidget *Window1::makePage(int index)
 {
+    QStackedWidget *panel = PagePanel3;
+    switch (index) {
+    case WizardFlow::startPage:
+        return m_startPage = new StartPage(panel);
+    case WizardFlow::upsPage:
+        m_upsPage = new UpsPage(panel);
+        // As tall as the panel, whatever the window's height.
+        m_upsPage->upsCanv->resize(kWidth, std::max(592, height() - 83));
+        return m_upsPage;
+    case WizardFlow::qzprintPage:
+        return m_qzprintPage = new QzprintPage(panel);
+    case WizardFlow::connectionPage:
+        m_connectionPage = new ConnectionPage(panel);
+        m_connectionPage->connectionPop_Open();
+        return m_connectionPage;
+    case WizardFlow::printerPage:
+        m_printerPage = new PrinterPage(panel);
+        m_printerPage->PopupMenu5_Open();
+        return m_printerPage;
+    case WizardFlow::modelPage:
+        return m_modelPage = new ModelPage(panel);
+    case WizardFlow::ribbonPage:
+        return m_ribbonPage = new RibbonPage(panel);
+    case WizardFlow::namePage:
+        return m_namePage = new NamePage(panel);
+    case WizardFlow::locationPage:
+        return m_locationPage = new LocationPage(panel);
+    case WizardFlow::sizesPage:
+        return m_sizesPage = new SizesPage(panel);
+    case WizardFlow::courierPage:
+        return m_courierPage = new CourierPage(panel);
+    case WizardFlow::extractionIntroPage:
+        return m_extractionIntroPage = new ExtractionIntroPage(panel);
+    case WizardFlow::extractionPresetPage:
+        return m_extractionPresetPage = new ExtractionPresetPage(panel);
+    case WizardFlow::aliasPage:
+        return m_aliasPage = new AliasPage(panel);
+    case WizardFlow::installPage:
+        return m_installPage = new InstallPage(panel);
+    case WizardFlow::installingPage:
+        return m_installingPage = new InstallingPage(panel);
+    case WizardFlow::completePage: {
+        m_completePage = new CompletePage(panel);
+        Canvas *icon = m_completePage->completeIcon;
+        icon->onPaint = [icon](QPainter &g) {
+            if (const QPixmap *picture = Pictures::authTick())
+                g.drawPixmap(icon->rect(), *picture);
+        };
+        return m_completePage;
+    }
+    case WizardFlow::appleUsbPage:
+        return m_appleUsbPage = new AppleUsbPage(panel);
+    case WizardFlow::whatAppPage:
+        return m_whatAppPage = new WhatAppPage(panel);
+    case WizardFlow::labelTypePage:
+        return m_labelTypePage = new LabelTypePage(panel);
+    case WizardFlow::ditherPage:
+        return m_ditherPage = new DitherPage(panel);
+    case WizardFlow::amazonPage:
+        return m_amazonPage = new AmazonPage(panel);
+    case WizardFlow::printFromPage:
+        return m_printFromPage = new PrintFromPage(panel);
+    case WizardFlow::printTypePage:
+        m_printTypePage = new PrintTypePage(panel);
+        m_printTypePage->Canvas1->setBackdrop(Pictures::previewIco());
+        return m_printTypePage;
+    default:
+        return nullptr;
+    }
+}
+
+void Window1::ensurePage(LazyPagePanel *panel, int index)
+{
+    panel->page(index);
+}
+
+void Window1::makeDeferredControls() const
+{
+    TabPanel1->makeAll();
+    PagePanel3->makeAll();
+    const_cast<Window1 *>(this)->makeHiddenLists();
+}
+
+void Window1::makeHiddenLists()
+{
+    if (ListBox1)
+        return;
+    // Beyond the right edge: nothing shows them, so they are made only when reached by name.
     const ListStyle hiddenList{.columns = 2, .widths = QStringLiteral("366"), .size = 12, .family = Family::System};
     ListBox1 = listBox(this, "ListBox1", {782, 370, 292, 41}, 0, hiddenList);
     ListStyle fourColumns = hiddenList;
     fourColumns.columns = 4;
     ListBox2 = listBox(this, "ListBox2", {782, 285, 292, 41}, 1, fourColumns);
+}
 
+void Window1::createWindowControls()
+{
     titleTxt = label(this, "titleTxt", {10, 0, 266, 39}, QCoreApplication::applicationName(), 2,
                      {.size = 18, .family = Family::System, .colour = Qt::white});
 
@@ -285,16 +360,6 @@ void Window1::createWindowControls()
     BvnPrinterSocket->setObjectName(QStringLiteral("BvnPrinterSocket"));
 }
 
-void Window1::givePagesTheirPictures()
-{
-    m_printTypePage->Canvas1->setBackdrop(Pictures::previewIco());
-    Canvas *icon = m_completePage->completeIcon;
-    icon->onPaint = [icon](QPainter &g) {
-        if (const QPixmap *picture = Pictures::authTick())
-            g.drawPixmap(icon->rect(), *picture);
-    };
-}
-
 // Handlers of a page's controls live beside them in the page's class. Handlers that
 // other subsystems give the frame's controls (PagePanel3's page change, ...) are
 // connected here, one call per subsystem, after every control exists.
@@ -310,7 +375,7 @@ void Window1::connectHandlers()
     connect(socket, &QUdpSocket::errorOccurred, BvnPrinterSocket, &SharedPrinterQuery::BvnPrinterSocket_Error);
     connect(BvnPrinterSocket, &SharedPrinterQuery::printersChanged, this, [this] {
         if (UtilityMod::AvailablePrinters)
-            Discovery::loadBrevanPrinterList(m_printerPage->printerPop, *UtilityMod::AvailablePrinters);
+            Discovery::loadBrevanPrinterList(printerPage()->printerPop, *UtilityMod::AvailablePrinters);
     });
 
     connectDiscoveryHandlers();
@@ -354,14 +419,9 @@ QString Window1::Authorise(const QString &commandLine)
     return Window1Admin::shared().Authorise(commandLine);
 }
 
-QWidget *Window1::control(const QString &name) const
-{
-    return findChild<QWidget *>(name);
-}
-
 QList<QWidget *> Window1::debugSection() const
 {
-    const MaintenanceTab *tab = m_maintenanceTab;
+    const MaintenanceTab *tab = maintenanceTab();
     return {tab->debugLbl,  tab->debugChk,        tab->delayLbl,  tab->delayTxt,     tab->chunkLbl,
             tab->chunkTxt,  tab->delChunkSaveBtn, tab->pauseTxt,  tab->pauseLbl,     tab->pauseSaveBtn,
             tab->sendTxt,   tab->sendLbl,         tab->sendBtn};
@@ -429,12 +489,12 @@ void Window1::selectTab(int tab)
 
 void Window1::installPrinter()
 {
-    m_installPage->addPrinterBtn_Action();
+    installPage()->addPrinterBtn_Action();
 }
 
 void Window1::installStatus(int state)
 {
-    InstallingPage *page = m_installingPage;
+    InstallingPage *page = installingPage();
     switch (state) {
     case 2:
         page->printInstallSpin->startAnimation();
@@ -474,31 +534,29 @@ void Window1::installStatus(int state)
 
 void Window1::prefillPrinterName(const QString &name)
 {
-    if (m_namePage)
-        m_namePage->EditField3->setText(name);
+    namePage()->EditField3->setText(name);
 }
 
 void Window1::prefillLocation(const QString &location)
 {
-    if (m_locationPage)
-        m_locationPage->EditField4->setText(location);
+    locationPage()->EditField4->setText(location);
 }
 
 void Window1::setAliasName(const QString &name)
 {
-    if (m_aliasPage)
-        m_aliasPage->nameFld2->setText(name);
+    aliasPage()->nameFld2->setText(name);
 }
 
 void Window1::restartSizeList()
 {
-    m_sizesPage->sizesLst->setRowCount(0);
-    m_sizesPage->sizesPop_Open();
+    SizesPage *sizes = sizesPage();
+    sizes->sizesLst->setRowCount(0);
+    sizes->sizesPop_Open();
 }
 
 void Window1::replaceWizardSizeRows(const QList<QStringList> &rows)
 {
-    ListBox *list = m_sizesPage->sizesLst;
+    ListBox *list = sizesPage()->sizesLst;
     list->setRowCount(0);
     for (int r = 0; r < rows.size(); ++r) {
         list->insertRow(r);
@@ -509,12 +567,12 @@ void Window1::replaceWizardSizeRows(const QList<QStringList> &rows)
 
 QString Window1::printerRow() const
 {
-    return m_printerPage->printerPop->currentText();
+    return printerPage()->printerPop->currentText();
 }
 
 std::shared_ptr<PrinterModel> Window1::chosenModel() const
 {
-    const QComboBox *popup = m_modelPage->printerModelPop;
+    const QComboBox *popup = modelPage()->printerModelPop;
     const int row = popup->currentIndex();
     if (row < 0)
         return UtilityMod::model;
@@ -529,10 +587,7 @@ std::shared_ptr<PrinterModel> Window1::chosenModel() const
 
 void Window1::preparePrinterPage(bool network)
 {
-    // While the window is still being made the printer page is in its first state.
-    PrinterPage *printer = m_printerPage;
-    if (!printer)
-        return;
+    PrinterPage *printer = printerPage();
     printer->PagePanel4->setCurrentIndex(Discovery::kDeviceListFace);
     printer->EditField5->clear();
     if (network) {
@@ -544,13 +599,12 @@ void Window1::preparePrinterPage(bool network)
 
 void Window1::showPrinterFace(int face)
 {
-    if (m_printerPage)
-        m_printerPage->PagePanel4->setCurrentIndex(face);
+    printerPage()->PagePanel4->setCurrentIndex(face);
 }
 
 void Window1::spinInstallingWheel(bool on)
 {
-    ProgressWheel *wheel = m_installingPage->printInstallSpin;
+    ProgressWheel *wheel = installingPage()->printInstallSpin;
     if (!on) {
         wheel->stopAnimation();
         return;
@@ -561,7 +615,7 @@ void Window1::spinInstallingWheel(bool on)
 
 void Window1::chooseModel(const QString &model)
 {
-    QComboBox *popup = m_modelPage->printerModelPop;
+    QComboBox *popup = modelPage()->printerModelPop;
     popup->setCurrentIndex(popup->findText(model, Qt::MatchFixedString));
 }
 
@@ -598,7 +652,8 @@ void Window1::resizeEvent(QResizeEvent *event)
     Rectangle1->resize(738, std::max(658, below - 43));
     TabPanel1->resize(kWidth, std::max(602, below - 83));
     PagePanel3->resize(kWidth, std::max(592, below - 83));
-    m_upsPage->upsCanv->resize(kWidth, std::max(592, below - 83));
+    if (m_upsPage)
+        m_upsPage->upsCanv->resize(kWidth, std::max(592, below - 83));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -699,7 +754,7 @@ void Window1::loadPrintFromList()
     if (presets->isEmpty())
         return;
     extractions.append(*presets);
-    ListBox *list = m_printFromPage->printFromLst;
+    ListBox *list = printFromPage()->printFromLst;
     for (const QString &row : printFromRows(extractions)) {
         const int at = list->rowCount();
         list->insertRow(at);
@@ -785,7 +840,7 @@ void Window1::MainTabs_SelectionChanged(int index)
             w->setVisible(debug);
         SmoothResize(debug ? kDebugHeight : kMaintenanceHeight);
 
-        MaintenanceTab *tab = m_maintenanceTab;
+        MaintenanceTab *tab = maintenanceTab();
         tab->refrBtn->hide();
         tab->portloader->show();
         tab->portloader->startAnimation();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/LazyPagePanel.h"
 #include "port/MainWindowPort.h"
 #include "port/RunFlags.h"
+#include "port/WizardFlow.h"
 
 #include <QList>
 #include <QPointer>
@@ -60,7 +62,9 @@ class loadingWin;
 //
 // Controls are public members named as the controls; the pages' controls are members of
 // the page objects (startPage()->startNextBtn). Every control is also found by name:
-// control("startNextBtn").
+// control("startNextBtn"). The window builds what it shows first: a wizard page, the
+// Maintenance tab and the hidden lists ListBox1/ListBox2 are made when first shown or
+// reached (by their accessor or by control()).
 //
 // Switching: the wizard by PagePanel3->setCurrentIndex(n) (its currentChanged is the
 // page-change event), a tab by MainTabs->setSelectedCell(n) (0 Install, 2 Maintenance;
@@ -120,12 +124,12 @@ public:
     ProgressWheel *loadCanv = nullptr;
     QPushButton *unCompBtn = nullptr;
     GridDisplayListbox *MainTabs = nullptr;
-    QStackedWidget *TabPanel1 = nullptr;
-    QStackedWidget *PagePanel3 = nullptr;
+    LazyPagePanel *TabPanel1 = nullptr;        // the Maintenance tab is made when first reached
+    LazyPagePanel *PagePanel3 = nullptr;       // its pages are made when first reached
 
     // --- The window's own controls (beyond its right edge but the title) and the
     // non-visual ones ----------------------------------------------------------------------
-    ListBox *ListBox1 = nullptr;
+    ListBox *ListBox1 = nullptr;   // null until reached by name (control())
     ListBox *ListBox2 = nullptr;
     QLabel *titleTxt = nullptr;
     QTimer *IPCheckTimer = nullptr;
@@ -145,37 +149,42 @@ public:
     QString Authorise(const QString &commandLine);
 
     // --- The pages -------------------------------------------------------------------------
-    StartPage *startPage() const { return m_startPage; }
-    UpsPage *upsPage() const { return m_upsPage; }
-    QzprintPage *qzprintPage() const { return m_qzprintPage; }
-    ConnectionPage *connectionPage() const { return m_connectionPage; }
-    PrinterPage *printerPage() const { return m_printerPage; }
-    ModelPage *modelPage() const { return m_modelPage; }
-    RibbonPage *ribbonPage() const { return m_ribbonPage; }
-    NamePage *namePage() const { return m_namePage; }
-    LocationPage *locationPage() const { return m_locationPage; }
-    SizesPage *sizesPage() const { return m_sizesPage; }
-    CourierPage *courierPage() const { return m_courierPage; }
-    ExtractionIntroPage *extractionIntroPage() const { return m_extractionIntroPage; }
-    ExtractionPresetPage *extractionPresetPage() const { return m_extractionPresetPage; }
-    AliasPage *aliasPage() const { return m_aliasPage; }
-    InstallPage *installPage() const { return m_installPage; }
-    InstallingPage *installingPage() const { return m_installingPage; }
-    CompletePage *completePage() const { return m_completePage; }
-    AppleUsbPage *appleUsbPage() const { return m_appleUsbPage; }
-    WhatAppPage *whatAppPage() const { return m_whatAppPage; }
-    LabelTypePage *labelTypePage() const { return m_labelTypePage; }
-    DitherPage *ditherPage() const { return m_ditherPage; }
-    AmazonPage *amazonPage() const { return m_amazonPage; }
-    PrintFromPage *printFromPage() const { return m_printFromPage; }
-    PrintTypePage *printTypePage() const { return m_printTypePage; }
-    MaintenanceTab *maintenanceTab() const { return m_maintenanceTab; }
+    // Each wizard page is made the first time it is shown or reached here or by control().
+    StartPage *startPage() const { return made(m_startPage, WizardFlow::startPage); }
+    UpsPage *upsPage() const { return made(m_upsPage, WizardFlow::upsPage); }
+    QzprintPage *qzprintPage() const { return made(m_qzprintPage, WizardFlow::qzprintPage); }
+    ConnectionPage *connectionPage() const { return made(m_connectionPage, WizardFlow::connectionPage); }
+    PrinterPage *printerPage() const { return made(m_printerPage, WizardFlow::printerPage); }
+    ModelPage *modelPage() const { return made(m_modelPage, WizardFlow::modelPage); }
+    RibbonPage *ribbonPage() const { return made(m_ribbonPage, WizardFlow::ribbonPage); }
+    NamePage *namePage() const { return made(m_namePage, WizardFlow::namePage); }
+    LocationPage *locationPage() const { return made(m_locationPage, WizardFlow::locationPage); }
+    SizesPage *sizesPage() const { return made(m_sizesPage, WizardFlow::sizesPage); }
+    CourierPage *courierPage() const { return made(m_courierPage, WizardFlow::courierPage); }
+    ExtractionIntroPage *extractionIntroPage() const { return made(m_extractionIntroPage, WizardFlow::extractionIntroPage); }
+    ExtractionPresetPage *extractionPresetPage() const { return made(m_extractionPresetPage, WizardFlow::extractionPresetPage); }
+    AliasPage *aliasPage() const { return made(m_aliasPage, WizardFlow::aliasPage); }
+    InstallPage *installPage() const { return made(m_installPage, WizardFlow::installPage); }
+    InstallingPage *installingPage() const { return made(m_installingPage, WizardFlow::installingPage); }
+    CompletePage *completePage() const { return made(m_completePage, WizardFlow::completePage); }
+    AppleUsbPage *appleUsbPage() const { return made(m_appleUsbPage, WizardFlow::appleUsbPage); }
+    WhatAppPage *whatAppPage() const { return made(m_whatAppPage, WizardFlow::whatAppPage); }
+    LabelTypePage *labelTypePage() const { return made(m_labelTypePage, WizardFlow::labelTypePage); }
+    DitherPage *ditherPage() const { return made(m_ditherPage, WizardFlow::ditherPage); }
+    AmazonPage *amazonPage() const { return made(m_amazonPage, WizardFlow::amazonPage); }
+    PrintFromPage *printFromPage() const { return made(m_printFromPage, WizardFlow::printFromPage); }
+    PrintTypePage *printTypePage() const { return made(m_printTypePage, WizardFlow::printTypePage); }
+    MaintenanceTab *maintenanceTab() const { return made(m_maintenanceTab, kMaintenanceTab, TabPanel1); }
 
-    // The control of that name anywhere in the window (pages and panels included).
-    QWidget *control(const QString &name) const;
+    // The control of that name anywhere in the window (pages and panels included); pages
+    // not made yet are made to look in them.
+    QWidget *control(const QString &name) const { return control<QWidget>(name); }
     template <typename T>
     T *control(const QString &name) const
     {
+        if (T *found = findChild<T *>(name))
+            return found;
+        makeDeferredControls();
         return findChild<T *>(name);
     }
 
@@ -247,7 +256,18 @@ private:
     void connectHandlers();
     void AddMenuHandlers();
     void connectDiscoveryHandlers();
-    void givePagesTheirPictures();
+    // Makes the wizard page at `index` and gives it what the window adds to it.
+    QWidget *makePage(int index);
+    static void ensurePage(LazyPagePanel *panel, int index);
+    template <typename P>
+    P *made(P *const &page, int index, LazyPagePanel *panel = nullptr) const
+    {
+        if (!page)
+            ensurePage(panel ? panel : PagePanel3, index);
+        return page;
+    }
+    void makeDeferredControls() const;
+    void makeHiddenLists();
     // Lets the height change while it is animated, then fixes it again.
     void unlockHeight();
     void lockHeight();

@@ -21,10 +21,6 @@ void Window1::connectDiscoveryHandlers()
     connect(PagePanel3, &QStackedWidget::currentChanged, this, &Window1::PagePanel3_Change);
     connect(BonjourControl1, &BonjourControl::ServiceAdded, this, &Window1::BonjourControl1_ServiceAdded);
     connect(BonjourControl1, &BonjourControl::ServiceResolved, this, &Window1::BonjourControl1_ServiceResolved);
-
-    // The popups' open events, once every control exists.
-    m_connectionPage->connectionPop_Open();
-    m_printerPage->PopupMenu5_Open();
 }
 
 void Window1::PagePanel3_Change()
@@ -32,25 +28,27 @@ void Window1::PagePanel3_Change()
     using namespace Discovery;
     const int page = PagePanel3->currentIndex();
 
-    if (page == kPrinterPage && m_printerPage->PagePanel4->currentIndex() == kDeviceListFace) {
+    if (page == kPrinterPage && printerPage()->PagePanel4->currentIndex() == kDeviceListFace) {
         // The window keeps the connection page's height.
-        ListBox1->setRowCount(0);
-        ListBox2->setRowCount(0);
+        if (ListBox1) {
+            ListBox1->setRowCount(0);
+            ListBox2->setRowCount(0);
+        }
         PopupMenu3->clear();
         const QString connection = UtilityMod::printerVars.hasKey(QStringLiteral("Connection"))
                                        ? UtilityMod::printerVars.text(QStringLiteral("Connection"))
                                        : QString();
-        if (!m_printerPage->collectPrinters(DiscoveryFor(connection)))
+        if (!printerPage()->collectPrinters(DiscoveryFor(connection)))
             PagePanel3->setCurrentIndex(kConnectionPage);
     } else {
         animateHeight(PageHeight(page, PagePanel3->mapTo(this, QPoint()).y()));
-        if (page == kAppleUsbPage && !m_appleUsbPage->collectPrinters())
+        if (page == kAppleUsbPage && !appleUsbPage()->collectPrinters())
             PagePanel3->setCurrentIndex(kConnectionPage);
     }
 
     // Read again: a discovery that found nothing has gone back to the connection page.
     if (PagePanel3->currentIndex() == kCourierPage)
-        m_courierPage->courierPop->setCurrentIndex(0);
+        courierPage()->courierPop->setCurrentIndex(0);
 }
 
 void Window1::BonjourControl1_ServiceAdded(BonjourService *service, bool moreComing)
@@ -63,5 +61,5 @@ void Window1::BonjourControl1_ServiceAdded(BonjourService *service, bool moreCom
 void Window1::BonjourControl1_ServiceResolved(BonjourService *service)
 {
     if (service)
-        Discovery::BonjourControl1_ServiceResolved(*service, m_printerPage->printerPop);
+        Discovery::BonjourControl1_ServiceResolved(*service, printerPage()->printerPop);
 }
