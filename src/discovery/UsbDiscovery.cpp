@@ -75,7 +75,7 @@ bool GetAvailableUSBPrinters(const UsbBackends &backends)
     // A QThread, not a bare thread: QProcess wants an event dispatcher in its thread.
     const std::unique_ptr<QThread> usbRun(QThread::create([&run, usb, options] { run = ProcessRunner::run(usb, {}, options); }));
     usbRun->start();
-    const QString tusbListing = MainMod::doSecureShellString(Shell::quote(tusb));
+    const QString tusbListing = MainMod::doSecureShellString(Shell::inPlace(Shell::quote(tusb)));
     usbRun->wait();
     // A backend that could not start lists nothing (its error text is no listing).
     const QString usbListing = run.started ? run.output : QString();
