@@ -32,6 +32,9 @@ TEST(DeviceListing, NthFieldCountsFromOneAndIgnoresLetterCase)
         {"k?location=1location=2", "location=", 2, "1"},
         {"", " ", 1, ""},
         {"abc", " ", 1, "abc"},
+        // Folded as QString folds: the Kelvin sign is a "k"; a separator beyond ASCII too.
+        {"usb://x?serial=\u212A9", "k", 2, "9"},
+        {"a\u00C9b\u00E9c", "\u00E9", 3, "c"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(NthField(c.text, c.sep, c.n), QString(c.expected)) << c.text << " / " << c.n;
