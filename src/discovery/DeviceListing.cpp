@@ -36,12 +36,30 @@ qsizetype indexOfIgnoringCase(QStringView text, QStringView needle, qsizetype fr
         return text.indexOf(needle, from, Qt::CaseSensitive);
     const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
     const auto folded = [&lower](QChar c) { return c.unicode() < 0x80 ? lower(c.unicode()) : c.toCaseFolded().unicode(); };
+    const auto matchesAt = [&](qsizetype at) {
+        for (qsizetype k = 0; k < needle.size(); ++k) {
+            if (folded(text[at + k]) != lower(needle[k].unicode()))
+                return false;
+        }
+        return true;
+    };
+    from = std::max<qsizetype>(from, 0);
     const qsizetype last = text.size() - needle.size();
-    for (qsizetype at = std::max<qsizetype>(from, 0); at <= last; ++at) {
-        qsizetype k = 0;
-        while (k < needle.size() && folded(text[at + k]) == lower(needle[k].unicode()))
-            ++k;
-        if (k == needle.size())
+    // A character of the needle that is no letter has no other case: the fast search
+    // for it finds every place where the needle may stand.
+    qsizetype anchor = 0;
+    while (anchor < needle.size() && needle[anchor].isLetter())
+        ++anchor;
+    if (anchor < needle.size()) {
+        for (qsizetype at = text.indexOf(needle[anchor], from + anchor); at >= 0 && at - anchor <= last;
+             at = text.indexOf(needle[anchor], at + 1)) {
+            if (matchesAt(at - anchor))
+                return at - anchor;
+        }
+        return -1;
+    }
+    for (qsizetype at = from; at <= last; ++at) {
+        if (matchesAt(at))
             return at;
     }
     return -1;
