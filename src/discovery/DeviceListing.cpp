@@ -3,6 +3,8 @@
 #include "discovery/AvailablePrinters.h"
 #include "discovery/NetworkText.h"
 
+#include <algorithm>
+
 namespace DeviceListing {
 namespace {
 
@@ -18,10 +20,60 @@ bool isUnknown(const QString &uri)
     return uri.compare(QLatin1String("Unknown"), Qt::CaseInsensitive) == 0;
 }
 
+// Where the needle stands in the text from `from` on, letter case ignored as QString
+// ignores it. An ASCII needle is compared here: an ASCII character lower-cased, any
+// other by its case folding (the Kelvin sign is a "k"); QString's own folding search
+// is many times slower on every character.
+qsizetype indexOfIgnoringCase(QStringView text, QStringView needle, qsizetype from = 0)
+{
+    bool letters = false;
+    for (const QChar c : needle) {
+        if (c.unicode() >= 0x80)
+            return text.indexOf(needle, from, Qt::CaseInsensitive);
+        letters = letters || c.isLetter();
+    }
+    if (!letters)
+        return text.indexOf(needle, from, Qt::CaseSensitive);
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+    const auto folded = [&lower](QChar c) { return c.unicode() < 0x80 ? lower(c.unicode()) : c.toCaseFolded().unicode(); };
+    const auto matchesAt = [&](qsizetype at) {
+        for (qsizetype k = 0; k < needle.size(); ++k) {
+            if (folded(text[at + k]) != lower(needle[k].unicode()))
+                return false;
+        }
+        return true;
+    };
+    from = std::max<qsizetype>(from, 0);
+    const qsizetype last = text.size() - needle.size();
+    // A character of the needle that is no letter has no other case: the fast search
+    // for it finds every place where the needle may stand.
+    qsizetype anchor = 0;
+    while (anchor < needle.size() && needle[anchor].isLetter())
+        ++anchor;
+    if (anchor < needle.size()) {
+        for (qsizetype at = text.indexOf(needle[anchor], from + anchor); at >= 0 && at - anchor <= last;
+             at = text.indexOf(needle[anchor], at + 1)) {
+            if (matchesAt(at - anchor))
+                return at - anchor;
+        }
+        return -1;
+    }
+    for (qsizetype at = from; at <= last; ++at) {
+        if (matchesAt(at))
+            return at;
+    }
+    return -1;
+}
+
+bool containsIgnoringCase(QStringView text, QStringView needle)
+{
+    return indexOfIgnoringCase(text, needle) >= 0;
+}
+
 // One pair of an IEEE 1284 device id ("MFG:Acme;"), dots removed.
 QString deviceIdPart(const QString &line, const QString &key)
 {
-    const qsizetype at = line.indexOf(key, 0, Qt::CaseInsensitive);
+    const qsizetype at = indexOfIgnoringCase(line, key);
     if (at < 0)
         return {};
     const qsizetype from = at + key.size();
@@ -39,12 +91,12 @@ QString NthField(const QString &text, const QString &separator, int n)
         return {};
     qsizetype from = 0;
     for (int field = 1; field < n; ++field) {
-        const qsizetype at = text.indexOf(separator, from, Qt::CaseInsensitive);
+        const qsizetype at = indexOfIgnoringCase(text, separator, from);
         if (at < 0)
             return {};
         from = at + separator.size();
     }
-    const qsizetype end = text.indexOf(separator, from, Qt::CaseInsensitive);
+    const qsizetype end = indexOfIgnoringCase(text, separator, from);
     return text.mid(from, end < 0 ? -1 : end - from);
 }
 
@@ -58,8 +110,11 @@ QStringList Lines(const QString &output)
 QString CleanName(const QString &raw)
 {
     QString name = raw;
-    for (const char *word : {"ZPL", "EPL", "203dpi", "300dpi", "(", ")"})
-        name.remove(QLatin1String(word), Qt::CaseInsensitive);
+    for (const QStringView word : {u"ZPL", u"EPL", u"203dpi", u"300dpi", u"(", u")"}) {
+        // As QString::remove does it: the search goes on where the removed word stood.
+        for (qsizetype at = 0; (at = indexOfIgnoringCase(name, word, at)) >= 0;)
+            name.remove(at, word.size());
+    }
     return name.trimmed();
 }
 
@@ -80,8 +135,8 @@ UtilityMod::AvailablePrinterPtr NewEntry(const DeviceLine &device)
 
 std::optional<DeviceLine> ReadUsbLine(const QString &line, UsbBackend backend)
 {
-    const char *marker = backend == UsbBackend::Tolvane ? "tusb:" : "usb:";
-    if (!line.contains(QLatin1String(marker), Qt::CaseInsensitive))
+    const QStringView marker = backend == UsbBackend::Tolvane ? u"tusb:" : u"usb:";
+    if (!containsIgnoringCase(line, marker))
         return std::nullopt;
 
     DeviceLine device;
@@ -90,7 +145,7 @@ std::optional<DeviceLine> ReadUsbLine(const QString &line, UsbBackend backend)
         return std::nullopt;
     // The scheme must stand in the URI itself: an error such as
     // "sh: 1: /usr/lib/cups/backend/tusb: not found" would otherwise become a blank row.
-    if (!device.uri.contains(QLatin1String(marker), Qt::CaseInsensitive))
+    if (!containsIgnoringCase(device.uri, marker))
         return std::nullopt;
     device.serial = UsbKey(device.uri);
 

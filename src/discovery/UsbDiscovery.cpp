@@ -10,38 +10,58 @@
 #include <QThread>
 
 #include <memory>
+#include <vector>
 
 namespace UtilityMod {
+
+namespace {
+
+using DeviceListing::DeviceLine;
+using DeviceListing::UsbBackend;
+
+// The device lines a backend listed, read but not yet placed.
+std::vector<DeviceLine> readUsbDevices(const QString &listing, UsbBackend backend)
+{
+    std::vector<DeviceLine> devices;
+    DeviceListing::ForEachLine(listing, [&devices, backend](const QString &line) {
+        if (auto device = DeviceListing::ReadUsbLine(line, backend))
+            devices.push_back(std::move(*device));
+    });
+    return devices;
+}
+
+void placeUsbDevices(const std::vector<DeviceLine> &tusbDevices, const std::vector<DeviceLine> &usbDevices,
+                     PrinterDictionary &printers)
+{
+    using DeviceListing::NewEntry;
+
+    for (const DeviceLine &device : tusbDevices) {
+        const AvailablePrinterPtr printer = NewEntry(device);
+        printer->TolvaneBackend = device.uri;
+        printers.Value(printer->Serial, printer);
+    }
+
+    for (const DeviceLine &device : usbDevices) {
+        if (AvailablePrinterPtr known = printers.Value(device.serial)) {
+            // The same printer as the driver's backend saw it: CUPS's name wins.
+            known->AppleBackend = device.uri;
+            known->Name = device.name;
+            known->Location = device.location;
+            continue;
+        }
+        const AvailablePrinterPtr printer = NewEntry(device);
+        printer->AppleBackend = device.uri;
+        printers.Value(printer->Serial, printer);
+    }
+}
+
+} // namespace
 
 void ReadUSBListings(const QString &tusbListing, const QString &usbListing,
                      PrinterDictionary &printers)
 {
-    using namespace DeviceListing;
-
-    ForEachLine(tusbListing, [&printers](const QString &line) {
-        const auto device = ReadUsbLine(line, UsbBackend::Tolvane);
-        if (!device)
-            return;
-        const AvailablePrinterPtr printer = NewEntry(*device);
-        printer->TolvaneBackend = device->uri;
-        printers.Value(printer->Serial, printer);
-    });
-
-    ForEachLine(usbListing, [&printers](const QString &line) {
-        const auto device = ReadUsbLine(line, UsbBackend::Apple);
-        if (!device)
-            return;
-        if (AvailablePrinterPtr known = printers.Value(device->serial)) {
-            // The same printer as the driver's backend saw it: CUPS's name wins.
-            known->AppleBackend = device->uri;
-            known->Name = device->name;
-            known->Location = device->location;
-            return;
-        }
-        const AvailablePrinterPtr printer = NewEntry(*device);
-        printer->AppleBackend = device->uri;
-        printers.Value(printer->Serial, printer);
-    });
+    placeUsbDevices(readUsbDevices(tusbListing, UsbBackend::Tolvane), readUsbDevices(usbListing, UsbBackend::Apple),
+                    printers);
 }
 
 UsbBackends &usbBackends()
@@ -71,16 +91,21 @@ bool GetAvailableUSBPrinters(const UsbBackends &backends)
     MainMod::askForCredentialsIfNeeded();
     ProcessRunner::Options options;
     options.timeoutMs = backends.usbTimeoutMs;
-    ProcessRunner::Result run;
+    std::vector<DeviceLine> usbDevices;
     // A QThread, not a bare thread: QProcess wants an event dispatcher in its thread.
-    const std::unique_ptr<QThread> usbRun(QThread::create([&run, usb, options] { run = ProcessRunner::run(usb, {}, options); }));
+    // The usb lines are read there too, while the tusb backend still runs.
+    const std::unique_ptr<QThread> usbRun(QThread::create([&usbDevices, usb, options] {
+        const ProcessRunner::Result run = ProcessRunner::run(usb, {}, options);
+        // A backend that could not start lists nothing (its error text is no listing).
+        if (run.started)
+            usbDevices = readUsbDevices(run.output, UsbBackend::Apple);
+    }));
     usbRun->start();
-    const QString tusbListing = MainMod::doSecureShellString(Shell::quote(tusb));
+    const std::vector<DeviceLine> tusbDevices = readUsbDevices(
+        MainMod::doSecureShellString(Shell::inPlace(Shell::quote(tusb))), UsbBackend::Tolvane);
     usbRun->wait();
-    // A backend that could not start lists nothing (its error text is no listing).
-    const QString usbListing = run.started ? run.output : QString();
 
-    ReadUSBListings(tusbListing, usbListing, *printers);
+    placeUsbDevices(tusbDevices, usbDevices, *printers);
     return printers->Count() > 0;
 }
 

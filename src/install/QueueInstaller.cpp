@@ -203,7 +203,7 @@ bool Installprinter(qint32 code, bool printTest)
         return false;
     }
 
-    const QString answer = MainMod::doSecureShellString(plan.command);
+    const QString answer = MainMod::doSecureShellString(Shell::inPlace(plan.command));
     if (MainMod::isRefusal(answer)) {
         Notifier::message(QStringLiteral("An error occurred please check your settings and try again Code: 99 ")
                               + QStringLiteral("\n\n") + QLatin1String(MainMod::kRefusalText),

@@ -26,4 +26,9 @@ QString quoteAll(const QStringList &values)
     return quoted.join(u' ');
 }
 
+QString inPlace(const QString &simpleCommand)
+{
+    return QStringLiteral("exec ") + simpleCommand;
+}
+
 } // namespace Shell

@@ -13,4 +13,8 @@ QString quote(const QString &value);
 // Quotes each value and joins them with single blanks.
 QString quoteAll(const QStringList &values);
 
+// A line holding one simple command, made to replace the shell that runs it: the
+// shell execs the command instead of forking it and waiting, one process fewer.
+QString inPlace(const QString &simpleCommand);
+
 } // namespace Shell

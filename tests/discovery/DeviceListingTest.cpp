@@ -30,8 +30,12 @@ TEST(DeviceListing, NthFieldCountsFromOneAndIgnoresLetterCase)
         {"a\"b", "\"", 4, ""},
         {"usb://x?LOCATION=14&serial=9", "location=", 2, "14&serial=9"},
         {"k?location=1location=2", "location=", 2, "1"},
+        {"x=y&Serial=7", "serial=", 2, "7"},
         {"", " ", 1, ""},
         {"abc", " ", 1, "abc"},
+        // Folded as QString folds: the Kelvin sign is a "k"; a separator beyond ASCII too.
+        {"usb://x?serial=\u212A9", "k", 2, "9"},
+        {"a\u00C9b\u00E9c", "\u00E9", 3, "c"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(NthField(c.text, c.sep, c.n), QString(c.expected)) << c.text << " / " << c.n;
@@ -65,6 +69,8 @@ TEST(DeviceListing, UsbLinesGiveUriKeyNameAndLocation)
          UsbBackend::Apple, true, "usb://Acme/LX?serial=A1", "A1", "Acme LX", ""},
         {R"(direct tusb://Acme/LX?location=1410&serial=A1 "Acme LX" "" "" "")",
          UsbBackend::Tolvane, true, "tusb://Acme/LX?location=1410&serial=A1", "1410&serial=A1", "Acme LX", ""},
+        {R"(direct TUSB://Acme/LX?SERIAL=A1 "Acme LX" "" "" "")",
+         UsbBackend::Tolvane, true, "TUSB://Acme/LX?SERIAL=A1", "A1", "Acme LX", ""},
         // Blanks around "@" stay for USB.
         {R"(direct usb://Acme/LX?serial=A1 "Acme LX @ Front desk" "" "" "")",
          UsbBackend::Apple, true, "usb://Acme/LX?serial=A1", "A1", "Acme LX ", " Front desk"},
