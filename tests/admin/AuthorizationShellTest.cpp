@@ -6,7 +6,9 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -176,15 +178,16 @@ TEST_F(AuthorizationRun, OnePollTakesAllWaitingOutput)
     AuthorizationShell shell;
     QSignalSpy data(&shell, &AuthorizationShell::DataAvailable);
     QSignalSpy completed(&shell, &AuthorizationShell::Completed);
-    ASSERT_TRUE(shell.AuthorizeAndExecute("/bin/sh", {"-c", "head -c 5000 /dev/zero | tr '\\0' x; sleep 3"}));
+    // The marker file says that all the output is written and waits in the pipe.
+    QTemporaryDir dir;
+    const QString written = dir.filePath(QStringLiteral("written"));
+    ASSERT_TRUE(shell.AuthorizeAndExecute(
+        "/bin/sh", {"-c", "head -c 5000 /dev/zero | tr '\\0' x; : > \"$1\"; sleep 3", "sh", written}));
     // Keep the runner's own timer out of it and poll by hand.
     shell.findChild<QTimer *>()->stop();
-    // Polled until the output has been read; the command then sleeps on, so it has not
-    // completed yet.
-    ASSERT_TRUE(waitFor([&] {
-        shell.Poll();
-        return !data.isEmpty();
-    }));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(written); }));
+    // One poll reads it all; the command then sleeps on, so it has not completed yet.
+    shell.Poll();
     EXPECT_EQ(data.size(), 1);
     EXPECT_EQ(shell.Result().size(), 5000);
     EXPECT_TRUE(completed.isEmpty());
