@@ -6,7 +6,8 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,14 +179,23 @@ TEST_F(AuthorizationRun, OnePollTakesAllWaitingOutput)
     AuthorizationShell shell;
     QSignalSpy data(&shell, &AuthorizationShell::DataAvailable);
     QSignalSpy completed(&shell, &AuthorizationShell::Completed);
-    // The marker file says that all the output is written and waits in the pipe.
+    // The tool writes only once the test says go, so nothing of it is read while the
+    // runner starts.
     QTemporaryDir dir;
-    const QString written = dir.filePath(QStringLiteral("written"));
+    const QString go = dir.filePath(QStringLiteral("go"));
     ASSERT_TRUE(shell.AuthorizeAndExecute(
-        "/bin/sh", {"-c", "head -c 5000 /dev/zero | tr '\\0' x; : > \"$1\"; sleep 3", "sh", written}));
+        "/bin/sh", {"-c", "while [ ! -e \"$1\" ]; do sleep 0.01; done; head -c 5000 /dev/zero | tr '\\0' x; sleep 3",
+                    "sh", go}));
     // Keep the runner's own timer out of it and poll by hand.
     shell.findChild<QTimer *>()->stop();
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(written); }));
+    ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
+    // Wait, without reading it, until all the output has come through the runner's relay.
+    auto *process = shell.findChild<QProcess *>();
+    ASSERT_NE(process, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        process->waitForReadyRead(10);
+        return process->bytesAvailable() >= 5000;
+    }));
     // One poll reads it all; the command then sleeps on, so it has not completed yet.
     shell.Poll();
     EXPECT_EQ(data.size(), 1);
