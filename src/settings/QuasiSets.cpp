@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
+
 namespace QuasiSets {
 namespace {
 
@@ -31,11 +34,29 @@ QString describe(QChar c)
 
 bool isControl(QChar c)
 {
+    if (c.unicode() < 0x80)
+        return c.unicode() < 0x20 || c.unicode() == 0x7f;
     return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
 QString readerKeyword(const QString &text)
 {
+    // ASCII text, the usual case, is compared by hand. Other text goes the long way: a few
+    // other characters fold to ASCII letters.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+        for (const char *keyword : kReaderKeywords) {
+            const qsizetype n = qsizetype(std::strlen(keyword));
+            for (qsizetype i = 0; i + n <= text.size(); ++i) {
+                qsizetype j = 0;
+                while (j < n && lower(text[i + j].unicode()) == lower(char16_t(keyword[j])))
+                    ++j;
+                if (j == n)
+                    return QLatin1String(keyword);
+            }
+        }
+        return {};
+    }
     for (const char *keyword : kReaderKeywords)
         if (text.contains(QLatin1String(keyword), Qt::CaseInsensitive))
             return QLatin1String(keyword);
