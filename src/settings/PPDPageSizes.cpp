@@ -68,26 +68,26 @@ struct ByteOut {
 } // namespace
 
 PageSizeGroups::PageSizeGroups(QString *problem)
-    : mGap(utf8(kGap))
-    , mQuote(spe.toUtf8())
-    , mLineEnd(eol.toUtf8())
+    : mLineEnd(eol.toUtf8())
 {
     static const char *const keywords[] = {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"};
+    const QByteArray quote = spe.toUtf8();
     for (int k = 0; k < 4; ++k) {
         Group &g = mGroups[k];
         g.keyword = keywords[k];
-        g.before = k <= 1 ? "<</PageSize[" : k == 2 ? "0.0 0.0 " : "";
-        g.after = k <= 1 ? "]/ImagingBBox null>>setpagedevice" : "";
-        g.fixed = 1 + g.keyword.size() + 1 + 1 + mGap.size() + mQuote.size() + g.before.size() + 1 + g.after.size()
-                  + mQuote.size() + mLineEnd.size();
-        mPlain = mPlain && !holdsBreak(g.keyword) && !holdsBreak(g.before) && !holdsBreak(g.after);
+        g.lead = '*' + g.keyword + ' ';
+        g.middle = utf8(kGap) + quote + (k <= 1 ? "<</PageSize[" : k == 2 ? "0.0 0.0 " : "");
+        g.tail = (k <= 1 ? "]/ImagingBBox null>>setpagedevice" : "") + quote + mLineEnd;
+        g.fixed = g.lead.size() + 1 + g.middle.size() + 1 + g.tail.size();
+        mPlain = mPlain && !holdsBreak(g.lead) && !holdsBreak(g.middle)
+                 && !holdsBreak(g.tail.constData(), g.tail.size() - mLineEnd.size());
     }
-    mPlain = mPlain && !holdsBreak(mGap) && !holdsBreak(mQuote) && !mLineEnd.isEmpty()
+    mPlain = mPlain && !mLineEnd.isEmpty()
              && std::all_of(mLineEnd.cbegin(), mLineEnd.cend(), [](char c) { return c == '\r' || c == '\n'; });
 
     mEntries.reserve(sizes.size() + 1);
     mText.reserve(sizes.size() * 40);
-    char number[2][16];
+    char keyword[32];
     for (const LabelSizeRef &size : sizes) {
         if (problem) {
             if (const QString flaw = LabelSize::nameFlaw(size->Name); !flaw.isEmpty()) {
@@ -105,10 +105,12 @@ PageSizeGroups::PageSizeGroups(QString *problem)
             }
         }
         // The keyword is "w" + width + "h" + height, the numbers the entries state.
-        const qsizetype wSize = std::to_chars(number[0], number[0] + 16, HelperMod::InchesToPx(size->WidthInches())).ptr
-                                - number[0];
-        const qsizetype hSize = std::to_chars(number[1], number[1] + 16, HelperMod::InchesToPx(size->HeightInches())).ptr
-                                - number[1];
+        keyword[0] = 'w';
+        char *h = std::to_chars(keyword + 1, keyword + 16, HelperMod::InchesToPx(size->WidthInches())).ptr;
+        *h = 'h';
+        char *end = std::to_chars(h + 1, h + 16, HelperMod::InchesToPx(size->HeightInches())).ptr;
+        const qsizetype wSize = h - keyword - 1;
+        const qsizetype hSize = end - h - 1;
         Entry e;
         e.keywordAt = mText.size();
         e.keywordSize = 2 + wSize + hSize;
@@ -116,7 +118,7 @@ PageSizeGroups::PageSizeGroups(QString *problem)
         e.wSize = wSize;
         e.hAt = e.wAt + wSize + 1;
         e.hSize = hSize;
-        mText.append('w').append(number[0], wSize).append('h').append(number[1], hSize);
+        mText.append(keyword, end - keyword);
         e.nameAt = mText.size();
         appendUtf8(mText, size->Name);
         e.nameSize = mText.size() - e.nameAt;
@@ -183,21 +185,15 @@ void PageSizeGroups::writeTo(qint32 kind, Out &out) const
             std::memcpy(p, data, size_t(n));
             p += n;
         };
-        *p++ = '*';
-        put(g.keyword.constData(), g.keyword.size());
-        *p++ = ' ';
+        put(g.lead.constData(), g.lead.size());
         put(text + e.keywordAt, e.keywordSize);
         *p++ = '/';
         put(text + e.nameAt, e.nameSize);
-        put(mGap.constData(), mGap.size());
-        put(mQuote.constData(), mQuote.size());
-        put(g.before.constData(), g.before.size());
+        put(g.middle.constData(), g.middle.size());
         put(text + e.wAt, e.wSize);
         *p++ = ' ';
         put(text + e.hAt, e.hSize);
-        put(g.after.constData(), g.after.size());
-        put(mQuote.constData(), mQuote.size());
-        put(mLineEnd.constData(), mLineEnd.size());
+        put(g.tail.constData(), g.tail.size());
         out.advance(size);
     }
 }

@@ -36,8 +36,11 @@ private:
         qsizetype keywordAt, keywordSize, nameAt, nameSize, wAt, wSize, hAt, hSize;
     };
     struct Group {
-        QByteArray keyword, before, after;
-        qsizetype fixed; // bytes of an entry besides its own texts
+        QByteArray keyword;
+        // What an entry says besides its own texts: before the keyword, between the name
+        // and the width, and after the height.
+        QByteArray lead, middle, tail;
+        qsizetype fixed;
     };
 
     template <class Out>
@@ -47,7 +50,7 @@ private:
     QByteArray mText; // the entries' texts, one after the other
     QList<Entry> mEntries;
     Group mGroups[4];
-    QByteArray mGap, mQuote, mLineEnd, mDefaultKeyword;
+    QByteArray mLineEnd, mDefaultKeyword;
     qsizetype mLongestTexts = 0;
     bool mPlain = true;
 };

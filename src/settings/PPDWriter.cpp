@@ -19,6 +19,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <utility>
 
 namespace x_zpl {
 
@@ -50,10 +51,18 @@ void replaceMarker(QString &doc, const QString &marker, const QString &value)
         doc.replace(marker, value, Qt::CaseInsensitive);
         return;
     }
+    // An ASCII letter folds only to its lower case: the marker's third character rules out
+    // most places before the full comparison.
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    const char16_t third = marker.size() > 2 && marker[2].unicode() < 0x80 ? lower(marker[2].unicode()) : 0;
+    const auto ruledOut = [&](qsizetype at) {
+        const char16_t c = std::as_const(doc)[at + 2].unicode();
+        return third && c < 0x80 && lower(c) != third;
+    };
     QString out;
     qsizetype from = 0;
     for (qsizetype at = doc.indexOf(u'@'); at >= 0 && at + marker.size() <= doc.size(); at = doc.indexOf(u'@', at)) {
-        if (QStringView(doc).sliced(at, marker.size()).compare(marker, Qt::CaseInsensitive) != 0) {
+        if (ruledOut(at) || QStringView(doc).sliced(at, marker.size()).compare(marker, Qt::CaseInsensitive) != 0) {
             ++at;
             continue;
         }

@@ -4,8 +4,7 @@
 
 #include <QStringList>
 
-#include <algorithm>
-#include <cstring>
+#include <string_view>
 
 namespace QuasiSets {
 namespace {
@@ -32,28 +31,31 @@ QString describe(QChar c)
 
 } // namespace
 
-bool isControl(QChar c)
+bool isControlBeyondAscii(QChar c)
 {
-    if (c.unicode() < 0x80)
-        return c.unicode() < 0x20 || c.unicode() == 0x7f;
     return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
 QString readerKeyword(const QString &text)
 {
-    // ASCII text, the usual case, is compared by hand. Other text goes the long way: a few
-    // other characters fold to ASCII letters.
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) {
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    // Short ASCII text, the usual case, is searched in lower case. Other text goes the long
+    // way: a few other characters fold to ASCII letters.
+    char lower[256];
+    bool ascii = text.size() <= qsizetype(sizeof lower);
+    for (qsizetype i = 0; ascii && i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        ascii = c < 0x80;
+        lower[i] = char(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+    }
+    if (ascii) {
+        const std::string_view folded(lower, size_t(text.size()));
         for (const char *keyword : kReaderKeywords) {
-            const qsizetype n = qsizetype(std::strlen(keyword));
-            for (qsizetype i = 0; i + n <= text.size(); ++i) {
-                qsizetype j = 0;
-                while (j < n && lower(text[i + j].unicode()) == lower(char16_t(keyword[j])))
-                    ++j;
-                if (j == n)
-                    return QLatin1String(keyword);
-            }
+            char key[32];
+            size_t n = 0;
+            for (; keyword[n]; ++n)
+                key[n] = char(keyword[n] >= 'A' && keyword[n] <= 'Z' ? keyword[n] - 'A' + 'a' : keyword[n]);
+            if (folded.find(std::string_view(key, n)) != std::string_view::npos)
+                return QLatin1String(keyword);
         }
         return {};
     }
