@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <array>
+#include <string>
 #include <string_view>
 
 namespace QuasiSets {
@@ -48,15 +50,17 @@ QString readerKeyword(const QString &text)
         lower[i] = char(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
     }
     if (ascii) {
+        static const auto lowerKeywords = [] {
+            std::array<std::string, std::size(kReaderKeywords)> out;
+            for (size_t k = 0; k < out.size(); ++k)
+                for (const char *c = kReaderKeywords[k]; *c; ++c)
+                    out[k] += char(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+            return out;
+        }();
         const std::string_view folded(lower, size_t(text.size()));
-        for (const char *keyword : kReaderKeywords) {
-            char key[32];
-            size_t n = 0;
-            for (; keyword[n]; ++n)
-                key[n] = char(keyword[n] >= 'A' && keyword[n] <= 'Z' ? keyword[n] - 'A' + 'a' : keyword[n]);
-            if (folded.find(std::string_view(key, n)) != std::string_view::npos)
-                return QLatin1String(keyword);
-        }
+        for (size_t k = 0; k < lowerKeywords.size(); ++k)
+            if (folded.find(lowerKeywords[k]) != std::string_view::npos)
+                return QLatin1String(kReaderKeywords[k]);
         return {};
     }
     for (const char *keyword : kReaderKeywords)
