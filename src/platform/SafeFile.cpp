@@ -19,10 +19,8 @@ bool failed(QString *error, int code)
     return false;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
+bool writeAll(int fd, const char *data, qsizetype left)
 {
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, data, size_t(left));
         if (n < 0 && errno == EINTR)
@@ -47,6 +45,62 @@ bool replace(const QString &path, const QByteArray &bytes, QString *error)
 
 bool replace(const QString &path, const QList<QByteArray> &pieces, QString *error)
 {
+    return replace(
+        path,
+        [&pieces](Writer &out) {
+            for (const QByteArray &piece : pieces)
+                out.write(piece);
+        },
+        error);
+}
+
+// Large enough that a file of a few megabytes takes few writes, small enough to stay in
+// the allocator's heap rather than be mapped anew each time.
+constexpr qsizetype kWriterBuffer = 64 * 1024;
+
+Writer::Writer(int fd)
+    : mFd(fd)
+    , mSize(kWriterBuffer)
+    , mBuffer(new char[kWriterBuffer])
+{
+}
+
+Writer::~Writer() = default;
+
+bool Writer::flush()
+{
+    if (mError == 0 && mUsed > 0 && !writeAll(mFd, mBuffer.get(), mUsed))
+        mError = errno;
+    mUsed = 0;
+    return mError == 0;
+}
+
+char *Writer::room(qsizetype size)
+{
+    if (mUsed + size > mSize) {
+        flush();
+        if (size > mSize) {
+            mBuffer.reset(new char[size]);
+            mSize = size;
+        }
+    }
+    return mBuffer.get() + mUsed;
+}
+
+void Writer::write(const char *data, qsizetype size)
+{
+    if (size >= mSize) {
+        // Large pieces go out as they are, after what came before them.
+        if (flush() && !writeAll(mFd, data, size))
+            mError = errno;
+        return;
+    }
+    std::memcpy(room(size), data, size_t(size));
+    advance(size);
+}
+
+bool replace(const QString &path, const std::function<void(Writer &)> &fill, QString *error)
+{
     const QFileInfo info(path);
     QByteArray temp = QFile::encodeName(info.absolutePath() + QLatin1String("/.") + info.fileName()
                                         + QLatin1String(".XXXXXX"));
@@ -55,12 +109,13 @@ bool replace(const QString &path, const QList<QByteArray> &pieces, QString *erro
         return failed(error, errno);
 
     int code = 0;
-    bool written = true;
-    for (const QByteArray &piece : pieces) {
-        if (!(written = writeAll(fd, piece)))
-            break;
+    {
+        Writer out(fd);
+        fill(out);
+        if (!out.flush())
+            code = out.mError;
     }
-    if (!written || ::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)
+    if (code == 0 && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0))
         code = errno;
     if (::close(fd) != 0 && code == 0)
         code = errno;
@@ -79,7 +134,7 @@ bool createExclusive(const QString &path, const QByteArray &bytes)
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    if (!writeAll(fd, bytes)) {
+    if (!writeAll(fd, bytes.constData(), bytes.size())) {
         ::close(fd);
         ::unlink(name.constData());
         return false;

@@ -3,7 +3,11 @@
 #include "settings/UtilityMod.h"
 
 #include "settings/HelperMod.h"
+#include "settings/PPDPageSizes.h"
+#include "settings/QuasiSets.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace UtilityMod {
@@ -12,115 +16,203 @@ namespace {
 const QLatin1String kGap(":               ");
 const QLatin1String kExtractionKeyword("tolExtrac");
 
-// The groups are written as UTF-8 straight into buffers of the right size: with
-// thousands of sizes, building them string by string would be most of the writer's cost.
-// What the four groups say of one size, worked out once for all four.
-struct SizeEntry {
-    QByteArray keyword;
-    QByteArray name;
-    QByteArray w;
-    QByteArray h;
-};
-
-QList<SizeEntry> sizeEntries()
+QByteArray utf8(QLatin1String text)
 {
-    QList<SizeEntry> entries;
-    entries.reserve(sizes.size() + 1);
-    for (const LabelSizeRef &size : sizes)
-        entries.append({size->InternalName().toUtf8(), size->Name.toUtf8(),
-                        QByteArray::number(HelperMod::InchesToPx(size->WidthInches())),
-                        QByteArray::number(HelperMod::InchesToPx(size->HeightInches()))});
-    const QString widthKey = QStringLiteral("extracPageWidth");
-    const QString heightKey = QStringLiteral("extracPageHeight");
-    entries.append({QByteArray(kExtractionKeyword.data(), kExtractionKeyword.size()), "Extract From Page",
-                    printerVars.hasKey(widthKey) ? printerVars.text(widthKey).toUtf8() : "655",
-                    printerVars.hasKey(heightKey) ? printerVars.text(heightKey).toUtf8() : "842"});
-    return entries;
+    return QByteArray(text.data(), text.size());
 }
 
-// Pieces of a group stay below the allocator's threshold for fresh mappings: with thousands
-// of sizes, one buffer per group would be mapped and faulted in anew on every write.
-constexpr qsizetype kPieceBytes = 64 * 1024;
-
-QList<QByteArray> sizeGroup(qint32 kind, const QList<SizeEntry> &entries)
+bool holdsBreak(const char *data, qsizetype size)
 {
-    static const char *const keywords[] = {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"};
-    if (kind < 1 || kind > 4)
-        return {};
-    const QByteArray kw = keywords[kind - 1];
-    const QByteArray gap(kGap.data(), kGap.size());
-    const QByteArray quote = spe.toUtf8();
-    const QByteArray lineEnd = eol.toUtf8();
-    const QByteArray before = kind <= 2 ? "<</PageSize[" : kind == 3 ? "0.0 0.0 " : "";
-    const QByteArray after = kind <= 2 ? "]/ImagingBBox null>>setpagedevice" : "";
+    return std::memchr(data, '\r', size_t(size)) || std::memchr(data, '\n', size_t(size));
+}
 
-    // With no size to name, the extraction page is the only choice and so the default.
-    QByteArray defaultKeyword = entries.constLast().keyword;
-    if (!printerVars.flag(QStringLiteral("extrac")) && !sizes.isEmpty()) {
-        const qint32 index = effectiveDefaultSizeIndex();
-        defaultKeyword = entries.at(index < 0 ? 0 : index).keyword;
-    }
-    const QByteArray header = "*Default" + kw + ": " + defaultKeyword + lineEnd;
+bool holdsBreak(const QByteArray &bytes)
+{
+    return holdsBreak(bytes.constData(), bytes.size());
+}
 
-    const qsizetype fixed = 1 + kw.size() + 1 + 1 + gap.size() + quote.size() + before.size() + 1 + after.size()
-                            + quote.size() + lineEnd.size();
-    const auto entryBytes = [&](const SizeEntry &e) {
-        return fixed + e.keyword.size() + e.name.size() + e.w.size() + e.h.size();
-    };
-
-    // Each piece is filled in place in one buffer of its exact size.
-    QList<QByteArray> pieces;
-    qsizetype next = 0;
-    bool first = true;
-    while (first || next < entries.size()) {
-        qsizetype total = first ? header.size() : 0;
-        qsizetype end = next;
-        while (end < entries.size() && (end == next || total + entryBytes(entries[end]) <= kPieceBytes))
-            total += entryBytes(entries[end++]);
-        QByteArray out(total, Qt::Uninitialized);
-        char *p = out.data();
-        const auto put = [&p](const QByteArray &piece) {
-            std::memcpy(p, piece.constData(), size_t(piece.size()));
-            p += piece.size();
-        };
-        if (first)
-            put(header);
-        for (; next < end; ++next) {
-            const SizeEntry &e = entries[next];
-            *p++ = '*';
-            put(kw);
-            *p++ = ' ';
-            put(e.keyword);
-            *p++ = '/';
-            put(e.name);
-            put(gap);
-            put(quote);
-            put(before);
-            put(e.w);
-            *p++ = ' ';
-            put(e.h);
-            put(after);
-            put(quote);
-            put(lineEnd);
+// Appends the text as UTF-8, most names being ASCII, for which no buffer of their own is made.
+void appendUtf8(QByteArray &to, const QString &text)
+{
+    const qsizetype at = to.size();
+    to.resize(at + text.size());
+    char *p = to.data() + at;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            to.truncate(at);
+            to.append(text.toUtf8());
+            return;
         }
-        Q_ASSERT(p == out.data() + out.size());
-        pieces.append(out);
-        first = false;
+        *p++ = char(c.unicode());
     }
-    return pieces;
 }
+
+// The bytes of a PageRegion entry besides its name, keyword and numbers.
+constexpr qsizetype kPageRegionFixed = qsizetype(sizeof("*PageRegion /:               \"<</PageSize[ "
+                                                        "]/ImagingBBox null>>setpagedevice\"")
+                                                 - 1);
+
+// A group gathered in memory.
+struct ByteOut {
+    QByteArray bytes;
+    char *room(qsizetype size)
+    {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + size);
+        return bytes.data() + at;
+    }
+    void advance(qsizetype) {}
+    void write(const QByteArray &b) { bytes.append(b); }
+};
 
 } // namespace
 
-QString MakeSizes(qint32 kind)
+PageSizeGroups::PageSizeGroups(QString *problem)
+    : mLineEnd(eol.toUtf8())
 {
-    return kind < 1 || kind > 4 ? QString() : QString::fromUtf8(sizeGroup(kind, sizeEntries()).join());
+    static const char *const keywords[] = {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"};
+    const QByteArray quote = spe.toUtf8();
+    for (int k = 0; k < 4; ++k) {
+        Group &g = mGroups[k];
+        g.keyword = keywords[k];
+        g.lead = '*' + g.keyword + ' ';
+        g.middle = utf8(kGap) + quote + (k <= 1 ? "<</PageSize[" : k == 2 ? "0.0 0.0 " : "");
+        g.tail = (k <= 1 ? "]/ImagingBBox null>>setpagedevice" : "") + quote + mLineEnd;
+        g.fixed = g.lead.size() + 1 + g.middle.size() + 1 + g.tail.size();
+        mPlain = mPlain && !holdsBreak(g.lead) && !holdsBreak(g.middle)
+                 && !holdsBreak(g.tail.constData(), g.tail.size() - mLineEnd.size());
+    }
+    mPlain = mPlain && !mLineEnd.isEmpty()
+             && std::all_of(mLineEnd.cbegin(), mLineEnd.cend(), [](char c) { return c == '\r' || c == '\n'; });
+
+    mEntries.reserve(sizes.size() + 1);
+    mText.reserve(sizes.size() * 40);
+    char keyword[32];
+    for (const LabelSizeRef &size : sizes) {
+        if (problem) {
+            if (const QString flaw = LabelSize::nameFlaw(size->Name); !flaw.isEmpty()) {
+                *problem = QStringLiteral("The label size name \"%1\" holds %2, which the printer's PPD file "
+                                          "cannot hold. Please rename the size and try again.")
+                               .arg(size->Name, flaw);
+                return;
+            }
+            if (!LabelSize::inRange(size->WidthMM()) || !LabelSize::inRange(size->HeightMM())) {
+                *problem = QStringLiteral("The label size \"%1\" is larger than %2 mm a side. Please remove it "
+                                          "and try again.")
+                               .arg(size->Name)
+                               .arg(LabelSize::kMaxMM);
+                return;
+            }
+        }
+        // The keyword is "w" + width + "h" + height, the numbers the entries state.
+        keyword[0] = 'w';
+        char *h = std::to_chars(keyword + 1, keyword + 16, HelperMod::InchesToPx(size->WidthInches())).ptr;
+        *h = 'h';
+        char *end = std::to_chars(h + 1, h + 16, HelperMod::InchesToPx(size->HeightInches())).ptr;
+        const qsizetype wSize = h - keyword - 1;
+        const qsizetype hSize = end - h - 1;
+        Entry e;
+        e.keywordAt = mText.size();
+        e.keywordSize = 2 + wSize + hSize;
+        e.wAt = e.keywordAt + 1;
+        e.wSize = wSize;
+        e.hAt = e.wAt + wSize + 1;
+        e.hSize = hSize;
+        mText.append(keyword, end - keyword);
+        e.nameAt = mText.size();
+        appendUtf8(mText, size->Name);
+        e.nameSize = mText.size() - e.nameAt;
+        if (problem && kPageRegionFixed + e.keywordSize + e.nameSize + wSize + hSize > QuasiSets::kMaxLineBytes) {
+            *problem = QStringLiteral("The label size name \"%1\" is too long for the printer's PPD file. Please "
+                                      "shorten it and try again.")
+                           .arg(size->Name);
+            return;
+        }
+        mPlain = mPlain && (problem || !holdsBreak(mText.constData() + e.nameAt, e.nameSize));
+        mLongestTexts = std::max(mLongestTexts, e.keywordSize + e.nameSize + e.wSize + e.hSize);
+        mEntries.append(e);
+    }
+    addExtractionPage();
+
+    // With no size to name, the extraction page is the only choice and so the default.
+    const Entry *byDefault = &mEntries.constLast();
+    if (!printerVars.flag(QStringLiteral("extrac")) && !sizes.isEmpty()) {
+        const qint32 index = effectiveDefaultSizeIndex();
+        byDefault = &mEntries.at(index < 0 ? 0 : index);
+    }
+    mDefaultKeyword = mText.mid(byDefault->keywordAt, byDefault->keywordSize);
 }
 
-QList<QList<QByteArray>> MakeAllSizesUtf8()
+void PageSizeGroups::addExtractionPage()
 {
-    const QList<SizeEntry> entries = sizeEntries();
-    return {sizeGroup(1, entries), sizeGroup(2, entries), sizeGroup(3, entries), sizeGroup(4, entries)};
+    const QString widthKey = QStringLiteral("extracPageWidth");
+    const QString heightKey = QStringLiteral("extracPageHeight");
+    const auto add = [this](const QByteArray &text, qsizetype &at, qsizetype &size) {
+        at = mText.size();
+        size = text.size();
+        mText.append(text);
+        mPlain = mPlain && !holdsBreak(text);
+    };
+    Entry e;
+    add(utf8(kExtractionKeyword), e.keywordAt, e.keywordSize);
+    add("Extract From Page", e.nameAt, e.nameSize);
+    add(printerVars.hasKey(widthKey) ? printerVars.text(widthKey).toUtf8() : "655", e.wAt, e.wSize);
+    add(printerVars.hasKey(heightKey) ? printerVars.text(heightKey).toUtf8() : "842", e.hAt, e.hSize);
+    mLongestTexts = std::max(mLongestTexts, e.keywordSize + e.nameSize + e.wSize + e.hSize);
+    mEntries.append(e);
+}
+
+QByteArray PageSizeGroups::header(qint32 kind) const
+{
+    return "*Default" + mGroups[kind - 1].keyword + ": " + mDefaultKeyword + mLineEnd;
+}
+
+qsizetype PageSizeGroups::longestEntryLine(qint32 kind) const
+{
+    return mPlain ? mGroups[kind - 1].fixed - mLineEnd.size() + mLongestTexts : -1;
+}
+
+template <class Out>
+void PageSizeGroups::writeTo(qint32 kind, Out &out) const
+{
+    const Group &g = mGroups[kind - 1];
+    out.write(header(kind));
+    const char *text = mText.constData();
+    for (const Entry &e : mEntries) {
+        const qsizetype size = g.fixed + e.keywordSize + e.nameSize + e.wSize + e.hSize;
+        char *p = out.room(size);
+        const auto put = [&p](const char *data, qsizetype n) {
+            std::memcpy(p, data, size_t(n));
+            p += n;
+        };
+        put(g.lead.constData(), g.lead.size());
+        put(text + e.keywordAt, e.keywordSize);
+        *p++ = '/';
+        put(text + e.nameAt, e.nameSize);
+        put(g.middle.constData(), g.middle.size());
+        put(text + e.wAt, e.wSize);
+        *p++ = ' ';
+        put(text + e.hAt, e.hSize);
+        put(g.tail.constData(), g.tail.size());
+        out.advance(size);
+    }
+}
+
+void PageSizeGroups::write(qint32 kind, SafeFile::Writer &out) const
+{
+    writeTo(kind, out);
+}
+
+QByteArray PageSizeGroups::bytes(qint32 kind) const
+{
+    ByteOut out;
+    writeTo(kind, out);
+    return out.bytes;
+}
+
+QString MakeSizes(qint32 kind)
+{
+    return kind < 1 || kind > 4 ? QString() : QString::fromUtf8(PageSizeGroups().bytes(kind));
 }
 
 QString MakeDPIs(const QString &list)

@@ -9,6 +9,7 @@
 #include "settings/DecimalText.h"
 #include "settings/HelperMod.h"
 #include "settings/LabelSize.h"
+#include "settings/PPDPageSizes.h"
 #include "settings/PPDSteps.h"
 #include "settings/QuasiSets.h"
 #include "settings/UtilityMod.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <utility>
 
 namespace x_zpl {
 
@@ -42,7 +44,38 @@ namespace PPDSteps {
 
 void replaceMarker(QString &doc, const QString &marker, const QString &value)
 {
-    doc.replace(marker, value, Qt::CaseInsensitive);
+    // Markers begin with "@", which no other character folds to: a plain search for it
+    // finds every place a letter-case-blind match can start, and only there is the
+    // slower blind comparison made. Matches are replaced left to right, not overlapping.
+    if (marker.isEmpty() || marker.front() != u'@') {
+        doc.replace(marker, value, Qt::CaseInsensitive);
+        return;
+    }
+    // An ASCII letter folds only to its lower case: the marker's third character rules out
+    // most places before the full comparison.
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    const char16_t third = marker.size() > 2 && marker[2].unicode() < 0x80 ? lower(marker[2].unicode()) : 0;
+    const auto ruledOut = [&](qsizetype at) {
+        const char16_t c = std::as_const(doc)[at + 2].unicode();
+        return third && c < 0x80 && lower(c) != third;
+    };
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at = doc.indexOf(u'@'); at >= 0 && at + marker.size() <= doc.size(); at = doc.indexOf(u'@', at)) {
+        if (ruledOut(at) || QStringView(doc).sliced(at, marker.size()).compare(marker, Qt::CaseInsensitive) != 0) {
+            ++at;
+            continue;
+        }
+        if (out.isNull())
+            out.reserve(doc.size() + value.size());
+        out.append(QStringView(doc).sliced(from, at - from)).append(value);
+        at += marker.size();
+        from = at;
+    }
+    if (out.isNull())
+        return;
+    out.append(QStringView(doc).sliced(from));
+    doc = out;
 }
 
 QString cupsModelNumber(const SettingsRecord &r, bool *isFin)
@@ -140,11 +173,16 @@ QString token(const char *name)
     return kTokenOpen + QLatin1String(name) + kTokenClose;
 }
 
-// The document as UTF-8 pieces, each token's text in its place; the texts are shared,
-// not copied, and are written piece by piece.
-QList<QByteArray> fillTokens(const QString &doc, const QHash<QString, QList<QByteArray>> &texts)
+// A stretch of the finished document: UTF-8 text of its own, or size group `group` (1 to 4).
+struct Piece {
+    QByteArray bytes;
+    qint32 group = 0;
+};
+
+// The document as pieces, each token's piece in its place.
+QList<Piece> fillTokens(const QString &doc, const QHash<QString, Piece> &texts)
 {
-    QList<QByteArray> pieces;
+    QList<Piece> pieces;
     qsizetype from = 0;
     for (;;) {
         const qsizetype open = doc.indexOf(kTokenOpen, from);
@@ -152,13 +190,55 @@ QList<QByteArray> fillTokens(const QString &doc, const QHash<QString, QList<QByt
         if (close < 0)
             break;
         const auto text = texts.constFind(doc.mid(open, close + 1 - open));
-        pieces.append(QStringView(doc).mid(from, (text == texts.cend() ? close + 1 : open) - from).toUtf8());
+        pieces.append({QStringView(doc).mid(from, (text == texts.cend() ? close + 1 : open) - from).toUtf8()});
         if (text != texts.cend())
             pieces.append(*text);
         from = close + 1;
     }
-    pieces.append(QStringView(doc).mid(from).toUtf8());
+    pieces.append({QStringView(doc).mid(from).toUtf8()});
     return pieces;
+}
+
+void writePieces(const QList<Piece> &pieces, const PageSizeGroups &groups, SafeFile::Writer &out)
+{
+    for (const Piece &piece : pieces) {
+        if (piece.group)
+            groups.write(piece.group, out);
+        else
+            out.write(piece.bytes);
+    }
+}
+
+// Whether a line of the document may be longer than CUPS accepts, told without making the
+// size groups: each of their entries is one line whose length is known. True when that
+// cannot be known so; the written bytes must tell then.
+bool mayHoldLongLine(const QList<Piece> &pieces, const PageSizeGroups &groups)
+{
+    qsizetype length = 0;
+    const auto fits = [&length](const QByteArray &bytes) {
+        for (const char c : bytes) {
+            if (c != '\r' && c != '\n') {
+                ++length;
+                continue;
+            }
+            if (length > QuasiSets::kMaxLineBytes)
+                return false;
+            length = 0;
+        }
+        return true;
+    };
+    for (const Piece &piece : pieces) {
+        if (!piece.group) {
+            if (!fits(piece.bytes))
+                return true;
+            continue;
+        }
+        // The header ends with the line end, and so does each entry.
+        const qsizetype longest = groups.longestEntryLine(piece.group);
+        if (!fits(groups.header(piece.group)) || longest < 0 || longest > QuasiSets::kMaxLineBytes)
+            return true;
+    }
+    return length > QuasiSets::kMaxLineBytes;
 }
 
 bool fail(const QString &why)
@@ -168,70 +248,15 @@ bool fail(const QString &why)
 }
 
 // The first line of the UTF-8 document longer than CUPS accepts; empty when none is.
-QString tooLongLine(const QList<QByteArray> &pieces)
+QString tooLongLine(const QByteArray &doc)
 {
-    qsizetype length = 0;
-    qsizetype startPiece = 0;
-    qsizetype startAt = 0;
-    const auto isEnd = [](char c) { return c == '\r' || c == '\n'; };
-    const auto lineFrom = [&](qsizetype piece, qsizetype at) {
-        QByteArray line;
-        for (; piece < pieces.size(); ++piece, at = 0) {
-            const QByteArray &p = pieces[piece];
-            qsizetype end = at;
-            while (end < p.size() && !isEnd(p[end]))
-                ++end;
-            line += p.mid(at, end - at);
-            if (end < p.size())
-                break;
-        }
-        return QString::fromUtf8(line);
-    };
-    for (qsizetype piece = 0; piece < pieces.size(); ++piece) {
-        const QByteArray &p = pieces[piece];
-        for (qsizetype i = 0; i < p.size(); ++i) {
-            if (!isEnd(p[i])) {
-                ++length;
-                continue;
-            }
-            if (length > QuasiSets::kMaxLineBytes)
-                return lineFrom(startPiece, startAt);
-            length = 0;
-            startPiece = piece;
-            startAt = i + 1;
-        }
-    }
-    return length > QuasiSets::kMaxLineBytes ? lineFrom(startPiece, startAt) : QString();
-}
-
-// Why a size cannot be written so that it reads back: a name its entry cannot carry, a
-// PageRegion entry (the longest of its four) past CUPS's limit, or a dimension out of range.
-QString sizeProblem()
-{
-    // Everything but the name takes at most 123 bytes (two 32-bit numbers, twice each),
-    // and a character at most three: most names need no closer look.
-    const qsizetype shortName = (QuasiSets::kMaxLineBytes - 123) / 3;
-    for (const LabelSizeRef &size : sizes) {
-        if (const QString flaw = LabelSize::nameFlaw(size->Name); !flaw.isEmpty())
-            return QStringLiteral("The label size name \"%1\" holds %2, which the printer's PPD file cannot "
-                                  "hold. Please rename the size and try again.")
-                .arg(size->Name, flaw);
-        if (!LabelSize::inRange(size->WidthMM()) || !LabelSize::inRange(size->HeightMM()))
-            return QStringLiteral("The label size \"%1\" is larger than %2 mm a side. Please remove it and "
-                                  "try again.")
-                .arg(size->Name)
-                .arg(LabelSize::kMaxMM);
-        if (size->Name.size() <= shortName)
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= doc.size(); ++i) {
+        if (i < doc.size() && doc[i] != '\r' && doc[i] != '\n')
             continue;
-        const QString entry = QLatin1String("*PageRegion ") + size->InternalName() + u'/' + size->Name
-                              + QLatin1String(":               \"<</PageSize[")
-                              + QString::number(HelperMod::InchesToPx(size->WidthInches())) + u' '
-                              + QString::number(HelperMod::InchesToPx(size->HeightInches()))
-                              + QLatin1String("]/ImagingBBox null>>setpagedevice\"");
-        if (entry.toUtf8().size() > QuasiSets::kMaxLineBytes)
-            return QStringLiteral("The label size name \"%1\" is too long for the printer's PPD file. "
-                                  "Please shorten it and try again.")
-                .arg(size->Name);
+        if (i - start > QuasiSets::kMaxLineBytes)
+            return QString::fromUtf8(doc.sliced(start, i - start));
+        start = i + 1;
     }
     return {};
 }
@@ -276,7 +301,8 @@ bool MakePPD()
         return fail(QStringLiteral("The printer name \"%1\" cannot name a PPD file, because it holds a \"/\". "
                                    "Please choose another name.")
                         .arg(printerName));
-    const QString badSize = sizeProblem();
+    QString badSize;
+    const PageSizeGroups sizeGroups(&badSize);
     if (!badSize.isEmpty())
         return fail(badSize);
 
@@ -309,12 +335,11 @@ bool MakePPD()
     replaceMarker(doc, QStringLiteral("@!!RESOLUTIONS"), MakeDPIs(r.text(dpiOpts)));
     replaceMarker(doc, QStringLiteral("@!THERMALTYPE"),
                   r.flag(QStringLiteral("Ribbon")) ? QStringLiteral("1") : QStringLiteral("0"));
-    QHash<QString, QList<QByteArray>> tokens{{token("QUASISECT"), {quasiSection.toUtf8()}}};
-    const QList<QList<QByteArray>> sizeGroups = MakeAllSizesUtf8();
+    QHash<QString, Piece> tokens{{token("QUASISECT"), {quasiSection.toUtf8()}}};
     for (qint32 kind = 1; kind <= 4; ++kind) {
         const QByteArray name = "SIZES" + QByteArray::number(kind);
         replaceMarker(doc, QLatin1String("@!") + QLatin1String(name), token(name.constData()));
-        tokens.insert(token(name.constData()), sizeGroups.at(kind - 1));
+        tokens.insert(token(name.constData()), {{}, kind});
     }
     replaceMarker(doc, QStringLiteral("@!DEFEDGE"), r.text(QStringLiteral("defEdge")));
 
@@ -323,9 +348,15 @@ bool MakePPD()
     PPDSteps::fillExtraction(doc, r);
     PPDSteps::fillDeviceOptionsTail(doc, r);
     replaceMarker(doc, QStringLiteral("@!speOpts"), PPDSteps::specialOptions(r));
-    const QList<QByteArray> pieces = fillTokens(doc, tokens);
+    const QList<Piece> pieces = fillTokens(doc, tokens);
 
-    const QString longLine = tooLongLine(pieces);
+    QString longLine;
+    if (mayHoldLongLine(pieces, sizeGroups)) {
+        QByteArray whole; // only to find the line in
+        for (const Piece &piece : pieces)
+            whole += piece.group ? sizeGroups.bytes(piece.group) : piece.bytes;
+        longLine = tooLongLine(whole);
+    }
     if (!longLine.isEmpty())
         return fail(QStringLiteral("The printer's PPD file would hold a line longer than the %1 bytes CUPS "
                                    "accepts, so it was not written: %2")
@@ -337,7 +368,8 @@ bool MakePPD()
 
     // Written beside the old file and renamed over it: a failed write keeps the old one.
     QString error;
-    if (!SafeFile::replace(*path, pieces, &error))
+    const auto fill = [&](SafeFile::Writer &out) { writePieces(pieces, sizeGroups, out); };
+    if (!SafeFile::replace(*path, fill, &error))
         return fail(QStringLiteral("Could not write the PPD file %1: %2").arg(*path, error));
 
     r.set(QStringLiteral("PPDLoc"), *path);

@@ -24,10 +24,6 @@ namespace UtilityMod {
 // 3 ImageableArea, 4 PaperDimension; the empty text for any other kind.
 QString MakeSizes(qint32 kind);
 
-// The four groups at once (MakeSizes 1 to 4) as UTF-8, each size worked out once; each
-// group comes in pieces, to be written one after the other.
-QList<QList<QByteArray>> MakeAllSizesUtf8();
-
 // The Resolution entries of a comma-separated list of resolutions.
 QString MakeDPIs(const QString &list);
 

@@ -20,7 +20,11 @@ inline constexpr int kLineOverhead = 16;
 inline constexpr const char *kReaderKeywords[] = {"*QuasiSet", "DefaultPageSize"};
 
 // A control character or a line or paragraph separator.
-bool isControl(QChar c);
+bool isControlBeyondAscii(QChar c);
+inline bool isControl(QChar c)
+{
+    return c.unicode() < 0x80 ? c.unicode() < 0x20 || c.unicode() == 0x7f : isControlBeyondAscii(c);
+}
 
 // What in a value the stored settings cannot carry back unchanged, in words for the user
 // ("a semicolon", "a double quote", "a line break", "a control character", or the reader's

@@ -257,6 +257,33 @@ TEST_F(Writer, AGeneratedLineOf255BytesIsWrittenAnd256Refused)
     }
 }
 
+// A size group's first line goes on from the template's line: CUPS reads them as one.
+TEST_F(Writer, ALineJoiningTheTemplateAndASizeGroupCountsWhole)
+{
+    // "*DefaultPageSize: w144h72" takes 25 bytes before its line end.
+    const struct {
+        int prefixLength;
+        bool written;
+    } cases[] = {{230, true}, {231, false}};
+    for (const auto &c : cases) {
+        SettingsFixture::reset();
+        TestSupport::holdFixtureCredentials();
+        QFile::remove(ppdPath("MyPrinter.PPD"));
+        useTemplate(QString(c.prefixLength, u'p') + "@!SIZES1");
+        UtilityMod::printerVars.set("Name", "My Printer");
+        addSize("a", 2, 1);
+        messages.emplace();
+        EXPECT_EQ(UtilityMod::MakePPD(), c.written) << c.prefixLength;
+        if (c.written) {
+            EXPECT_TRUE(written().startsWith(QString(230, u'p') + "*DefaultPageSize: w144h72\r*PageSize w144h72/a:"));
+        } else {
+            ASSERT_EQ(messages->texts().size(), 1);
+            EXPECT_TRUE(messages->texts().at(0).endsWith(": " + QString(80, u'p'))) << messages->texts().at(0).toStdString();
+            EXPECT_TRUE(folderEntries().isEmpty());
+        }
+    }
+}
+
 // A pasted size name keeps its line breaks; written as they stand they would add
 // lines such as *cupsFilter2 that lpadmin accepts into the queue's PPD.
 TEST_F(Writer, SizeNamesThePPDCannotCarryAreRefused)

@@ -108,6 +108,27 @@ TEST_F(StoredSettings, ProblemsNameTheSetting)
     EXPECT_TRUE(QuasiSets::problem(UtilityMod::printerVars).isEmpty());
 }
 
+// Short ASCII text and other text are searched apart; both ignore letter case as Qt folds it.
+TEST_F(StoredSettings, ReaderKeywordsAreFoundInAnyLetterCase)
+{
+    const struct {
+        QString text;
+        const char *keyword; // empty: none
+    } cases[] = {
+        {"Shelf defaultPAGEsize", "DefaultPageSize"},
+        {"x*QUASISET", "*QuasiSet"},
+        {"Default Page Size", ""},
+        {"QuasiSet without star", ""},
+        {QString(300, u'x') + "*quasiset", "*QuasiSet"},   // longer than the quick path takes
+        {QString(300, u'x'), ""},
+        {QString::fromUtf8("Étiquette DefaultPageSize"), "DefaultPageSize"},
+        {QString::fromUtf8("DefaultPage\u017Fize"), "DefaultPageSize"}, // long s folds to s
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QuasiSets::readerKeyword(c.text), QLatin1String(c.keyword)) << c.text.toStdString();
+}
+
 TEST_F(StoredSettings, ReaderTakesChunksBetweenQuotesAndMerges)
 {
     SettingsRecord r;
