@@ -88,6 +88,8 @@ int main(int argc, char **argv)
     const double repaint = median(repaints);
     std::printf("%-44s %10.3f ms\n", "extraction: A4 page render + makeImage", render);
     std::printf("%-44s %10.3f ms\n", "extraction: repaint after a drag step", repaint);
-    std::printf("%-44s %10.3f   (goal: at most 0.1)\n", "extraction: repaint / render", repaint / render);
-    return 0;
+    const bool met = repaint / render <= 0.1;
+    std::printf("%-44s %10.3f   (goal: at most 0.1) %s\n", "extraction: repaint / render", repaint / render,
+                met ? "met" : "MISSED");
+    return met ? 0 : 1;
 }
