@@ -2,8 +2,7 @@
 
 #include "discovery/AvailablePrinters.h"
 #include "discovery/NetworkText.h"
-
-#include <algorithm>
+#include "platform/TextSearch.h"
 
 namespace DeviceListing {
 namespace {
@@ -20,55 +19,8 @@ bool isUnknown(const QString &uri)
     return uri.compare(QLatin1String("Unknown"), Qt::CaseInsensitive) == 0;
 }
 
-// Where the needle stands in the text from `from` on, letter case ignored as QString
-// ignores it. An ASCII needle is compared here: an ASCII character lower-cased, any
-// other by its case folding (the Kelvin sign is a "k"); QString's own folding search
-// is many times slower on every character.
-qsizetype indexOfIgnoringCase(QStringView text, QStringView needle, qsizetype from = 0)
-{
-    bool letters = false;
-    for (const QChar c : needle) {
-        if (c.unicode() >= 0x80)
-            return text.indexOf(needle, from, Qt::CaseInsensitive);
-        letters = letters || c.isLetter();
-    }
-    if (!letters)
-        return text.indexOf(needle, from, Qt::CaseSensitive);
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
-    const auto folded = [&lower](QChar c) { return c.unicode() < 0x80 ? lower(c.unicode()) : c.toCaseFolded().unicode(); };
-    const auto matchesAt = [&](qsizetype at) {
-        for (qsizetype k = 0; k < needle.size(); ++k) {
-            if (folded(text[at + k]) != lower(needle[k].unicode()))
-                return false;
-        }
-        return true;
-    };
-    from = std::max<qsizetype>(from, 0);
-    const qsizetype last = text.size() - needle.size();
-    // A character of the needle that is no letter has no other case: the fast search
-    // for it finds every place where the needle may stand.
-    qsizetype anchor = 0;
-    while (anchor < needle.size() && needle[anchor].isLetter())
-        ++anchor;
-    if (anchor < needle.size()) {
-        for (qsizetype at = text.indexOf(needle[anchor], from + anchor); at >= 0 && at - anchor <= last;
-             at = text.indexOf(needle[anchor], at + 1)) {
-            if (matchesAt(at - anchor))
-                return at - anchor;
-        }
-        return -1;
-    }
-    for (qsizetype at = from; at <= last; ++at) {
-        if (matchesAt(at))
-            return at;
-    }
-    return -1;
-}
-
-bool containsIgnoringCase(QStringView text, QStringView needle)
-{
-    return indexOfIgnoringCase(text, needle) >= 0;
-}
+using TextSearch::containsIgnoringCase;
+using TextSearch::indexOfIgnoringCase;
 
 // One pair of an IEEE 1284 device id ("MFG:Acme;"), dots removed.
 QString deviceIdPart(const QString &line, const QString &key)

@@ -6,6 +6,7 @@
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
+#include "platform/TextSearch.h"
 #include "settings/DecimalText.h"
 #include "settings/HelperMod.h"
 #include "settings/LabelSize.h"
@@ -44,33 +45,14 @@ namespace PPDSteps {
 
 void replaceMarker(QString &doc, const QString &marker, const QString &value)
 {
-    // Markers begin with "@", which no other character folds to: a plain search for it
-    // finds every place a letter-case-blind match can start, and only there is the
-    // slower blind comparison made. Matches are replaced left to right, not overlapping.
-    if (marker.isEmpty() || marker.front() != u'@') {
-        doc.replace(marker, value, Qt::CaseInsensitive);
-        return;
-    }
-    // An ASCII letter folds only to its lower case: the marker's third character rules out
-    // most places before the full comparison.
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
-    const char16_t third = marker.size() > 2 && marker[2].unicode() < 0x80 ? lower(marker[2].unicode()) : 0;
-    const auto ruledOut = [&](qsizetype at) {
-        const char16_t c = std::as_const(doc)[at + 2].unicode();
-        return third && c < 0x80 && lower(c) != third;
-    };
+    // Matches are replaced left to right, not overlapping, as QString::replace does.
     QString out;
     qsizetype from = 0;
-    for (qsizetype at = doc.indexOf(u'@'); at >= 0 && at + marker.size() <= doc.size(); at = doc.indexOf(u'@', at)) {
-        if (ruledOut(at) || QStringView(doc).sliced(at, marker.size()).compare(marker, Qt::CaseInsensitive) != 0) {
-            ++at;
-            continue;
-        }
+    for (qsizetype at; !marker.isEmpty() && (at = TextSearch::indexOfIgnoringCase(doc, marker, from)) >= 0;) {
         if (out.isNull())
             out.reserve(doc.size() + value.size());
         out.append(QStringView(doc).sliced(from, at - from)).append(value);
-        at += marker.size();
-        from = at;
+        from = at + marker.size();
     }
     if (out.isNull())
         return;

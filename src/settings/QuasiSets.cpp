@@ -1,12 +1,9 @@
 #include "settings/QuasiSets.h"
 
+#include "platform/TextSearch.h"
 #include "settings/UtilityMod.h"
 
 #include <QStringList>
-
-#include <array>
-#include <string>
-#include <string_view>
 
 namespace QuasiSets {
 namespace {
@@ -40,32 +37,15 @@ bool isControlBeyondAscii(QChar c)
 
 QString readerKeyword(const QString &text)
 {
-    // Short ASCII text, the usual case, is searched in lower case. Other text goes the long
-    // way: a few other characters fold to ASCII letters.
-    char lower[256];
-    bool ascii = text.size() <= qsizetype(sizeof lower);
-    for (qsizetype i = 0; ascii && i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        ascii = c < 0x80;
-        lower[i] = char(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
-    }
-    if (ascii) {
-        static const auto lowerKeywords = [] {
-            std::array<std::string, std::size(kReaderKeywords)> out;
-            for (size_t k = 0; k < out.size(); ++k)
-                for (const char *c = kReaderKeywords[k]; *c; ++c)
-                    out[k] += char(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
-            return out;
-        }();
-        const std::string_view folded(lower, size_t(text.size()));
-        for (size_t k = 0; k < lowerKeywords.size(); ++k)
-            if (folded.find(lowerKeywords[k]) != std::string_view::npos)
-                return QLatin1String(kReaderKeywords[k]);
-        return {};
-    }
-    for (const char *keyword : kReaderKeywords)
-        if (text.contains(QLatin1String(keyword), Qt::CaseInsensitive))
-            return QLatin1String(keyword);
+    static const QStringList keywords = [] {
+        QStringList out;
+        for (const char *keyword : kReaderKeywords)
+            out << QLatin1String(keyword);
+        return out;
+    }();
+    for (const QString &keyword : keywords)
+        if (TextSearch::containsIgnoringCase(text, keyword))
+            return keyword;
     return {};
 }
 

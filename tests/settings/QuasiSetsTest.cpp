@@ -108,7 +108,7 @@ TEST_F(StoredSettings, ProblemsNameTheSetting)
     EXPECT_TRUE(QuasiSets::problem(UtilityMod::printerVars).isEmpty());
 }
 
-// Short ASCII text and other text are searched apart; both ignore letter case as Qt folds it.
+// Keywords are found ignoring letter case as Qt folds it, in text of any length.
 TEST_F(StoredSettings, ReaderKeywordsAreFoundInAnyLetterCase)
 {
     const struct {
@@ -119,7 +119,7 @@ TEST_F(StoredSettings, ReaderKeywordsAreFoundInAnyLetterCase)
         {"x*QUASISET", "*QuasiSet"},
         {"Default Page Size", ""},
         {"QuasiSet without star", ""},
-        {QString(300, u'x') + "*quasiset", "*QuasiSet"},   // longer than the quick path takes
+        {QString(300, u'x') + "*quasiset", "*QuasiSet"},
         {QString(300, u'x'), ""},
         {QString::fromUtf8("Étiquette DefaultPageSize"), "DefaultPageSize"},
         {QString::fromUtf8("DefaultPage\u017Fize"), "DefaultPageSize"}, // long s folds to s
