@@ -40,18 +40,7 @@ bool writeAll(int fd, const char *data, qsizetype left)
 
 bool replace(const QString &path, const QByteArray &bytes, QString *error)
 {
-    return replace(path, QList<QByteArray>{bytes}, error);
-}
-
-bool replace(const QString &path, const QList<QByteArray> &pieces, QString *error)
-{
-    return replace(
-        path,
-        [&pieces](Writer &out) {
-            for (const QByteArray &piece : pieces)
-                out.write(piece);
-        },
-        error);
+    return replace(path, [&bytes](Writer &out) { out.write(bytes); }, error);
 }
 
 // Large enough that a file of a few megabytes takes few writes, small enough to stay in

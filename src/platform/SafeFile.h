@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 #include <functional>
@@ -16,8 +15,6 @@ namespace SafeFile {
 // True once the file holds exactly `bytes` (mode 0644). On failure the path is as it was,
 // no temporary file is left, and *error (when given) says why in the system's words.
 [[nodiscard]] bool replace(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-// The same for a file made of pieces, written in turn: a large file is not joined first.
-[[nodiscard]] bool replace(const QString &path, const QList<QByteArray> &pieces, QString *error = nullptr);
 
 // Takes the bytes of a file being written, in order, and hands them on in large writes.
 // After a failed write the rest is dropped and replace() reports the failure.
