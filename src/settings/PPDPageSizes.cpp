@@ -47,11 +47,6 @@ void appendUtf8(QByteArray &to, const QString &text)
     }
 }
 
-// The bytes of a PageRegion entry besides its name, keyword and numbers.
-constexpr qsizetype kPageRegionFixed = qsizetype(sizeof("*PageRegion /:               \"<</PageSize[ "
-                                                        "]/ImagingBBox null>>setpagedevice\"")
-                                                 - 1);
-
 // A group gathered in memory.
 struct ByteOut {
     QByteArray bytes;
@@ -85,6 +80,8 @@ PageSizeGroups::PageSizeGroups(QString *problem)
     mPlain = mPlain && !mLineEnd.isEmpty()
              && std::all_of(mLineEnd.cbegin(), mLineEnd.cend(), [](char c) { return c == '\r' || c == '\n'; });
 
+    // The bytes of a PageRegion entry, the longest of the four, besides its own texts.
+    const qsizetype pageRegionFixed = mGroups[1].fixed - mLineEnd.size();
     mEntries.reserve(sizes.size() + 1);
     mText.reserve(sizes.size() * 40);
     char keyword[32];
@@ -122,7 +119,7 @@ PageSizeGroups::PageSizeGroups(QString *problem)
         e.nameAt = mText.size();
         appendUtf8(mText, size->Name);
         e.nameSize = mText.size() - e.nameAt;
-        if (problem && kPageRegionFixed + e.keywordSize + e.nameSize + wSize + hSize > QuasiSets::kMaxLineBytes) {
+        if (problem && pageRegionFixed + e.keywordSize + e.nameSize + wSize + hSize > QuasiSets::kMaxLineBytes) {
             *problem = QStringLiteral("The label size name \"%1\" is too long for the printer's PPD file. Please "
                                       "shorten it and try again.")
                            .arg(size->Name);
