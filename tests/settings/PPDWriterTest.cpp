@@ -219,14 +219,35 @@ TEST_F(Writer, RefusedRecordsWriteNothing)
     }
 }
 
+// A PageRegion entry, the longest of a size's four, is 89 bytes besides the name for a
+// 2 x 1 inch size (keyword w144h72, numbers "144 72"): CUPS takes it up to 255 bytes.
 TEST_F(Writer, OverlongSizeNameIsRefused)
 {
-    useTemplate("@!SIZES1");
-    addSize(QString(200, u'n'), 2, 1);
-    EXPECT_FALSE(UtilityMod::MakePPD());
-    ASSERT_EQ(messages->texts().size(), 1);
-    EXPECT_TRUE(messages->texts().at(0).contains("label size name")) << messages->texts().at(0).toStdString();
-    EXPECT_TRUE(folderEntries().isEmpty());
+    const struct {
+        int nameLength;
+        bool written;
+    } cases[] = {{166, true}, {167, false}, {200, false}};
+    for (const auto &c : cases) {
+        SettingsFixture::reset();
+        TestSupport::holdFixtureCredentials();
+        QFile::remove(ppdPath("MyPrinter.PPD"));
+        useTemplate("@!SIZES2");
+        UtilityMod::printerVars.set("Name", "My Printer");
+        addSize(QString(c.nameLength, u'n'), 2, 1);
+        messages.emplace();
+        EXPECT_EQ(UtilityMod::MakePPD(), c.written) << c.nameLength;
+        if (c.written) {
+            EXPECT_TRUE(messages->texts().isEmpty());
+            qsizetype longest = 0;
+            for (const QString &line : written().replace(u'\r', u'\n').split(u'\n'))
+                longest = std::max(longest, line.toUtf8().size());
+            EXPECT_EQ(longest, 255);
+        } else {
+            ASSERT_EQ(messages->texts().size(), 1);
+            EXPECT_TRUE(messages->texts().at(0).contains("label size name")) << messages->texts().at(0).toStdString();
+            EXPECT_TRUE(folderEntries().isEmpty());
+        }
+    }
 }
 
 // CUPS takes lines of up to 255 bytes: *ModelName: "<make> <model>" is 13 + make + 1 + model + 1.
