@@ -31,6 +31,7 @@
 #include "settings/PrinterModel.h"
 #include "settings/UtilityMod.h"
 #include "sizes/SizesPage.h"
+#include "widgets/FillBands.h"
 #include "widgets/GridDisplayListbox.h"
 #include "widgets/LumoCocoaAnimation.h"
 #include "widgets/ProgressWheel.h"
@@ -165,6 +166,8 @@ void Window1::Layout()
     QPalette p = palette();
     p.setColor(QPalette::Window, kTitleStrip);
     setPalette(p);
+    // paintEvent covers every pixel: no background fill under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void Window1::CreateControls()
@@ -663,9 +666,10 @@ void Window1::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
     g.fillRect(QRect(0, 0, width(), 43), kTitleStrip);
-    g.setPen(withTransparency(Qt::white, 70));
-    g.drawLine(0, 42, width(), 42);
-    g.fillRect(QRect(0, 43, width(), height() - 43), kContent);
+    // The strip's bottom line as a one-row fill: Qt hands a long translucent line to its
+    // thread pool, pixel by pixel.
+    g.fillRect(QRect(0, 42, width(), 1), withTransparency(Qt::white, 70));
+    fillInBands(g, QRect(0, 43, width(), height() - 43), kContent);
 }
 
 void Window1::closeEvent(QCloseEvent *event)

@@ -3,6 +3,7 @@
 #include "extraction/EditorGeometry.h"
 #include "extraction/SourceFile.h"
 #include "platform/Notifier.h"
+#include "widgets/FillBands.h"
 #include "widgets/LayoutFont.h"
 
 #include <QComboBox>
@@ -38,27 +39,13 @@ bool isPdf(const QString &file)
     return sameText(QFileInfo(file).suffix(), "pdf");
 }
 
-// A translucent fill in bands of at most 64 rows: Qt hands taller blended fills to its
-// thread pool, and for the editor's thin shadow strips that hand-off costs far more than
-// the blending. The pixels are the same either way.
-void fillBlended(QPainter &g, const QRect &r, const QColor &colour)
-{
-    constexpr int kBand = 64;
-    if (r.height() <= kBand) {
-        g.fillRect(r, colour);
-        return;
-    }
-    for (int top = r.top(); top <= r.bottom(); top += kBand)
-        g.fillRect(QRect(r.left(), top, r.width(), qMin(kBand, r.bottom() + 1 - top)), colour);
-}
-
 // A frame drawn inside the rectangle with a pen of `pen` pixels.
 void frameRect(QPainter &g, const QRect &r, const QColor &colour, int pen = 2)
 {
     g.fillRect(QRect(r.x(), r.y(), r.width(), pen), colour);
     g.fillRect(QRect(r.x(), r.y() + r.height() - pen, r.width(), pen), colour);
-    fillBlended(g, QRect(r.x(), r.y(), pen, r.height()), colour);
-    fillBlended(g, QRect(r.x() + r.width() - pen, r.y(), pen, r.height()), colour);
+    fillInBands(g, QRect(r.x(), r.y(), pen, r.height()), colour);
+    fillInBands(g, QRect(r.x() + r.width() - pen, r.y(), pen, r.height()), colour);
 }
 
 // Text centred across the canvas with its baseline at `baseline`.
@@ -616,15 +603,15 @@ void SelectCanvas::paintPage(QPainter &g)
     g.setOpacity(0.05);
     if (labelWid < 1 || labelHei < 1) {
         for (int i = 0; i < 4; ++i)
-            fillBlended(g, QRect(vx - i, vy - i, labelWid + 2 * i, labelHei + 2 * i), Qt::black);
+            fillInBands(g, QRect(vx - i, vy - i, labelWid + 2 * i, labelHei + 2 * i), Qt::black);
         return;
     }
     // The four shadow rectangles, less the label that the white fill covers anyway.
     for (int i = 1; i < 4; ++i) {
         g.fillRect(QRect(vx - i, vy - i, labelWid + 2 * i, i), Qt::black);
         g.fillRect(QRect(vx - i, vy + labelHei, labelWid + 2 * i, i), Qt::black);
-        fillBlended(g, QRect(vx - i, vy, i, labelHei), Qt::black);
-        fillBlended(g, QRect(vx + labelWid, vy, i, labelHei), Qt::black);
+        fillInBands(g, QRect(vx - i, vy, i, labelHei), Qt::black);
+        fillInBands(g, QRect(vx + labelWid, vy, i, labelHei), Qt::black);
     }
     g.setOpacity(1.0);
     g.fillRect(QRect(vx, vy, labelWid, labelHei), Qt::white);
