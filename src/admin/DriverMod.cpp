@@ -4,6 +4,7 @@
 #include "admin/MainMod.h"
 #include "admin/collectWindow.h"
 #include "admin/errors.h"
+#include "extraction/PdfPageSource.h"
 #include "port/AppState.h"
 #include "platform/Autostart.h"
 #include "platform/Notifier.h"
@@ -163,17 +164,22 @@ QString withCause(const QString &firstLine, const QString &cause)
     return cause.isEmpty() ? firstLine : firstLine + u'\n' + cause;
 }
 
-// The utility's own copy is the bundle's executable and Resources folder, not the
-// whole folder it runs from (for a build tree, everything built). The copy's folder
-// takes the bundle's time, which tells a current copy from an outdated one.
+// The utility's own copy is the bundle's executable (with the PDF module beside it, when
+// there is one) and Resources folder, not the whole folder it runs from (for a build tree,
+// everything built). The copy's folder takes the bundle's time, which tells a current copy
+// from an outdated one.
 bool copyUtility(const QString &bundle, const QString &installed)
 {
     const QString executable = bundleExecutable();
+    const QString pdfModule = QFileInfo(executable).dir().filePath(pdfModuleFileName());
+    const QString programs = QFileInfo(pdfModule).isFile()
+                                 ? Shell::quote(executable) + u' ' + Shell::quote(pdfModule)
+                                 : Shell::quote(executable);
     const QString resources = UtilityMod::reasourcesLoc();
     const QString bin = installed + QStringLiteral("/bin");
     const QString copiedResources = installed + QStringLiteral("/Resources");
     const QString line = QStringLiteral("/bin/mkdir -p ") + Shell::quote(bin) + u' ' + Shell::quote(copiedResources)
-                         + QStringLiteral(" && /bin/cp -p -f ") + Shell::quote(executable) + u' '
+                         + QStringLiteral(" && /bin/cp -p -f ") + programs + u' '
                          + Shell::quote(bin + u'/') + QStringLiteral(" && /bin/cp -R -p -f ")
                          + Shell::quote(resources + QStringLiteral("/.")) + u' ' + Shell::quote(copiedResources)
                          + QStringLiteral(" && /usr/bin/touch -r ") + Shell::quote(bundle) + u' '

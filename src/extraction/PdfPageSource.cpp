@@ -1,44 +1,50 @@
 #include "extraction/PdfPageSource.h"
 
-#include <QPdfDocument>
-#include <QPdfDocumentRenderOptions>
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QtDebug>
 
 namespace {
 
-class QtPdfPageSource : public PdfPageSource
+// Stands in when the module cannot be loaded: every file fails to open, as one that is not
+// a PDF would, and the reason is logged once.
+class UnavailablePdfPageSource : public PdfPageSource
 {
 public:
-    bool open(const QString &path) override
-    {
-        return m_document.load(path) == QPdfDocument::Error::None
-            && m_document.status() == QPdfDocument::Status::Ready;
-    }
-
-    int pageCount() const override { return m_document.pageCount(); }
-
-    QSizeF pagePointSize(int page) const override
-    {
-        if (page < 1 || page > m_document.pageCount())
-            return QSizeF();
-        return m_document.pagePointSize(page - 1);
-    }
-
-    QImage render(int page, const QSize &size) override
-    {
-        if (page < 1 || page > m_document.pageCount() || size.isEmpty())
-            return QImage();
-        QPdfDocumentRenderOptions options;
-        options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::None);
-        return m_document.render(page - 1, size, options);
-    }
-
-private:
-    QPdfDocument m_document;
+    bool open(const QString &) override { return false; }
+    int pageCount() const override { return 0; }
+    QSizeF pagePointSize(int) const override { return QSizeF(); }
+    QImage render(int, const QSize &) override { return QImage(); }
 };
+
+using MakeSource = PdfPageSource *(*)();
+
+MakeSource loadModule()
+{
+    QLibrary module(pdfModulePath());
+    const auto make = reinterpret_cast<MakeSource>(module.resolve("tolvaneMakePdfPageSource"));
+    if (!make)
+        qWarning().noquote() << "PDF pages cannot be read:" << module.errorString();
+    return make;
+}
 
 } // namespace
 
+QString pdfModuleFileName()
+{
+    return QStringLiteral("tolvane-pdf.so");
+}
+
+QString pdfModulePath()
+{
+    return QCoreApplication::applicationDirPath() + u'/' + pdfModuleFileName();
+}
+
 std::unique_ptr<PdfPageSource> makeQtPdfPageSource()
 {
-    return std::make_unique<QtPdfPageSource>();
+    // Loaded once, when the first page source is made; never unloaded.
+    static const MakeSource make = loadModule();
+    if (!make)
+        return std::make_unique<UnavailablePdfPageSource>();
+    return std::unique_ptr<PdfPageSource>(make());
 }

@@ -22,5 +22,9 @@ public:
     virtual QImage render(int page, const QSize &size) = 0;
 };
 
-// The real source, over Qt PDF.
+// The real source, over Qt PDF, from a module beside the executable that is loaded when the
+// first source is made. When the module cannot be loaded, no file opens.
 std::unique_ptr<PdfPageSource> makeQtPdfPageSource();
+// The module's file name, and where the running executable looks for it.
+QString pdfModuleFileName();
+QString pdfModulePath();

@@ -4,6 +4,7 @@
 #include "admin/collectWindow.h"
 #include "admin/errors.h"
 #include "app/App.h"
+#include "extraction/PdfPageSource.h"
 #include "platform/Autostart.h"
 #include "platform/Paths.h"
 #include "platform/ShellQuote.h"
@@ -126,7 +127,11 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     const QString leftovers = DriverMod::applicationBundle() + "/CMakeFiles";
     TestSupport::writeFile(leftovers + "/big.o", "object");
     TestSupport::writeFile(DriverMod::applicationBundle() + "/bin/other-program", "#!/bin/sh\n", 0755);
+    // The PDF module beside the executable is the utility's own: it goes with it.
+    const QString pdfModule = DriverMod::applicationBundle() + "/bin/" + pdfModuleFileName();
+    TestSupport::writeFile(pdfModule, "module");
     start();
+    QFile::remove(pdfModule);
     const auto bundleTime = FolderItem::modified(DriverMod::applicationBundle());
     QDir(leftovers).removeRecursively();
     QFile::remove(DriverMod::applicationBundle() + "/bin/other-program");
@@ -152,7 +157,7 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     EXPECT_EQ(QDir(utility()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
               QStringList({"bin", "Resources"}));
     EXPECT_EQ(QDir(utility() + "/bin").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{QFileInfo(DriverMod::bundleExecutable()).fileName()});
+              (QStringList{QFileInfo(DriverMod::bundleExecutable()).fileName(), pdfModuleFileName()}));
 
     // Dot-files among the icons are never copied.
     EXPECT_TRUE(QFile::exists(source("Icons/.directory")));
@@ -185,7 +190,8 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     const QString bin = utility() + "/bin";
     EXPECT_TRUE(log.commands().contains(
         "/bin/mkdir -p " + Shell::quote(bin) + " " + Shell::quote(utility() + "/Resources") + " && /bin/cp -p -f "
-        + Shell::quote(DriverMod::bundleExecutable()) + " " + Shell::quote(bin + "/") + " && /bin/cp -R -p -f "
+        + Shell::quote(DriverMod::bundleExecutable()) + " " + Shell::quote(pdfModule) + " " + Shell::quote(bin + "/")
+        + " && /bin/cp -R -p -f "
         + Shell::quote(UtilityMod::reasourcesLoc() + "/.") + " " + Shell::quote(utility() + "/Resources")
         + " && /usr/bin/touch -r " + Shell::quote(DriverMod::applicationBundle()) + " " + Shell::quote(utility())))
         << log.commands().join("\n").toStdString();
