@@ -6,6 +6,7 @@
 #include "platform/ShellQuote.h"
 #include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
+#include "widgets/DeferredIconStyle.h"
 
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -87,6 +88,7 @@ void repaintFrontWindow()
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    setStyle(new DeferredIconStyle);
     setApplicationName(QStringLiteral("Tolvane Utility"));
     setApplicationVersion(QStringLiteral(TOLVANE_VERSION));
     connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

@@ -3,7 +3,9 @@
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QPixmap>
 #include <QPointer>
 
@@ -36,8 +38,13 @@ const QPixmap *named(const QString &fileName)
     Store *s = store();
     if (const auto found = s->held.constFind(fileName); found != s->held.constEnd())
         return found->get();
-    auto picture = std::make_shared<QPixmap>();
-    if (!picture->load(Paths::resource(fileName)) || picture->isNull())
+    // The reader is told the format and not to guess it: left to guess, Qt loads every
+    // image-format plugin it has to ask each whether it reads the file.
+    const QString path = Paths::resource(fileName);
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    auto picture = std::make_shared<QPixmap>(QPixmap::fromImage(reader.read()));
+    if (picture->isNull())
         return nullptr;
     s->held.insert(fileName, picture);
     return picture.get();
