@@ -24,12 +24,11 @@ AvailablePrinterPtr PrinterDictionary::Value(const QString &key) const
 
 void PrinterDictionary::Value(const QString &key, AvailablePrinterPtr printer)
 {
-    const qsizetype i = indexOf(key);
-    if (i >= 0) {
-        m_entries[i].printer = std::move(printer);
+    const QString folded = key.toCaseFolded();
+    if (const auto at = m_index.constFind(folded); at != m_index.constEnd()) {
+        m_entries[*at].printer = std::move(printer);
         return;
     }
-    const QString folded = key.toCaseFolded();
     m_index.insert(folded, m_entries.size());
     m_entries.append({folded, std::move(printer)});
 }
