@@ -21,7 +21,7 @@ using MakeSource = PdfPageSource *(*)();
 
 MakeSource loadModule()
 {
-    QLibrary module(pdfModulePath());
+    QLibrary module(QCoreApplication::applicationDirPath() + u'/' + pdfModuleFileName());
     const auto make = reinterpret_cast<MakeSource>(module.resolve("tolvaneMakePdfPageSource"));
     if (!make)
         qWarning().noquote() << "PDF pages cannot be read:" << module.errorString();
@@ -33,11 +33,6 @@ MakeSource loadModule()
 QString pdfModuleFileName()
 {
     return QStringLiteral("tolvane-pdf.so");
-}
-
-QString pdfModulePath()
-{
-    return QCoreApplication::applicationDirPath() + u'/' + pdfModuleFileName();
 }
 
 std::unique_ptr<PdfPageSource> makeQtPdfPageSource()
