@@ -4,9 +4,9 @@
 #include "admin/MainMod.h"
 #include "admin/collectWindow.h"
 #include "admin/errors.h"
-#include "extraction/PdfPageSource.h"
 #include "port/AppState.h"
 #include "platform/Autostart.h"
+#include "platform/Modules.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 #include "platform/ShellQuote.h"
@@ -164,17 +164,19 @@ QString withCause(const QString &firstLine, const QString &cause)
     return cause.isEmpty() ? firstLine : firstLine + u'\n' + cause;
 }
 
-// The utility's own copy is the bundle's executable (with the PDF module beside it, when
-// there is one) and Resources folder, not the whole folder it runs from (for a build tree,
+// The utility's own copy is the bundle's executable (with the modules beside it, those
+// there are) and Resources folder, not the whole folder it runs from (for a build tree,
 // everything built). The copy's folder takes the bundle's time, which tells a current copy
 // from an outdated one.
 bool copyUtility(const QString &bundle, const QString &installed)
 {
     const QString executable = bundleExecutable();
-    const QString pdfModule = QFileInfo(executable).dir().filePath(pdfModuleFileName());
-    const QString programs = QFileInfo(pdfModule).isFile()
-                                 ? Shell::quote(executable) + u' ' + Shell::quote(pdfModule)
-                                 : Shell::quote(executable);
+    QString programs = Shell::quote(executable);
+    for (const QString &name : Modules::fileNames()) {
+        const QString module = QFileInfo(executable).dir().filePath(name);
+        if (QFileInfo(module).isFile())
+            programs += u' ' + Shell::quote(module);
+    }
     const QString resources = UtilityMod::reasourcesLoc();
     const QString bin = installed + QStringLiteral("/bin");
     const QString copiedResources = installed + QStringLiteral("/Resources");

@@ -70,7 +70,6 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QUdpSocket>
 
 #include <sys/stat.h>
 
@@ -358,7 +357,7 @@ void Window1::createWindowControls()
     place(BonjourControl1, 760, 7, 32, 32);
     BonjourControl1->setFocusPolicy(Qt::NoFocus);
 
-    // Bound by the start-up's last step, not here.
+    // Its socket is made and bound by the start-up's last step, not here: that loads the network.
     BvnPrinterSocket = new SharedPrinterQuery(this);
     BvnPrinterSocket->setObjectName(QStringLiteral("BvnPrinterSocket"));
 }
@@ -373,9 +372,10 @@ void Window1::connectHandlers()
     connect(MainTabs, &GridDisplayListbox::SelectionChanged, this, &Window1::MainTabs_SelectionChanged);
     connect(unCompBtn, &QPushButton::clicked, this, &MaintenanceTab::unCompBtn_Action);
 
-    QUdpSocket *socket = BvnPrinterSocket->socket();
-    connect(socket, &QUdpSocket::readyRead, BvnPrinterSocket, &SharedPrinterQuery::BvnPrinterSocket_DataAvailable);
-    connect(socket, &QUdpSocket::errorOccurred, BvnPrinterSocket, &SharedPrinterQuery::BvnPrinterSocket_Error);
+    connect(BvnPrinterSocket, &SharedPrinterQuery::readyRead, BvnPrinterSocket,
+            &SharedPrinterQuery::BvnPrinterSocket_DataAvailable);
+    connect(BvnPrinterSocket, &SharedPrinterQuery::errorOccurred, BvnPrinterSocket,
+            &SharedPrinterQuery::BvnPrinterSocket_Error);
     connect(BvnPrinterSocket, &SharedPrinterQuery::printersChanged, this, [this] {
         if (UtilityMod::AvailablePrinters)
             Discovery::loadBrevanPrinterList(printerPage()->printerPop, *UtilityMod::AvailablePrinters);

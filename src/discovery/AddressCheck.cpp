@@ -1,7 +1,6 @@
 #include "discovery/AddressCheck.h"
 
-#include <QElapsedTimer>
-#include <QTcpSocket>
+#include "platform/Network.h"
 
 namespace Discovery {
 
@@ -65,30 +64,15 @@ int PortNumber(const QString &text)
 
 QString checkconnection(const QString &address, const QString &port, int timeoutMs)
 {
-    QTcpSocket socket;
-    socket.connectToHost(address, quint16(PortNumber(port)));
-    QElapsedTimer clock;
-    clock.start();
-    QString status;
-    for (;;) {
-        if (socket.state() == QAbstractSocket::ConnectedState)
-            break;
-        const auto error = socket.error();
-        if (error != QAbstractSocket::UnknownSocketError && error != QAbstractSocket::SocketTimeoutError) {
-            status = QLatin1String(kSocketError);
-            break;
-        }
-        const qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0) {
-            status = QLatin1String(kNoConnection);
-            break;
-        }
-        socket.waitForConnected(int(qMin<qint64>(left, 50)));
+    switch (Network::api().probeTcp(address, quint16(PortNumber(port)), timeoutMs)) {
+    case Network::Probe::Open:
+        return QLatin1String(kOpenTcpPort);
+    case Network::Probe::NoConnection:
+        return QLatin1String(kNoConnection);
+    case Network::Probe::SocketError:
+        break;
     }
-    if (socket.state() == QAbstractSocket::ConnectedState)
-        status = QLatin1String(kOpenTcpPort);
-    socket.abort();
-    return status;
+    return QLatin1String(kSocketError);
 }
 
 AddressCheck CheckOutcome(const QString &status)

@@ -2,13 +2,12 @@
 
 #include "discovery/DeviceListing.h"
 #include "discovery/NetworkText.h"
+#include "platform/Network.h"
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
 
-#include <QNetworkDatagram>
 #include <QStringDecoder>
 #include <QStringTokenizer>
-#include <QUdpSocket>
 #include <QUrl>
 
 #include <netinet/in.h>
@@ -18,18 +17,6 @@ namespace UtilityMod {
 namespace {
 
 const QString kMarker = QStringLiteral("bvnprnt:");
-
-// The sender as the host part of a URI.
-QString uriHost(const QHostAddress &address)
-{
-    bool mapped = false;
-    const quint32 v4 = address.toIPv4Address(&mapped);
-    if (mapped)
-        return QHostAddress(v4).toString();
-    QHostAddress bare = address;
-    bare.setScopeId(QString());
-    return u'[' + bare.toString() + u']';
-}
 
 } // namespace
 
@@ -45,7 +32,7 @@ bool isValidSharedQueue(const QString &queue)
     return true;
 }
 
-bool ParseBrevanPrinters(const QByteArray &data, const QHostAddress &address, int port,
+bool ParseBrevanPrinters(const QByteArray &data, const QString &host, int port,
                          PrinterDictionary &printers, int room, int *added)
 {
     if (added)
@@ -53,7 +40,7 @@ bool ParseBrevanPrinters(const QByteArray &data, const QHostAddress &address, in
     Q_UNUSED(port)   // answers may come from any port
     using DeviceListing::NthField;
 
-    if (data.isEmpty() || data.size() > kMaxBrevanAnswerBytes || address.isNull())
+    if (data.isEmpty() || data.size() > kMaxBrevanAnswerBytes || host.isEmpty())
         return false;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(data);
@@ -63,7 +50,6 @@ bool ParseBrevanPrinters(const QByteArray &data, const QHostAddress &address, in
     if (text.compare(QLatin1String(SharedPrinterQuery::kQuery), Qt::CaseInsensitive) == 0)
         return false;
 
-    const QString host = uriHost(address);
     // Entries are taken one at a time: the rest of a long answer is never split up.
     const QString list = NthField(text, kMarker, 2);
     int read = 0;
@@ -105,9 +91,7 @@ QPointer<SharedPrinterQuery> SharedPrinterQuery::s_instance;
 
 SharedPrinterQuery::SharedPrinterQuery(QObject *parent)
     : QObject(parent)
-    , m_socket(new QUdpSocket(this))
 {
-    m_socket->setObjectName(QStringLiteral("BvnPrinterSocket"));
     m_rebuildTimer.setSingleShot(true);
     connect(&m_rebuildTimer, &QTimer::timeout, this, &SharedPrinterQuery::emitRebuild);
     s_instance = this;
@@ -120,15 +104,26 @@ SharedPrinterQuery *SharedPrinterQuery::instance()
     return s_instance.data();
 }
 
+Network::UdpSocket &SharedPrinterQuery::madeSocket()
+{
+    if (!m_socket) {
+        m_socket = Network::api().makeUdpSocket();
+        m_socket->readyRead = [this] { Q_EMIT readyRead(); };
+        m_socket->errorOccurred = [this] { Q_EMIT errorOccurred(); };
+    }
+    return *m_socket;
+}
+
 bool SharedPrinterQuery::Connect()
 {
-    if (m_socket->state() == QAbstractSocket::BoundState)
+    Network::UdpSocket &socket = madeSocket();
+    if (socket.isBound())
         return true;
     // IPv4 only: the query is an IPv4 broadcast and senders read as plain addresses.
-    if (!m_socket->bind(QHostAddress::AnyIPv4, Overrides::sharedAnswerPort()))
+    if (!socket.bind(Overrides::sharedAnswerPort()))
         return false;
     const int hops = 32;
-    ::setsockopt(int(m_socket->socketDescriptor()), IPPROTO_IP, IP_TTL, &hops, sizeof hops);
+    ::setsockopt(int(socket.descriptor()), IPPROTO_IP, IP_TTL, &hops, sizeof hops);
     return true;
 }
 
@@ -140,8 +135,7 @@ void SharedPrinterQuery::GetAvailableBrevanPrinters()
     // Answers must come back to the answer port, never to a port picked on send.
     if (!Connect())
         return;
-    m_socket->writeDatagram(QByteArray(kQuery), QHostAddress(Overrides::sharedBroadcastAddress()),
-                            Overrides::sharedQueryPort());
+    m_socket->send(QByteArray(kQuery), Overrides::sharedBroadcastAddress(), Overrides::sharedQueryPort());
 }
 
 bool SharedPrinterQuery::runIsCurrent() const
@@ -159,28 +153,28 @@ void SharedPrinterQuery::BvnPrinterSocket_DataAvailable()
 {
     using namespace UtilityMod;
     m_moreQueued = false;
+    if (!m_socket)
+        return;
     for (int n = 0; n < kDatagramsPerTurn && m_socket->hasPendingDatagrams(); ++n) {
         const qint64 size = m_socket->pendingDatagramSize();
         if (size < 0)
             break;
         if (size > kMaxBrevanAnswerBytes) {
-            m_socket->readDatagram(nullptr, 0);   // dropped unread
+            m_socket->dropDatagram();
             if (isPending())
                 requestRebuild();
             continue;
         }
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
+        const Network::Datagram datagram = m_socket->receiveDatagram();
         if (!isPending())
             continue;
-        const QString sender = datagram.senderAddress().toString();
-        const int fromSender = m_perSender.value(sender);
+        const int fromSender = m_perSender.value(datagram.sender);
         const int room = std::min(kMaxBrevanPrintersPerSender - fromSender,
                                   kMaxBrevanPrintersPerRun - AvailablePrinters->Count());
         int added = 0;
-        ParseBrevanPrinters(datagram.data(), datagram.senderAddress(), datagram.senderPort(), *AvailablePrinters,
-                            room, &added);
+        ParseBrevanPrinters(datagram.data, datagram.sender, datagram.senderPort, *AvailablePrinters, room, &added);
         if (added > 0)
-            m_perSender[sender] = fromSender + added;
+            m_perSender[datagram.sender] = fromSender + added;
         requestRebuild();
     }
     // The rest waits for a later turn, so other events run in between.
@@ -211,11 +205,13 @@ void SharedPrinterQuery::emitRebuild()
 
 void SharedPrinterQuery::BvnPrinterSocket_Error()
 {
-    const QAbstractSocket::SocketError error = m_socket->error();
-    const QString cause = error == QAbstractSocket::AddressInUseError
+    if (!m_socket)
+        return;
+    const int error = m_socket->error();
+    const QString cause = error == Network::kAddressInUseError
                               ? QStringLiteral("The shared-printer answer port %1 is in use, perhaps by a second "
                                                "copy of the utility.")
                                     .arg(Overrides::sharedAnswerPort())
                               : m_socket->errorString();
-    Notifier::message(QStringLiteral("Error: ") + QString::number(int(error)) + u'\n' + cause);
+    Notifier::message(QStringLiteral("Error: ") + QString::number(error) + u'\n' + cause);
 }

@@ -6,14 +6,15 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include <memory>
 
-class QUdpSocket;
+namespace Network {
+class UdpSocket;
+}
 
 namespace UtilityMod {
 
@@ -26,15 +27,16 @@ inline constexpr int kMaxBrevanPrintersPerSender = 128;
 inline constexpr int kMaxBrevanPrintersPerRun = 256;
 
 // Parses one answer ("bvnprnt:" then entries "name@location|queue" joined by ";")
-// from the machine at `address` into the dictionary: one entry per usable answer
-// entry, keyed by its device URI "socket://<address>:6632/<queue>" (the queue
+// from the machine at `host` (the sender as the host part of a URI: a dotted quad, or
+// an IPv6 address in brackets) into the dictionary: one entry per usable answer
+// entry, keyed by its device URI "socket://<host>:6632/<queue>" (the queue
 // percent-encoded); the first entry for a URI stays. Returns false, adding nothing,
-// for data not in the answer form: empty, over the size cap, not UTF-8, without
-// "bvnprnt:", or the query itself. An entry whose queue is not a valid queue name is
-// skipped. Names and locations are cleaned of control characters and capped. Only
-// the first kMaxBrevanEntriesPerAnswer entries are read, and at most `room` new
-// devices are added; `added`, when given, receives how many were.
-bool ParseBrevanPrinters(const QByteArray &data, const QHostAddress &address, int port,
+// for data not in the answer form or from no known sender: empty, over the size cap,
+// not UTF-8, without "bvnprnt:", or the query itself. An entry whose queue is not a
+// valid queue name is skipped. Names and locations are cleaned of control characters
+// and capped. Only the first kMaxBrevanEntriesPerAnswer entries are read, and at most
+// `room` new devices are added; `added`, when given, receives how many were.
+bool ParseBrevanPrinters(const QByteArray &data, const QString &host, int port,
                          PrinterDictionary &printers, int room = kMaxBrevanPrintersPerRun,
                          int *added = nullptr);
 
@@ -51,9 +53,10 @@ void GetAvailableBrevanPrinters();
 
 // The main window's BvnPrinterSocket: the UDP socket bound to the answer port
 // (6633) from which the query "bvnprnt:list" is broadcast to the query port (6632).
-// The window connects the socket's readyRead to BvnPrinterSocket_DataAvailable and
-// its errorOccurred to BvnPrinterSocket_Error, and printersChanged to
-// Discovery::loadBrevanPrinterList for its printerPop.
+// The socket is made when first needed (Connect() or a query): it loads the network.
+// The window connects readyRead to BvnPrinterSocket_DataAvailable, errorOccurred to
+// BvnPrinterSocket_Error, and printersChanged to Discovery::loadBrevanPrinterList for
+// its printerPop.
 //
 // An answer is taken only while the run its query started is the current discovery
 // run (AvailablePrinters is still the dictionary that query made) and within the
@@ -78,10 +81,11 @@ public:
     // The latest query object made and still alive (the main window's), else null.
     static SharedPrinterQuery *instance();
 
-    QUdpSocket *socket() const { return m_socket; }
+    // Null until the socket is first needed.
+    Network::UdpSocket *socket() const { return m_socket.get(); }
 
     // Binds the socket to the answer port (start-up's last step); false when the
-    // bind failed (the socket's error event reports it).
+    // bind failed (errorOccurred reports it).
     bool Connect();
 
     // New, empty AvailablePrinters, then one query datagram; no repeat, no time-out.
@@ -104,13 +108,18 @@ public:
 Q_SIGNALS:
     // An answer was parsed: rebuild the printer popup from AvailablePrinters.
     void printersChanged();
+    // The socket's own: datagrams arrived; the socket failed (error code and text in it).
+    void readyRead();
+    void errorOccurred();
 
 private:
     bool runIsCurrent() const;
     void requestRebuild();
     void emitRebuild();
 
-    QUdpSocket *m_socket;
+    Network::UdpSocket &madeSocket();
+
+    std::unique_ptr<Network::UdpSocket> m_socket;
     std::weak_ptr<UtilityMod::PrinterDictionary> m_run;
     QDeadlineTimer m_answerDeadline;
     int m_answerWindowMs = kAnswerWindowMs;

@@ -1,8 +1,6 @@
 #include "extraction/PdfPageSource.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
-#include <QtDebug>
+#include "platform/Modules.h"
 
 namespace {
 
@@ -19,26 +17,13 @@ public:
 
 using MakeSource = PdfPageSource *(*)();
 
-MakeSource loadModule()
-{
-    QLibrary module(QCoreApplication::applicationDirPath() + u'/' + pdfModuleFileName());
-    const auto make = reinterpret_cast<MakeSource>(module.resolve("tolvaneMakePdfPageSource"));
-    if (!make)
-        qWarning().noquote() << "PDF pages cannot be read:" << module.errorString();
-    return make;
-}
-
 } // namespace
-
-QString pdfModuleFileName()
-{
-    return QStringLiteral("tolvane-pdf.so");
-}
 
 std::unique_ptr<PdfPageSource> makeQtPdfPageSource()
 {
     // Loaded once, when the first page source is made; never unloaded.
-    static const MakeSource make = loadModule();
+    static const auto make = reinterpret_cast<MakeSource>(
+        Modules::resolve(QLatin1String(Modules::kPdf), "tolvaneMakePdfPageSource", QStringLiteral("PDF pages cannot be read:")));
     if (!make)
         return std::make_unique<UnavailablePdfPageSource>();
     return std::unique_ptr<PdfPageSource>(make());

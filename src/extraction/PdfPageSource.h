@@ -25,5 +25,3 @@ public:
 // The real source, over Qt PDF, from a module beside the executable that is loaded when the
 // first source is made. When the module cannot be loaded, no file opens.
 std::unique_ptr<PdfPageSource> makeQtPdfPageSource();
-// The module's file name; the running executable looks for it in its own folder.
-QString pdfModuleFileName();

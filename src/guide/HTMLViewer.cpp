@@ -1,16 +1,28 @@
 #include "guide/HTMLViewer.h"
 
-#include <QNetworkAccessManager>
 #include <QScrollBar>
 #include <QTextDocument>
 
 HTMLViewer::HTMLViewer(QWidget *parent)
     : QTextBrowser(parent)
-    , m_network(new QNetworkAccessManager(this))
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HTMLViewer::followLink);
+}
+
+HTMLViewer::~HTMLViewer()
+{
+    // Transfers end before the session they run in.
+    delete m_loading;
+    cancelPictures();
+}
+
+Network::HttpSession &HTMLViewer::network()
+{
+    if (!m_network)
+        m_network = Network::api().makeHttpSession();
+    return *m_network;
 }
 
 bool HTMLViewer::refused(const QUrl &address) const
@@ -29,7 +41,7 @@ void HTMLViewer::LoadURL(const QString &address)
         m_loading->cancel();
         m_loading->deleteLater();
     }
-    m_loading = new HttpFetch(m_network, url, pageLimits, [this](const QUrl &next) { return !refused(next); }, this);
+    m_loading = new HttpFetch(network(), url, pageLimits, [this](const QUrl &next) { return !refused(next); }, this);
     connect(m_loading, &HttpFetch::done, this, [this, url, fetch = m_loading.data()](const HttpResult &result) {
         fetch->deleteLater();
         pageArrived(result, url);
@@ -56,13 +68,7 @@ void HTMLViewer::pageArrived(const HttpResult &result, const QUrl &asked)
             setHtml(QStringLiteral("<p>The page could not be loaded.</p>"));
         return;
     }
-    for (const QPointer<HttpFetch> &fetch : std::as_const(m_pictureFetches)) {
-        if (fetch) {
-            fetch->cancel();
-            fetch->deleteLater();
-        }
-    }
-    m_pictureFetches.clear();
+    cancelPictures();
     m_fetching.clear();
     m_pictures.clear();
     m_page = result.url;
@@ -86,7 +92,7 @@ QVariant HTMLViewer::loadResource(int type, const QUrl &name)
         // A picture's redirect must stay on the page's host too.
         const QUrl page = m_page;
         auto *fetch = new HttpFetch(
-            m_network, address, pictureLimits,
+            network(), address, pictureLimits,
             [page](const QUrl &next) {
                 return next.scheme() == page.scheme() && next.port() == page.port()
                        && next.host().compare(page.host(), Qt::CaseInsensitive) == 0;
@@ -114,4 +120,15 @@ void HTMLViewer::pictureArrived(const HttpResult &result, const QUrl &address)
     setHtml(m_html);
     verticalScrollBar()->setValue(scroll);
     Q_EMIT pictureLoaded(address);
+}
+
+void HTMLViewer::cancelPictures()
+{
+    for (const QPointer<HttpFetch> &fetch : std::as_const(m_pictureFetches)) {
+        if (fetch) {
+            fetch->cancel();
+            fetch->deleteLater();
+        }
+    }
+    m_pictureFetches.clear();
 }

@@ -10,8 +10,7 @@
 #include <QUrl>
 
 #include <functional>
-
-class QNetworkAccessManager;
+#include <memory>
 
 // The HTML viewer of the guide and the update notice: a QTextBrowser that loads its pages
 // itself. Every load, link and redirect is put to CancelLoad first (true refuses it; unset,
@@ -21,6 +20,7 @@ class HTMLViewer : public QTextBrowser
     Q_OBJECT
 public:
     explicit HTMLViewer(QWidget *parent = nullptr);
+    ~HTMLViewer() override;
 
     std::function<bool(const QUrl &)> CancelLoad;
 
@@ -46,8 +46,11 @@ private:
     void followLink(const QUrl &link);
     void pageArrived(const HttpResult &result, const QUrl &asked);
     void pictureArrived(const HttpResult &result, const QUrl &address);
+    void cancelPictures();
+    // Made at the first load: it loads the network.
+    Network::HttpSession &network();
 
-    QNetworkAccessManager *m_network;
+    std::unique_ptr<Network::HttpSession> m_network;
     QPointer<HttpFetch> m_loading;
     QUrl m_page;
     QString m_html;

@@ -4,8 +4,8 @@
 #include "admin/collectWindow.h"
 #include "admin/errors.h"
 #include "app/App.h"
-#include "extraction/PdfPageSource.h"
 #include "platform/Autostart.h"
+#include "platform/Modules.h"
 #include "platform/Paths.h"
 #include "platform/ShellQuote.h"
 #include "settings/UtilityMod.h"
@@ -127,11 +127,15 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     const QString leftovers = DriverMod::applicationBundle() + "/CMakeFiles";
     TestSupport::writeFile(leftovers + "/big.o", "object");
     TestSupport::writeFile(DriverMod::applicationBundle() + "/bin/other-program", "#!/bin/sh\n", 0755);
-    // The PDF module beside the executable is the utility's own: it goes with it.
-    const QString pdfModule = DriverMod::applicationBundle() + "/bin/" + pdfModuleFileName();
+    // The modules beside the executable are the utility's own: they go with it.
+    const QString bundleBin = DriverMod::applicationBundle() + "/bin/";
+    const QString pdfModule = bundleBin + Modules::kPdf;
+    const QString netModule = bundleBin + Modules::kNetwork;
     TestSupport::writeFile(pdfModule, "module");
+    TestSupport::writeFile(netModule, "module");
     start();
     QFile::remove(pdfModule);
+    QFile::remove(netModule);
     const auto bundleTime = FolderItem::modified(DriverMod::applicationBundle());
     QDir(leftovers).removeRecursively();
     QFile::remove(DriverMod::applicationBundle() + "/bin/other-program");
@@ -156,8 +160,8 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     EXPECT_TRUE(QFile::exists(utility() + "/Resources/Tolvane/Backend/tusb"));
     EXPECT_EQ(QDir(utility()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
               QStringList({"bin", "Resources"}));
-    EXPECT_EQ(QDir(utility() + "/bin").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              (QStringList{QFileInfo(DriverMod::bundleExecutable()).fileName(), pdfModuleFileName()}));
+    EXPECT_EQ(QDir(utility() + "/bin").entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QFileInfo(DriverMod::bundleExecutable()).fileName(), Modules::kNetwork, Modules::kPdf}));
 
     // Dot-files among the icons are never copied.
     EXPECT_TRUE(QFile::exists(source("Icons/.directory")));
@@ -190,7 +194,8 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     const QString bin = utility() + "/bin";
     EXPECT_TRUE(log.commands().contains(
         "/bin/mkdir -p " + Shell::quote(bin) + " " + Shell::quote(utility() + "/Resources") + " && /bin/cp -p -f "
-        + Shell::quote(DriverMod::bundleExecutable()) + " " + Shell::quote(pdfModule) + " " + Shell::quote(bin + "/")
+        + Shell::quote(DriverMod::bundleExecutable()) + " " + Shell::quote(pdfModule) + " " + Shell::quote(netModule)
+        + " " + Shell::quote(bin + "/")
         + " && /bin/cp -R -p -f "
         + Shell::quote(UtilityMod::reasourcesLoc() + "/.") + " " + Shell::quote(utility() + "/Resources")
         + " && /usr/bin/touch -r " + Shell::quote(DriverMod::applicationBundle()) + " " + Shell::quote(utility())))

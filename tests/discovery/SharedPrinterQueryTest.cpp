@@ -1,5 +1,6 @@
 #include "discovery/DeviceRows.h"
 #include "discovery/SharedPrinterQuery.h"
+#include "platform/Network.h"
 #include "platform/ShellQuote.h"
 #include "platform/ProcessRunner.h"
 
@@ -31,7 +32,7 @@ using UtilityMod::PrinterDictionary;
 
 namespace {
 
-const QHostAddress kMac(QStringLiteral("192.168.1.20"));
+const QString kMac = QStringLiteral("192.168.1.20");
 
 QStringList backends(const PrinterDictionary &printers)
 {
@@ -117,7 +118,7 @@ TEST(SharedPrinterAnswer, DatagramsNotInTheAnswerFormAddNothing)
         EXPECT_EQ(printers.Count(), 0) << c.what;
     }
     PrinterDictionary printers;
-    EXPECT_FALSE(ParseBrevanPrinters("bvnprnt:A|Q", QHostAddress(), 6633, printers));
+    EXPECT_FALSE(ParseBrevanPrinters("bvnprnt:A|Q", QString(), 6633, printers));
 }
 
 TEST(SharedPrinterAnswer, NamesAndLocationsAreCapped)
@@ -162,10 +163,13 @@ TEST(SharedPrinterAnswer, FirstEntryForAUriStaysAndMacsAreKeptApart)
     PrinterDictionary printers;
     ParseBrevanPrinters("bvnprnt:First|Q", kMac, 1, printers);
     ParseBrevanPrinters("bvnprnt:Second|Q", kMac, 1, printers);
-    ParseBrevanPrinters("bvnprnt:Other Mac|Q", QHostAddress("192.168.1.21"), 1, printers);
-    ParseBrevanPrinters("bvnprnt:Mapped|Q", QHostAddress("::ffff:192.168.1.22"), 1, printers);
+    // Senders as the network module writes them for a URI.
+    const auto host = [](const char *address) { return Network::api().readAddress(address).uriHost; };
+    ParseBrevanPrinters("bvnprnt:Other Mac|Q", host("192.168.1.21"), 1, printers);
+    ParseBrevanPrinters("bvnprnt:Mapped|Q", host("::ffff:192.168.1.22"), 1, printers);
+    ParseBrevanPrinters("bvnprnt:Scoped|Q", host("fe80::1%1"), 1, printers);
     EXPECT_EQ(backends(printers), QStringList({"socket://192.168.1.20:6632/Q", "socket://192.168.1.21:6632/Q",
-                                               "socket://192.168.1.22:6632/Q"}));
+                                               "socket://192.168.1.22:6632/Q", "socket://[fe80::1]:6632/Q"}));
     EXPECT_EQ(printers.Values().first()->Name, "First");
 }
 
@@ -202,7 +206,7 @@ protected:
         UtilityMod::AvailablePrinters.reset();
 
         query = std::make_unique<SharedPrinterQuery>();
-        QObject::connect(query->socket(), &QUdpSocket::readyRead, query.get(),
+        QObject::connect(query.get(), &SharedPrinterQuery::readyRead, query.get(),
                          &SharedPrinterQuery::BvnPrinterSocket_DataAvailable);
         // As the main window does: every parsed answer rebuilds its popup.
         QObject::connect(query.get(), &SharedPrinterQuery::printersChanged, &printerPop,
@@ -341,7 +345,7 @@ TEST_F(SharedQuery, TheQueryIsSentWithAHopLimitOf32)
 {
     int ttl = 0;
     socklen_t size = sizeof ttl;
-    ASSERT_EQ(::getsockopt(int(query->socket()->socketDescriptor()), IPPROTO_IP, IP_TTL, &ttl, &size), 0);
+    ASSERT_EQ(::getsockopt(int(query->socket()->descriptor()), IPPROTO_IP, IP_TTL, &ttl, &size), 0);
     EXPECT_EQ(ttl, 32);
 }
 
@@ -456,7 +460,7 @@ TEST_F(SharedQuery, ASocketErrorShowsItsCode)
     ASSERT_NE(busy, 0);
     setEnv("TOLVANE_ANSWER_PORT", QByteArray::number(busy));
     SharedPrinterQuery second;
-    QObject::connect(second.socket(), &QUdpSocket::errorOccurred, &second, &SharedPrinterQuery::BvnPrinterSocket_Error);
+    QObject::connect(&second, &SharedPrinterQuery::errorOccurred, &second, &SharedPrinterQuery::BvnPrinterSocket_Error);
     TestSupport::CapturedMessages messages;
     EXPECT_FALSE(second.Connect());
     EXPECT_EQ(messages.texts(), QStringList{"Error: " + QString::number(int(QAbstractSocket::AddressInUseError))
