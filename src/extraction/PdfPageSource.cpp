@@ -22,8 +22,8 @@ using MakeSource = PdfPageSource *(*)();
 std::unique_ptr<PdfPageSource> makeQtPdfPageSource()
 {
     // Loaded once, when the first page source is made; never unloaded.
-    static const auto make = reinterpret_cast<MakeSource>(
-        Modules::resolve(QLatin1String(Modules::kPdf), "tolvaneMakePdfPageSource", QStringLiteral("PDF pages cannot be read:")));
+    static const auto make = reinterpret_cast<MakeSource>(Modules::resolve(
+        QLatin1String(Modules::kPdf), "tolvaneMakePdfPageSource", QStringLiteral("PDF pages cannot be read:")));
     if (!make)
         return std::make_unique<UnavailablePdfPageSource>();
     return std::unique_ptr<PdfPageSource>(make());
