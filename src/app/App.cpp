@@ -7,6 +7,7 @@
 #include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
 #include "widgets/DeferredIconStyle.h"
+#include "widgets/LayoutFont.h"
 
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -89,6 +90,10 @@ App::App(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setStyle(new DeferredIconStyle);
+    // Widgets without a font of their own (tables, text views, menus) take the layouts' system
+    // font, as every text does on macOS. It also spares the start a face of its own: a line
+    // edit lays out its empty text in this font before it takes its parent's.
+    setFont(layoutFont(QStringLiteral("System"), 12));
     setApplicationName(QStringLiteral("Tolvane Utility"));
     setApplicationVersion(QStringLiteral(TOLVANE_VERSION));
     connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

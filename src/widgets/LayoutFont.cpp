@@ -18,5 +18,8 @@ QFont layoutFont(const QString &name, double size, bool bold)
     // resolution while the controls keep their sizes.
     font.setPixelSize(std::max(1, int(std::lround(size))));
     font.setBold(bold);
+    // Unhinted, as on macOS where the layouts were measured; this also spares the autohinter
+    // its pass over every size and face the windows use.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
