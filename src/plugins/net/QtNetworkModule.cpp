@@ -232,9 +232,7 @@ public:
         QElapsedTimer clock;
         clock.start();
         Network::Probe result = Network::Probe::Open;
-        for (;;) {
-            if (socket.state() == QAbstractSocket::ConnectedState)
-                break;
+        while (socket.state() != QAbstractSocket::ConnectedState) {
             const auto error = socket.error();
             if (error != QAbstractSocket::UnknownSocketError && error != QAbstractSocket::SocketTimeoutError) {
                 result = Network::Probe::SocketError;
@@ -247,8 +245,6 @@ public:
             }
             socket.waitForConnected(int(qMin<qint64>(left, 50)));
         }
-        if (socket.state() == QAbstractSocket::ConnectedState)
-            result = Network::Probe::Open;
         socket.abort();
         return result;
     }
