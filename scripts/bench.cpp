@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -71,8 +72,11 @@ double median(std::vector<double> v)
 bool measure(const Row &row)
 {
     row.setUp();
+    // Reserved: the harness itself allocates nothing between the timed runs.
     std::vector<double> ours;
     std::vector<double> floor;
+    ours.reserve(size_t(runs));
+    floor.reserve(size_t(runs));
     for (int i = 0; i < runs; ++i) {
         const bool oursFirst = i % 2 == 0;
         for (int side = 0; side < 2; ++side) {
@@ -229,7 +233,8 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                         }});
     }
 
-    // The listing parse grows linearly: 8000 lines against eight times 1000 lines.
+    // The listing parse grows linearly: 8000 lines against eight times 1000 lines. The eight
+    // dictionaries live to the end like the one, so both sides hold as many devices at once.
     const QString tusb1000 = deviceLines(1000, "tusb");
     const QString usb1000 = deviceLines(1000, "usb");
     const QString tusb8000 = deviceLines(8000, "tusb");
@@ -240,10 +245,9 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                         UtilityMod::ReadUSBListings(tusb8000, usb8000, printers);
                     },
                     [=] {
-                        for (int i = 0; i < 8; ++i) {
-                            UtilityMod::PrinterDictionary printers;
-                            UtilityMod::ReadUSBListings(tusb1000, usb1000, printers);
-                        }
+                        std::array<UtilityMod::PrinterDictionary, 8> printers;
+                        for (UtilityMod::PrinterDictionary &some : printers)
+                            UtilityMod::ReadUSBListings(tusb1000, usb1000, some);
                     }});
     return rows;
 }

@@ -19,40 +19,36 @@ namespace {
 using DeviceListing::DeviceLine;
 using DeviceListing::UsbBackend;
 
-// The device lines a backend listed, read but not yet placed.
-std::vector<DeviceLine> readUsbDevices(const QString &listing, UsbBackend backend)
+// Calls the function with each device line the backend listed.
+template <typename Function>
+void forEachUsbDevice(const QString &listing, UsbBackend backend, Function &&function)
 {
-    std::vector<DeviceLine> devices;
-    DeviceListing::ForEachLine(listing, [&devices, backend](const QString &line) {
+    DeviceListing::ForEachLine(listing, [&function, backend](const QString &line) {
         if (auto device = DeviceListing::ReadUsbLine(line, backend))
-            devices.push_back(std::move(*device));
+            function(std::move(*device));
     });
-    return devices;
 }
 
-void placeUsbDevices(const std::vector<DeviceLine> &tusbDevices, const std::vector<DeviceLine> &usbDevices,
-                     PrinterDictionary &printers)
+// The tusb backend's devices go in first, each a new entry.
+void placeTusbDevice(const DeviceLine &device, PrinterDictionary &printers)
 {
-    using DeviceListing::NewEntry;
+    const AvailablePrinterPtr printer = DeviceListing::NewEntry(device);
+    printer->TolvaneBackend = device.uri;
+    printers.Value(printer->Serial, printer);
+}
 
-    for (const DeviceLine &device : tusbDevices) {
-        const AvailablePrinterPtr printer = NewEntry(device);
-        printer->TolvaneBackend = device.uri;
-        printers.Value(printer->Serial, printer);
+void placeUsbDevice(const DeviceLine &device, PrinterDictionary &printers)
+{
+    if (AvailablePrinterPtr known = printers.Value(device.serial)) {
+        // The same printer as the driver's backend saw it: CUPS's name wins.
+        known->AppleBackend = device.uri;
+        known->Name = device.name;
+        known->Location = device.location;
+        return;
     }
-
-    for (const DeviceLine &device : usbDevices) {
-        if (AvailablePrinterPtr known = printers.Value(device.serial)) {
-            // The same printer as the driver's backend saw it: CUPS's name wins.
-            known->AppleBackend = device.uri;
-            known->Name = device.name;
-            known->Location = device.location;
-            continue;
-        }
-        const AvailablePrinterPtr printer = NewEntry(device);
-        printer->AppleBackend = device.uri;
-        printers.Value(printer->Serial, printer);
-    }
+    const AvailablePrinterPtr printer = DeviceListing::NewEntry(device);
+    printer->AppleBackend = device.uri;
+    printers.Value(printer->Serial, printer);
 }
 
 } // namespace
@@ -60,8 +56,11 @@ void placeUsbDevices(const std::vector<DeviceLine> &tusbDevices, const std::vect
 void ReadUSBListings(const QString &tusbListing, const QString &usbListing,
                      PrinterDictionary &printers)
 {
-    placeUsbDevices(readUsbDevices(tusbListing, UsbBackend::Tolvane), readUsbDevices(usbListing, UsbBackend::Apple),
-                    printers);
+    // Placed as they are read: a long listing keeps no second copy of its devices.
+    forEachUsbDevice(tusbListing, UsbBackend::Tolvane,
+                     [&printers](const DeviceLine &device) { placeTusbDevice(device, printers); });
+    forEachUsbDevice(usbListing, UsbBackend::Apple,
+                     [&printers](const DeviceLine &device) { placeUsbDevice(device, printers); });
 }
 
 UsbBackends &usbBackends()
@@ -98,14 +97,16 @@ bool GetAvailableUSBPrinters(const UsbBackends &backends)
         const ProcessRunner::Result run = ProcessRunner::run(usb, {}, options);
         // A backend that could not start lists nothing (its error text is no listing).
         if (run.started)
-            usbDevices = readUsbDevices(run.output, UsbBackend::Apple);
+            forEachUsbDevice(run.output, UsbBackend::Apple,
+                             [&usbDevices](DeviceLine &&device) { usbDevices.push_back(std::move(device)); });
     }));
     usbRun->start();
-    const std::vector<DeviceLine> tusbDevices = readUsbDevices(
-        MainMod::doSecureShellString(Shell::inPlace(Shell::quote(tusb))), UsbBackend::Tolvane);
+    forEachUsbDevice(MainMod::doSecureShellString(Shell::inPlace(Shell::quote(tusb))), UsbBackend::Tolvane,
+                     [&printers](const DeviceLine &device) { placeTusbDevice(device, *printers); });
     usbRun->wait();
 
-    placeUsbDevices(tusbDevices, usbDevices, *printers);
+    for (const DeviceLine &device : usbDevices)
+        placeUsbDevice(device, *printers);
     return printers->Count() > 0;
 }
 
