@@ -28,6 +28,7 @@
 #include <functional>
 #include <vector>
 
+#include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -256,6 +257,12 @@ std::vector<Row> rows(const QString &work, const QString &bin)
 
 int main(int argc, char **argv)
 {
+    // glibc gives freed memory back to the kernel once the heap's top passes a threshold
+    // that moves as the program runs. Whether a row's freed work lands there depends on the
+    // binary's layout: one source, built twice, read 3,600 and 9,300 page faults on the same
+    // row. Pinned at the highest values that policy reaches, both sides reuse their pages alike.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     App app(argc, argv);
     const QStringList args = app.arguments();
     const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
