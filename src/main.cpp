@@ -9,6 +9,7 @@
 #include "maintenance/MaintenanceTab.h"
 #include "maintenance/QueueList.h"
 #include "maintenance/advancedSettings.h"
+#include "platform/Heap.h"
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
 #include "port/MainWindowPort.h"
@@ -18,6 +19,7 @@
 
 int main(int argc, char **argv)
 {
+    Heap::reserveInHugePages();
     FileTypes::_Initialize();
     App app(argc, argv);
     MenuBar1::instance();
