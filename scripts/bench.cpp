@@ -9,6 +9,7 @@
 #include "discovery/AvailablePrinters.h"
 #include "discovery/UsbDiscovery.h"
 #include "install/QueueInstaller.h"
+#include "platform/Heap.h"
 #include "platform/Notifier.h"
 #include "platform/ProcessRunner.h"
 #include "settings/LabelSize.h"
@@ -28,7 +29,6 @@
 #include <functional>
 #include <vector>
 
-#include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -257,12 +257,11 @@ std::vector<Row> rows(const QString &work, const QString &bin)
 
 int main(int argc, char **argv)
 {
-    // glibc gives freed memory back to the kernel once the heap's top passes a threshold
-    // that moves as the program runs. Whether a row's freed work lands there depends on the
-    // binary's layout: one source, built twice, read 3,600 and 9,300 page faults on the same
-    // row. Pinned at the highest values that policy reaches, both sides reuse their pages alike.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    // The heap as the application sets it up. This also pins glibc's thresholds for giving
+    // memory back to the kernel, which otherwise move as the program runs: whether a row's
+    // freed work landed past them depended on the binary's layout (one source, built twice,
+    // read 3,600 and 9,300 page faults on the same row).
+    Heap::reserveInHugePages();
     App app(argc, argv);
     const QStringList args = app.arguments();
     const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));
