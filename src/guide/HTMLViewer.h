@@ -15,6 +15,11 @@
 // The HTML viewer of the guide and the update notice: a QTextBrowser that loads its pages
 // itself. Every load, link and redirect is put to CancelLoad first (true refuses it; unset,
 // everything is refused), and pictures come only from the shown page's host.
+// A page is laid out only as far as PageBounds lets it: elements at most 48 deep and tables
+// at most 6 within each other, 20000 tags, 200000 characters of text, a place to break in
+// every 200 characters of a word, 32 pictures, each of at most 4 megapixels and 16 megapixels
+// a page (PageBounds.h); the rest is left out and a line says so. The page is laid out when
+// it arrives and once more when all its pictures have arrived, not once per picture.
 class HTMLViewer : public QTextBrowser
 {
     Q_OBJECT
@@ -37,6 +42,8 @@ Q_SIGNALS:
     void loadRefused(const QUrl &address);
     void loadFailed(const QUrl &address, const QString &why);
     void pictureLoaded(const QUrl &address);
+    // The page was laid out again with the pictures that arrived.
+    void picturesPlaced();
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
@@ -46,6 +53,9 @@ private:
     void followLink(const QUrl &link);
     void pageArrived(const HttpResult &result, const QUrl &asked);
     void pictureArrived(const HttpResult &result, const QUrl &address);
+    void fetchPicture(const QUrl &address);
+    void placePictures();
+    void showFailure(const QUrl &address, const QString &why);
     void cancelPictures();
     // Made at the first load: it loads the network.
     Network::HttpSession &network();
@@ -54,7 +64,12 @@ private:
     QPointer<HttpFetch> m_loading;
     QUrl m_page;
     QString m_html;
+    bool m_cut = false;               // the page was cut to the bounds
     QHash<QUrl, QImage> m_pictures;   // a null picture: fetched and unusable
     QSet<QUrl> m_fetching;
+    int m_waiting = 0;                // pictures asked for and not yet arrived
+    qint64 m_pagePixels = 0;          // the decoded pictures' pixels
+    bool m_newPictures = false;       // arrived since the page was last laid out
+    bool m_picturesLeftOut = false;   // pictures past the bounds
     QList<QPointer<HttpFetch>> m_pictureFetches;
 };

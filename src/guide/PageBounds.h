@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QStringList>
+
+// What the HTML viewer lets Qt's rich text lay out of a page from the network. Qt's layout
+// recurses once per table within a table and takes about twice as long per level, lays out
+// an unbroken word and each picture in full, and lays the page out again per picture; a page
+// within these bounds is laid out in well under a second:
+//   - elements nested at most kMaxDepth deep, and tables within tables at most kMaxTableDepth
+//     deep: a deeper element's tags are dropped, its text stays where it is;
+//   - at most kMaxElements tags (opening and closing) and kMaxText characters of text: the
+//     page ends at the first past either; a tag longer than kMaxTagLength is dropped;
+//   - a word is given a place to break after every kMaxWord characters;
+//   - at most kMaxPictures pictures (<img>): later ones are dropped;
+//   - a picture is decoded only when its size is known from its header before decoding, it
+//     holds at most kMaxPicturePixels pixels, and the page's pictures together stay within
+//     kMaxPagePixels; others are not shown.
+// Whatever is left out is said in a line at the end of the page (kCutNote).
+namespace PageBounds {
+
+inline constexpr int kMaxDepth = 48;
+inline constexpr int kMaxTableDepth = 6;
+inline constexpr int kMaxElements = 20000;
+inline constexpr int kMaxText = 200000;
+inline constexpr int kMaxTagLength = 4096;
+inline constexpr int kMaxWord = 200;
+inline constexpr int kMaxPictures = 32;
+inline constexpr qint64 kMaxPicturePixels = 4 * 1024 * 1024;
+inline constexpr qint64 kMaxPagePixels = 16 * 1024 * 1024;
+
+inline constexpr const char *kCutNote = "Part of this page is not shown: it is larger or deeper than this window shows.";
+
+// A page cut to the bounds.
+struct Page {
+    QString html;              // what the viewer lays out
+    QStringList pictures;      // the src of each <img> kept, in page order, as written
+    bool cut = false;          // something was dropped or the page ended early
+};
+
+Page bound(const QString &html);
+
+// The note said at the end of a cut page, as HTML.
+QString cutNoteHtml();
+
+// Whether a picture of this size may be decoded when `pagePixels` are already used.
+bool pictureFits(const QSize &size, qint64 pagePixels);
+
+// Decodes a picture's bytes when its header gives a size that fits, and adds its pixels to
+// `pagePixels`; otherwise a null picture, decoding nothing.
+QImage decodePicture(const QByteArray &bytes, qint64 &pagePixels);
+
+} // namespace PageBounds

@@ -1,0 +1,172 @@
+#include "guide/HTMLViewer.h"
+#include "guide/PageBounds.h"
+
+#include "Artifacts.h"
+#include "PngBytes.h"
+#include "LoopbackHttpServer.h"
+#include "widgets/WindowLayout.h"
+
+#include <QSignalSpy>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+using TestSupport::LoopbackHttpServer;
+
+namespace {
+
+// How many tables lie within each other at the deepest point of the document.
+int tableDepth(const QTextFrame *frame)
+{
+    int deepest = 0;
+    for (const QTextFrame *child : frame->childFrames())
+        deepest = std::max(deepest, tableDepth(child));
+    return deepest + (qobject_cast<const QTextTable *>(frame) ? 1 : 0);
+}
+
+// A viewer that loads every page, as the guide's shows the help pages.
+struct Viewer : ::testing::Test {
+    LoopbackHttpServer server;
+    HTMLViewer viewer;
+
+    void SetUp() override
+    {
+        viewer.CancelLoad = [](const QUrl &) { return false; };
+        viewer.resize(744, 545);
+        viewer.show();
+    }
+    // Loads a page and lays it out by painting it.
+    void show(const QString &path)
+    {
+        QSignalSpy loaded(&viewer, &HTMLViewer::pageLoaded);
+        viewer.LoadURL(server.base() + path);
+        ASSERT_TRUE(loaded.wait(10000)) << path.toStdString();
+        (void)viewer.grab();
+    }
+    QImage picture(const QString &path)
+    {
+        return viewer.document()->resource(QTextDocument::ImageResource, QUrl(server.base() + path)).value<QImage>();
+    }
+};
+
+TEST_F(Viewer, HostilePagesShowCutToTheBoundsWithANote)
+{
+    const struct {
+        const char *name;
+        QByteArray page;
+        std::function<void(HTMLViewer &)> check;
+    } cases[] = {
+        {"tables nested 25 deep", QByteArray("<table><tr><td>").repeated(25) + "deep" + QByteArray("</td></tr></table>").repeated(25),
+         [](HTMLViewer &v) {
+             EXPECT_EQ(tableDepth(v.document()->rootFrame()), PageBounds::kMaxTableDepth);
+             EXPECT_TRUE(v.toPlainText().contains("deep"));
+         }},
+        {"tables nested 3000 deep", QByteArray("<table><tr><td>").repeated(3000) + "deep",
+         [](HTMLViewer &v) { EXPECT_EQ(tableDepth(v.document()->rootFrame()), PageBounds::kMaxTableDepth); }},
+        {"a word of 256 KiB", "<p>" + QByteArray(256 * 1024, 'q') + "</p>",
+         [](HTMLViewer &v) {
+             EXPECT_EQ(v.toPlainText().count(u'q'), PageBounds::kMaxText);
+             EXPECT_GE(v.toPlainText().count(QChar(0x200B)), PageBounds::kMaxText / PageBounds::kMaxWord - 1);
+         }},
+        {"a reply of 1 MiB", QByteArray("<p>change</p>").repeated(1024 * 1024 / 13),
+         [](HTMLViewer &v) {
+             EXPECT_LE(v.document()->blockCount(), PageBounds::kMaxElements / 2 + 1);
+             EXPECT_LE(v.document()->characterCount(), PageBounds::kMaxText + 200);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = "/" + QString(c.name).replace(' ', '-') + ".html";
+        server.route(path, LoopbackHttpServer::page(c.page));
+        show(path);
+        EXPECT_TRUE(viewer.toPlainText().endsWith(PageBounds::kCutNote));
+        c.check(viewer);
+    }
+    TestSupport::saveGrab(&viewer, "htmlviewer-cut-page");
+}
+
+TEST_F(Viewer, PicturesPastTheirBoundsAreNotDecodedAndThePageIsLaidOutOnceForThemAll)
+{
+    QByteArray page = "<p>pictures</p><img src=\"small.png\"><img src=\"/help/other.png\">";
+    const QByteArray big = pngBytes(5600, 5600);
+    for (int i = 0; i < 8; ++i) {
+        page += "<img src=\"big" + QByteArray::number(i) + ".png\">";
+        server.route(QString("/help/big%1.png").arg(i), LoopbackHttpServer::page(big, "image/png"));
+    }
+    server.route("/help/small.png", LoopbackHttpServer::page(pngBytes(40, 20), "image/png"));
+    server.route("/help/other.png", LoopbackHttpServer::page(pngBytes(30, 30), "image/png"));
+    server.route("/help/pictures.html", LoopbackHttpServer::page(page));
+    QSignalSpy placed(&viewer, &HTMLViewer::picturesPlaced);
+    show("/help/pictures.html");
+    ASSERT_TRUE(placed.wait(10000));
+    EXPECT_FALSE(placed.wait(200)) << "one layout for all the pictures";
+    EXPECT_EQ(placed.count(), 1);
+
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(server.requests(QString("/help/big%1.png").arg(i)), 1);
+        EXPECT_TRUE(picture(QString("/help/big%1.png").arg(i)).isNull()) << i;
+    }
+    EXPECT_EQ(picture("/help/small.png").size(), QSize(40, 20));
+    EXPECT_EQ(picture("/help/other.png").size(), QSize(30, 30));
+    EXPECT_TRUE(viewer.toPlainText().endsWith(PageBounds::kCutNote));
+    TestSupport::saveGrab(&viewer, "htmlviewer-pictures");
+}
+
+TEST_F(Viewer, APageAsksForAtMostItsPictureCountAndPixels)
+{
+    QByteArray page;
+    for (int i = 0; i < 40; ++i)
+        page += "<img src=\"p" + QByteArray::number(i) + ".png\">";
+    const QByteArray large = pngBytes(2048, 2048);
+    for (int i = 0; i < 40; ++i)
+        server.route(QString("/p%1.png").arg(i), LoopbackHttpServer::page(large, "image/png"));
+    server.route("/many.html", LoopbackHttpServer::page(page));
+    QSignalSpy placed(&viewer, &HTMLViewer::picturesPlaced);
+    show("/many.html");
+    ASSERT_TRUE(placed.wait(20000));
+
+    int asked = 0;
+    int shown = 0;
+    for (int i = 0; i < 40; ++i) {
+        asked += server.requests(QString("/p%1.png").arg(i));
+        shown += picture(QString("/p%1.png").arg(i)).isNull() ? 0 : 1;
+    }
+    EXPECT_EQ(asked, PageBounds::kMaxPictures);
+    EXPECT_EQ(shown, PageBounds::kMaxPagePixels / (2048 * 2048));
+}
+
+TEST_F(Viewer, APageThatCannotBeLoadedSaysWhichAndWhyAtTheWindowsTextSize)
+{
+    const QString address = LoopbackHttpServer::closedPortBase() + "/tolvane-driver/help/upsi.html";
+    QSignalSpy failed(&viewer, &HTMLViewer::loadFailed);
+    viewer.LoadURL(address);
+    ASSERT_TRUE(failed.wait(10000));
+    const QString why = failed.at(0).at(1).toString();
+    EXPECT_FALSE(why.isEmpty());
+    const QString shown = viewer.toPlainText();
+    EXPECT_TRUE(shown.contains("The page could not be loaded.")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(address)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(why)) << shown.toStdString();
+    // Every line at the size of the window's controls.
+    int fragments = 0;
+    for (QTextBlock block = viewer.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it, ++fragments)
+            EXPECT_EQ(it.fragment().charFormat().font().pixelSize(), WindowLayout::kStandardSize)
+                << it.fragment().text().toStdString();
+    }
+    EXPECT_GE(fragments, 2);
+    TestSupport::saveGrab(&viewer, "htmlviewer-offline");
+
+    server.route("/missing.html", LoopbackHttpServer::status(404));
+    HTMLViewer fresh;
+    fresh.CancelLoad = [](const QUrl &) { return false; };
+    QSignalSpy failedToo(&fresh, &HTMLViewer::loadFailed);
+    fresh.LoadURL(server.base() + "/missing.html");
+    ASSERT_TRUE(failedToo.wait(10000));
+    EXPECT_TRUE(fresh.toPlainText().contains("HTTP status 404"));
+    EXPECT_TRUE(fresh.toPlainText().contains(server.base() + "/missing.html"));
+}
+
+} // namespace
