@@ -2,10 +2,10 @@
 
 #include "widgets/WindowLayout.h"
 #include "install/ExtractionImage.h"
+#include "platform/FileDialogs.h"
 #include "widgets/Sheet.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,7 +82,7 @@ void pdfSelect::setFileChooser(FileChooser c)
 void pdfSelect::browseBtn_Action()
 {
     const QString picked = chooser() ? chooser()(this, fileFilter())
-                                     : QFileDialog::getOpenFileName(this, QString(), QString(), fileFilter());
+                                     : FileDialogs::open(this, QString(), QString(), fileFilter());
     if (picked.isEmpty() || !QFileInfo(picked).isFile())
         return;
     UtilityMod::extractionImage = QFileInfo(picked).absoluteFilePath();

@@ -10,6 +10,7 @@
 #include "maintenance/QueueSettingsReader.h"
 #include "maintenance/SettingsExport.h"
 #include "maintenance/returneddata.h"
+#include "platform/FileDialogs.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -28,7 +29,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -280,8 +280,8 @@ MaintenanceTab::Opener &MaintenanceTab::importOpener()
 MaintenanceTab::PathChooser &MaintenanceTab::exportPathChooser()
 {
     static PathChooser chooser = [](const QString &proposed) {
-        return QFileDialog::getSaveFileName(sheetParent(), QStringLiteral("Choose a location to save the printer settings"),
-                                            proposed, QStringLiteral("Printer Prefs (*.PPrf *.pprf *.PPRF)"));
+        return FileDialogs::save(sheetParent(), QStringLiteral("Choose a location to save the printer settings"),
+                                 proposed, QStringLiteral("Printer Prefs (*.PPrf *.pprf *.PPRF)"));
     };
     return chooser;
 }
@@ -289,8 +289,8 @@ MaintenanceTab::PathChooser &MaintenanceTab::exportPathChooser()
 MaintenanceTab::PathChooser &MaintenanceTab::importPathChooser()
 {
     static PathChooser chooser = [](const QString &proposed) {
-        return QFileDialog::getOpenFileName(sheetParent(), QStringLiteral("Select your printer settings file"), proposed,
-                                            QStringLiteral("Printer Prefs (*.pprf *.PPrf *.PPRF)"));
+        return FileDialogs::open(sheetParent(), QStringLiteral("Select your printer settings file"), proposed,
+                                 QStringLiteral("Printer Prefs (*.pprf *.PPrf *.PPRF)"));
     };
     return chooser;
 }
