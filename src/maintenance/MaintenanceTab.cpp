@@ -1,20 +1,16 @@
 #include "maintenance/MaintenanceTab.h"
 
-#include "admin/MainMod.h"
 #include "port/AppState.h"
 #include "guide/loadingWin.h"
-#include "install/QueueInstaller.h"
 #include "install/TestLabel.h"
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueList.h"
+#include "maintenance/QueueMaintenance.h"
 #include "maintenance/QueueSettingsReader.h"
 #include "maintenance/SettingsExport.h"
 #include "maintenance/returneddata.h"
 #include "platform/FileDialogs.h"
 #include "platform/Notifier.h"
-#include "platform/Paths.h"
-#include "platform/SafeFile.h"
-#include "platform/ShellQuote.h"
 #include "port/MainWindowPort.h"
 #include "settings/LabelSize.h"
 #include "settings/PPDWriter.h"
@@ -28,17 +24,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
-
-#include <unistd.h>
 
 #include <exception>
 
@@ -73,14 +64,6 @@ void say(const QString &text)
     Notifier::message(text, sheetParent());
 }
 
-// Lets queued events run for a while, as the actions do after a command.
-void letEventsRun(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // The main window's wait sheet while it lives.
 class WaitSheet
 {
@@ -106,29 +89,6 @@ public:
 private:
     loadingWin *m_loader = nullptr;
 };
-
-QString supportFolder()
-{
-    return Paths::system(QStringLiteral("/Library/Application Support/Tolvane"));
-}
-
-QString debugFolder()
-{
-    return supportFolder() + QStringLiteral("/Debug");
-}
-
-// A folder that is a real folder, not a link to one elsewhere.
-bool isRealFolder(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink();
-}
-
-bool existsOrIsLink(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
 
 // Runs a handler's body; a run-time error ends it with the one message.
 template <typename F>
@@ -402,11 +362,7 @@ bool MaintenanceTab::checkAndReload()
 void MaintenanceTab::reapply(bool printTest)
 {
     const WaitSheet wait;
-    // A PPD that could not be written must not become the queue's.
-    if (!UtilityMod::MakePPD())
-        return;
-    UtilityMod::Installprinter(UtilityMod::connectionCode(UtilityMod::printerVars.text(QStringLiteral("Connection"))),
-                               printTest);
+    QueueMaintenance::reapply(printTest);
 }
 
 void MaintenanceTab::maintAdjDefBtn_Action()
@@ -510,8 +466,8 @@ void MaintenanceTab::maintTestBtn_Action()
         return;
     }
     f->fromTest = true;
+    // The label has gone to the scheduler when this returns.
     UtilityMod::PrintTestLabel(queue);
-    letEventsRun(1000);
     if (f->loader) {
         f->loader->loader->stopAnimation();
         f->loader->hide();
@@ -539,15 +495,7 @@ void MaintenanceTab::sendRaw(const QByteArray &bytes)
     if (!f)
         return;
     const WaitSheet wait;
-    // A folder of the user's own inside the support folder: nobody else can plant a link
-    // where the file goes, and root prints exactly what was written.
-    QTemporaryDir folder(supportFolder() + QStringLiteral("/reset-XXXXXX"));
-    const QString file = folder.filePath(QStringLiteral("reset.txt"));
-    if (folder.isValid() && SafeFile::createExclusive(file, bytes) && Maintenance::isCupsQueueName(f->gport)) {
-        MainMod::doSecureShell(Maintenance::rawPrintCommand(f->gport, file));
-        letEventsRun(1000);
-    }
-    QFile::remove(file);
+    QueueMaintenance::sendRaw(f->gport, bytes);
 }
 
 void MaintenanceTab::maintCalibrateBtn_Action()
@@ -600,9 +548,8 @@ void MaintenanceTab::maintExportBtn_Action()
         }
         if (!QFileInfo(UtilityMod::PPDFolder()).isDir())
             return;
-        const QString ppd = port->currentData(QueueList::kPPDRole).toString();
-        const std::optional<QString> named = UtilityMod::PPDFilePath(port->currentText());
-        if (!(ppd.isEmpty() ? named && QFileInfo(*named).isFile() : QFileInfo(ppd).isFile())) {
+        if (!QueueMaintenance::hasSettingsFile(port->currentData(QueueList::kPPDRole).toString(),
+                                               port->currentText())) {
             say(QStringLiteral("This printer is not compatible with this installer"));
             return;
         }
@@ -610,14 +557,13 @@ void MaintenanceTab::maintExportBtn_Action()
             say(QStringLiteral("Error retrieving settings"));
             return;
         }
-        const QString text = SettingsExport::exportText();
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString proposed = QDir(documents).filePath(
             QFileInfo(UtilityMod::printerVars.text(QStringLiteral("Name")) + QStringLiteral(".PPrf")).fileName());
         const QString path = exportPathChooser() ? exportPathChooser()(proposed) : QString();
         if (path.isEmpty())
             return;
-        if (const QString why = SettingsExport::writeFile(path, text); !why.isEmpty()) {
+        if (const QString why = QueueMaintenance::exportTo(path); !why.isEmpty()) {
             say(kCaught);
             return;
         }
@@ -632,19 +578,13 @@ void MaintenanceTab::maintImportBtn_Action()
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString path = importPathChooser() ? importPathChooser()(QDir(documents).filePath(QStringLiteral("Printer.PPrf")))
                                                  : QString();
-        if (path.isEmpty() || !QFileInfo(path).isFile())
-            return;
-        if (QFileInfo(path).fileName().section(u'.', -1).toLower() != QLatin1String("pprf"))
-            return;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        bool unreadable = false;
+        const std::optional<QString> text = QueueMaintenance::readSettingsFile(path, &unreadable);
+        if (unreadable)
             say(kCaught);
+        if (!text || text->trimmed().isEmpty())
             return;
-        }
-        const QString text = QString::fromUtf8(file.readAll());
-        if (text.trimmed().isEmpty())
-            return;
-        if (SettingsExport::importSettings(text) != 0)
+        if (SettingsExport::importSettings(*text) != 0)
             return;
         if (importOpener())
             importOpener()();
@@ -662,23 +602,21 @@ void MaintenanceTab::maintDelBtn_Action()
             say(kSelectPrinter);
             return;
         }
+        // Only a name CUPS could hold is offered for deleting.
         if (!f || !Maintenance::isCupsQueueName(f->gport))
             return;
         AppState::instance()->retstr.clear();
         answerwin::instance()->ShowModalWithin(sheetParent());
         if (AppState::instance()->retstr.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
             return;
-        const QString queue = Shell::quote(f->gport);
-        const QStringList commands{QStringLiteral("lpoptions -x "), QStringLiteral("cupsreject "),
-                                   QStringLiteral("cupsdisable "), QStringLiteral("lpadmin -x ")};
-        for (qsizetype i = 0; i < commands.size(); ++i) {
-            const bool ok = MainMod::doSecureShell(commands[i] + queue);
-            letEventsRun(1);
-            if (!ok) {
-                if (i == commands.size() - 1)
-                    say(QStringLiteral("Unable to delete printer"));
-                return;
-            }
+        switch (QueueMaintenance::deleteQueue(f->gport)) {
+        case QueueMaintenance::DeleteResult::Stopped:
+            return;
+        case QueueMaintenance::DeleteResult::Failed:
+            say(QStringLiteral("Unable to delete printer"));
+            return;
+        case QueueMaintenance::DeleteResult::Deleted:
+            break;
         }
         QueueList::fillprintmenu(port);
         port->setCurrentIndex(0);
@@ -691,10 +629,7 @@ void MaintenanceTab::maintDelBtn_Action()
 
 void MaintenanceTab::debugChk_Open()
 {
-    const QString folder = debugFolder();
-    if (!QFileInfo(folder).isDir())
-        return;
-    if (QFileInfo::exists(folder + QStringLiteral("/On"))) {
+    if (QueueMaintenance::debugIsOn()) {
         const QSignalBlocker quiet(debugChk);
         debugChk->setChecked(true);
     }
@@ -702,23 +637,8 @@ void MaintenanceTab::debugChk_Open()
 
 void MaintenanceTab::debugChk_Action()
 {
-    const QString folder = debugFolder();
-    if (!isRealFolder(folder))
-        return;
-    const QString marker = folder + QStringLiteral("/On");
-    if (debugChk->isChecked()) {
-        if (!existsOrIsLink(marker) && !SafeFile::createExclusive(marker, {}))
-            say(QStringLiteral("The debug mode could not be switched on: %1 could not be created.").arg(marker));
-        return;
-    }
-    const QFileInfoList items = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (qsizetype i = items.size() - 1; i >= 0; --i) {
-        // One item at a time: a link goes, what it points to stays.
-        const QByteArray path = QFile::encodeName(items[i].absoluteFilePath());
-        if (::unlink(path.constData()) != 0)
-            ::rmdir(path.constData());
-    }
+    if (const QString why = QueueMaintenance::setDebugMode(debugChk->isChecked()); !why.isEmpty())
+        say(why);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -736,21 +656,8 @@ void MaintenanceTab::uninstBtn_Action()
         return;
     window->animateHeight(290);
     window->showStatusScreen(QStringLiteral("Uninstalling Components\n\nPlease Wait"), 30, true);
-    const QStringList items{
-        QStringLiteral("/usr/libexec/cups/backend/tusb"),
-        QStringLiteral("/Library/Internet Plug-Ins/TolvaneUPSPlugIn.plugin"),
-        QStringLiteral("/usr/libexec/cups/backend/tserial"),
-        QStringLiteral("/Library/Application Support/Tolvane/Debug"),
-        QStringLiteral("/Library/Printers/Tolvane"),
-    };
-    for (const QString &item : items) {
-        const QString path = Paths::system(item);
-        if (!existsOrIsLink(path))
-            continue;
-        // No closing slash: a link in an item's place goes, not what it points to.
-        if (!MainMod::doSecureShell(QStringLiteral("/bin/rm -rf ") + Shell::quote(path)))
-            say(QStringLiteral("Failed to uninstall correctly"));
-    }
+    for (int failed = QueueMaintenance::uninstall(); failed > 0; --failed)
+        say(QStringLiteral("Failed to uninstall correctly"));
     window->showStatusScreen(QStringLiteral("Completing Uninstallation\n\nPlease Wait"), 30, true);
     window->showStatusScreen(
         QStringLiteral("Uninstallation Complete\n\nPlease delete the Nerilo from your applications folder"), 20, false);

@@ -16,6 +16,8 @@ class Rectangle;
 // right-aligned caption ending in " >" beside its button), and below y 534 the debug section,
 // which lies outside the window unless the window is made tall enough for it.
 // The controls are created in the order below, which is also their stacking order.
+// The handlers ask and show; what an action does to files, folders and queues is
+// QueueMaintenance's, so that it can be tested without the tab.
 class MaintenanceTab : public QWidget
 {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 class MaintenanceFixture : public InstallFixture
 {
@@ -112,16 +113,21 @@ protected:
 
     // Every privileged command line from now on is written to a log; with `refuse`, the
     // runner refuses each one as refused credentials do.
-    void logCommands(bool refuse = false)
+    void logCommands(bool refuse = false) { wrapRunner(refuse ? std::optional<QString>(QString()) : std::nullopt); }
+
+    // As logCommands(), but only lines starting with `prefix` (no quote in it) are refused.
+    void refuseCommandsStartingWith(const QString &prefix) { wrapRunner(prefix); }
+
+    void wrapRunner(const std::optional<QString> &refusedPrefix)
     {
+        runner.reset();   // the wrapper runs the runner in place before it
         logDir = std::make_unique<QTemporaryDir>();
         const QString script = logDir->filePath("runner");
-        const QString tail = refuse ? QString("echo '%1'\n").arg(MainMod::kRefusalText)
-                                    : QString("exec '%1' \"$@\"\n").arg(MainMod::runnerPath());
-        TestSupport::writeFile(script,
-                               QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(logDir->filePath("log")).toUtf8()
-                                   + tail.toUtf8(),
-                               0755);
+        QString text = QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(logDir->filePath("log"));
+        if (refusedPrefix)
+            text += QString("case \"$1\" in '%1'*) echo '%2'; exit 0;; esac\n").arg(*refusedPrefix, MainMod::kRefusalText);
+        text += QString("exec '%1' \"$@\"\n").arg(MainMod::runnerPath());
+        TestSupport::writeFile(script, text.toUtf8(), 0755);
         runner.emplace("TOLVANE_ADMIN_RUNNER", script.toUtf8());
     }
 
