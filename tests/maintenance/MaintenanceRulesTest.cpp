@@ -159,6 +159,34 @@ TEST(MaintenanceRules, DebugNumbers)
     EXPECT_EQ(badDebugValue(vars).value_or(""), "bufsize");
 }
 
+// Each debug value reaches the lpadmin line: an imported file holding one that is no
+// whole number in range is refused, whichever of the three it is.
+class ImportedDebugValues : public SettingsFixture
+{
+};
+
+TEST_F(ImportedDebugValues, RefusedInEveryKey)
+{
+    for (const char *key : {"slowdown", "bufsize", "slowPage"}) {
+        for (const char *bad : {"-5", "1e9", "5&x"}) {
+            SCOPED_TRACE(std::string(key) + "=" + bad);
+            SettingsRecord vars;
+            vars.set("Name", "Desk");
+            vars.set(key, bad);
+            EXPECT_EQ(badDebugValue(vars).value_or(""), key);
+            const QString text = QString("*QuasiSet0: \"Name=Desk;%1=%2;\"\r\r\rLabel!-!2!-!1\r").arg(key, bad);
+            const auto problem = SettingsExport::importProblem(text);
+            ASSERT_TRUE(problem);
+            EXPECT_TRUE(problem->contains(key)) << problem->toStdString();
+            messages.emplace();
+            EXPECT_EQ(SettingsExport::importSettings(text), 1);
+            EXPECT_EQ(messages->texts(), QStringList({*problem}));
+            EXPECT_FALSE(UtilityMod::printerVars.hasKey("Name") && UtilityMod::printerVars.text("Name") == "Desk")
+                << "nothing of the refused file is loaded";
+        }
+    }
+}
+
 // lpq and lpstat replies as CUPS 2.4 writes them with LC_ALL=C.
 const char kLpqTwoJobs[] = "Desk20 is not ready\n"
                            "Rank    Owner   Job     File(s)                         Total Size\n"

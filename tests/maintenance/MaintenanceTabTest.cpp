@@ -5,6 +5,7 @@
 
 #include "Artifacts.h"
 
+#include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueStatus.h"
 #include "maintenance/returneddata.h"
 #include "settings/LabelSize.h"
@@ -212,6 +213,21 @@ TEST_F(Maintenance, ExportThenImportRestoresSettingsAndSizes)
     EXPECT_EQ(printerVars.text("Name"), "MntExport") << "nothing of the refused file is loaded";
 }
 
+TEST_F(Maintenance, FailedExportIsNoSuccess)
+{
+    installQueue("MntExportFails", "Z");
+    fill();
+    const QTemporaryDir out;
+    const QString file = out.filePath("missing/Desk.PPrf");
+    MaintenanceTab::exportPathChooser() = [&](const QString &) { return file; };
+    messages.emplace();
+    tab->maintExportBtn_Action();
+    EXPECT_FALSE(messages->texts().contains("Export Successful")) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(urls.isEmpty()) << "no folder is shown for a file that is not there";
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
 class Reapply : public MaintenanceFixture
 {
 protected:
@@ -373,6 +389,17 @@ TEST_F(DeleteQueue, NoChangesNothing)
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 
+TEST_F(DeleteQueue, RefusalOfTheLastCommandIsReported)
+{
+    refuseCommandsStartingWith("lpadmin -x");
+    answer(true);
+    tab->maintDelBtn_Action();
+    EXPECT_EQ(commandsRun().size(), 4) << commandsRun().join(" | ").toStdString();
+    EXPECT_TRUE(exists());
+    EXPECT_EQ(messages->texts(), QStringList({"Unable to delete printer"}));
+    EXPECT_EQ(rows(), QStringList({"Gone|" + gone})) << "the list stays as it was";
+}
+
 TEST_F(DeleteQueue, RefusalAtTheFirstCommandStops)
 {
     logCommands(true);
@@ -475,15 +502,29 @@ TEST_F(Uninstall, RefusingRunnerGivesOneMessagePerExistingItem)
     EXPECT_TRUE(window->statusScreens.last().text.startsWith("Uninstallation Complete"));
 }
 
+// Names CUPS accepts that are shell code when pasted unquoted: a PPD whose queue CUPS does
+// not know (read at listing), a queue of this driver (read by the queue window, printed on
+// by Send), and typed text. The control run shows each payload runs when unquoted.
 TEST_F(Maintenance, ValuesFromOutsideRunNothing)
 {
     const QDir here = QDir::current();
     const QTemporaryDir work;
     QDir::setCurrent(work.path());
-    writePPD("a;touch X.PPD", "*QuasiSet0: \"Name=a;Language=E;\"\r");
-    plainQueue("MntInject", "$(touch Y)", "MntInject.PPD");
+    const QString listed = "$(touch${IFS}X)";
+    const QString queue = "`touch${IFS}Y`";
+    const QString description = "$(touch${IFS}W)";
+    ASSERT_TRUE(::Maintenance::isCupsQueueName(listed));
+    ASSERT_TRUE(::Maintenance::isCupsQueueName(queue));
+    for (const auto &[payload, marker] : {std::pair{listed, "X"}, std::pair{queue, "Y"}, std::pair{description, "W"}}) {
+        MainMod::doSecureShellString("true " + payload);
+        ASSERT_TRUE(QFile::exists(work.filePath(marker))) << "the payload must run when pasted unquoted: " << marker;
+        QFile::remove(work.filePath(marker));
+    }
+
+    writePPD(listed + ".PPD", "*QuasiSet0: \"Name=a;Language=E;\"\r");
+    plainQueue(queue, description, queue + ".PPD");
     fill();
-    EXPECT_EQ(rows(), QStringList({"$(touch Y)|MntInject"}));
+    EXPECT_EQ(rows(), QStringList({description + "|" + queue}));
     tab->maintIntNameBtn_Action();
     tab->maintQueueBtn_Action();
     if (returneddata *w = returneddata::existing())
@@ -491,7 +532,7 @@ TEST_F(Maintenance, ValuesFromOutsideRunNothing)
     tab->sendTxt->setText("$(touch Z)");
     tab->sendBtn_Action();
     QDir::setCurrent(here.path());
-    for (const char *planted : {"X", "Y", "Z"}) {
+    for (const char *planted : {"X", "Y", "W", "Z"}) {
         EXPECT_FALSE(QFile::exists(work.filePath(planted))) << planted;
         EXPECT_FALSE(QFile::exists(root("/Library/Printers/Tolvane/PPDS/") + planted)) << planted;
     }
