@@ -196,6 +196,7 @@ void returneddata::keyPressEvent(QKeyEvent *event)
 void returneddata::check(const QString &queue, const QString &displayName)
 {
     cport = queue;
+    cname = displayName;
     // Only a name CUPS could hold goes into a command line.
     if (!Maintenance::isCupsQueueName(queue))
         return;
@@ -239,16 +240,16 @@ void returneddata::queuelist_CellClick(int row, int column)
         deletejob(cport, queuelist->item(row, 2) ? queuelist->item(row, 2)->text() : QString(), row);
 }
 
-void returneddata::deletejob(const QString &queue, const QString &job, int row)
+void returneddata::deletejob(const QString &queue, const QString &job, int)
 {
     // Job numbers are digits; anything else names no job.
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     if (!Maintenance::isCupsQueueName(queue) || !digits.match(job).hasMatch())
         return;
-    const bool ok = MainMod::doSecureShell(QStringLiteral(" lprm -P ") + Shell::quote(queue) + u' ' + Shell::quote(job));
+    MainMod::doSecureShell(QStringLiteral(" lprm -P ") + Shell::quote(queue) + u' ' + Shell::quote(job));
     onePass();
-    if (ok)
-        queuelist->removeRow(row);
+    // The other jobs' ranks, and jobs that came or went meanwhile, are CUPS's to say.
+    check(cport, cname);
 }
 
 void returneddata::PushButton2_Action()
@@ -284,9 +285,8 @@ void returneddata::pauseCanv_MouseUp()
         else
             Notifier::message(QStringLiteral("Unable to pause printer"), this);
     }
-    setStatus(MainMod::doSecureShellString(QStringLiteral("lpstat -p ") + queue));
-    onePass();
-    update();
+    // Jobs held by the pause, or printed once resumed, show as CUPS holds them.
+    check(cport, cname);
     doingWheel->hide();
     doingWheel->setEnabled(false);
 }

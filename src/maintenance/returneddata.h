@@ -23,11 +23,14 @@ public:
     static returneddata *existing();
 
     QString cport;       // the queue the window shows and acts on
+    QString cname;       // the name the window shows it under
     qint32 gpaused = 0;  // 1 paused, not ready or not connected
 
-    // Check Queue Status: reads the queue with lpq and lpstat -p into the window.
+    // Check Queue Status: reads the queue with lpq and lpstat -p into the window. Each
+    // action below reads it again the same way, so the list shows what CUPS holds.
     void check(const QString &queue, const QString &displayName);
 
+    // Cancels one job (`row` is the row clicked), then reads the queue again.
     void deletejob(const QString &queue, const QString &job, int row);
     void PushButton2_Action();   // Delete All Jobs
     void pauseCanv_MouseUp();    // pause or resume

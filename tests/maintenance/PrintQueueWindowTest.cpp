@@ -1,0 +1,137 @@
+// The print queue window on the private cupsd: after each action it takes (cancel one
+// job, pause, resume) it lists what CUPS holds, jobs added or gone meanwhile included;
+// Delete All Jobs leaves none.
+#include "MaintenanceFixture.h"
+
+#include "Artifacts.h"
+
+#include "maintenance/QueueStatus.h"
+#include "maintenance/returneddata.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class PrintQueueWindow : public MaintenanceFixture
+{
+protected:
+    void SetUp() override
+    {
+        MaintenanceFixture::SetUp();
+        queue = QString("MntWin") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        plainQueue(queue, "Window", queue + ".PPD");
+        TestSupport::writeFile(files.filePath("a.txt"), "one\n");
+    }
+    void TearDown() override
+    {
+        if (returneddata *w = returneddata::existing())
+            delete w;
+        MaintenanceFixture::TearDown();
+    }
+
+    // A job from someone else; `held` keeps it in the queue even while the queue prints.
+    void submit(const QString &title, bool held = false)
+    {
+        QStringList arguments{"-d", queue, "-t", title};
+        if (held)
+            arguments << "-H" << "hold";
+        const auto r = TestSupport::cups("lp", arguments << files.filePath("a.txt"));
+        ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    }
+
+    returneddata *open()
+    {
+        fill();
+        EXPECT_TRUE(chooses("Window"));
+        tab->maintQueueBtn_Action();
+        return returneddata::existing();
+    }
+
+    // The window's rows as "rank job title", and lpq's for the same queue.
+    static QStringList shown(const returneddata *w)
+    {
+        QStringList out;
+        for (int r = 0; r < w->queuelist->rowCount(); ++r)
+            out << w->queuelist->item(r, 0)->text() + " " + w->queuelist->item(r, 2)->text() + " "
+                       + w->queuelist->item(r, 3)->text();
+        return out;
+    }
+    QStringList held() const
+    {
+        const auto lpq = QueueStatus::readLpq(TestSupport::cups("lpq", {"-P", queue}).output, queue);
+        QStringList out;
+        if (lpq)
+            for (const QStringList &job : lpq->jobs)
+                out << job[0] + " " + job[2] + " " + job[3];
+        return out;
+    }
+
+    QString queue;
+    QTemporaryDir files;
+};
+
+TEST_F(PrintQueueWindow, CancelListsWhatIsLeft)
+{
+    ASSERT_EQ(TestSupport::cups("cupsdisable", {queue}).exitCode, 0);
+    for (const char *title : {"first", "second", "third"})
+        submit(title);
+    returneddata *w = open();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->queuelist->rowCount(), 3);
+    submit("meanwhile");
+
+    const QRect cross = w->queuelist->visualItemRect(w->queuelist->item(0, returneddata::kDeleteColumn));
+    QTest::mouseClick(w->queuelist->viewport(), Qt::LeftButton, {}, cross.center());
+    const QStringList rows = shown(w);
+    EXPECT_EQ(rows, held());
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[0].startsWith("1st ") && rows[0].endsWith(" second")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].startsWith("2nd ") && rows[1].endsWith(" third")) << rows[1].toStdString();
+    EXPECT_TRUE(rows[2].startsWith("3rd ") && rows[2].endsWith(" meanwhile")) << rows[2].toStdString();
+    EXPECT_EQ(w->queuename->text(), "Queue Window");
+    EXPECT_EQ(w->queuestatus->text(), "The printer is paused");
+    TestSupport::saveGrab(w, "print-queue-window-after-cancel");
+}
+
+TEST_F(PrintQueueWindow, PauseAndResumeListWhatCupsHolds)
+{
+    returneddata *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->queuelist->rowCount(), 0);
+    EXPECT_EQ(w->queuestatus->text(), "The printer is ready to print");
+
+    submit("waiting", true);
+    w->pauseCanv_MouseUp();
+    EXPECT_EQ(w->gpaused, 1);
+    EXPECT_EQ(w->queuestatus->text(), "The printer is paused");
+    EXPECT_EQ(shown(w), held());
+    ASSERT_EQ(w->queuelist->rowCount(), 1);
+    EXPECT_EQ(w->queuelist->item(0, 3)->text(), "waiting");
+    TestSupport::saveGrab(w, "print-queue-window-paused");
+
+    ASSERT_EQ(TestSupport::cups("cancel", {"-a", queue}).exitCode, 0);
+    w->pauseCanv_MouseUp();
+    EXPECT_EQ(w->gpaused, 0);
+    EXPECT_EQ(w->queuestatus->text(), "The printer is ready to print");
+    EXPECT_EQ(w->queuelist->rowCount(), 0) << shown(w).join(" | ").toStdString();
+}
+
+TEST_F(PrintQueueWindow, DeleteAllJobsLeavesNone)
+{
+    ASSERT_EQ(TestSupport::cups("cupsdisable", {queue}).exitCode, 0);
+    for (const char *title : {"first", "second", "third"})
+        submit(title);
+    QPointer<returneddata> w = open();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->queuelist->rowCount(), 3);
+    w->PushButton2->click();
+    EXPECT_EQ(held(), QStringList());
+    EXPECT_EQ(TestSupport::cups("lpstat", {"-o", queue}).output, QString());
+    QTRY_VERIFY(!w);
+}
+
+} // namespace
