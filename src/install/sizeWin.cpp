@@ -2,12 +2,10 @@
 
 #include "widgets/WindowLayout.h"
 #include "settings/LabelSize.h"
+#include "widgets/PopupList.h"
 #include "widgets/Sheet.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QFontMetrics>
-#include <QStyle>
 #include <QLabel>
 #include <QPushButton>
 
@@ -59,20 +57,7 @@ void sizeWin::Event_Open()
     for (const LabelSizeRef &size : UtilityMod::sizes)
         sizesPop->addItem(size->Name + QStringLiteral(" Test Label"));
     sizesPop->setCurrentIndex(0);
-    fitListToRows();
-}
-
-void sizeWin::fitListToRows()
-{
-    // The list opens as wide as its longest row, so no row is cut.
-    QAbstractItemView *list = sizesPop->view();
-    const QFontMetrics metrics(list->font());
-    int widest = 0;
-    for (int row = 0; row < sizesPop->count(); ++row)
-        widest = std::max(widest, metrics.horizontalAdvance(sizesPop->itemText(row)));
-    const int chrome = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
-                       + 4 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 24;
-    list->setMinimumWidth(std::max(sizesPop->width(), widest + chrome));
+    fitListToRows(sizesPop);
 }
 
 void sizeWin::doneBtn_Action()

@@ -43,7 +43,4 @@ public:
 public Q_SLOTS:
     // Only Print and Cancel close the sheet; Escape does not.
     void reject() override {}
-
-private:
-    void fitListToRows();
 };
