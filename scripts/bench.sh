@@ -11,7 +11,7 @@ bash scripts/setup.sh >/dev/null
 
 build=${BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "${BENCH_JOBS:-3}" --target TolvaneUtility tolvane_resources tolvane-bench bench-window bench_extraction >/dev/null
+cmake --build "$build" --parallel "${BENCH_JOBS:-3}" --target TolvaneUtility tolvane_resources tolvane-pdf-pages tolvane-bench bench-window bench_extraction >/dev/null
 
 work=$(mktemp -d)
 cupsd_dir="$work/cupsd"
@@ -35,6 +35,7 @@ export TOLVANE_ADMIN_RUNNER="$PWD/tests/support/fake-secureShA"
 status=0
 ${BENCH_WRAPPER:-} "$build/bin/tolvane-bench" "$@" || status=$?
 
-# The extraction editor: one page render plus makeImage against one repaint after a drag.
+# The extraction editor: a page switch and the peak memory of a 1000 mm page against Qt PDF's own,
+# a 14400 pt page against Qt PDF at the bounded size, a repaint after a drag against a page switch.
 "$build/bin/bench_extraction" || status=$?
 exit "$status"

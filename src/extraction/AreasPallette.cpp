@@ -221,6 +221,6 @@ bool AreasPallette::areasList_CellTextPaint(QPainter &g, int row, int column,
     const QRect target = EditorGeometry::thumbnailRect(cell, r->Width, r->Height);
     if (EditorGeometry::drawable(target.size()))
         g.drawImage(target, selCanvas->image,
-                    QRect(selCanvas->xPos + r->Left, selCanvas->yPos + r->Top, r->Width, r->Height));
+                    selCanvas->imageArea(QRect(selCanvas->xPos + r->Left, selCanvas->yPos + r->Top, r->Width, r->Height)));
     return true;
 }

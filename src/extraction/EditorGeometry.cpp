@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace EditorGeometry {
@@ -25,6 +26,20 @@ QPoint centred(const QSize &canvas, const QSize &label)
 QSize pagePixels(const QSizeF &points)
 {
     return QSize(qRound(points.width()), qRound(points.height()));
+}
+
+QSize boundedPixels(const QSize &page, qint64 maxPixels, int maxSide)
+{
+    if (page.isEmpty())
+        return QSize();
+    const double w = page.width();
+    const double h = page.height();
+    const double f = std::min({1.0, std::sqrt(double(maxPixels) / (w * h)), maxSide / w, maxSide / h});
+    if (f >= 1.0)
+        return page;
+    // Rounded down, so the product stays within maxPixels.
+    const QSize scaled(qint32(w * f), qint32(h * f));
+    return scaled.isEmpty() ? QSize() : scaled;
 }
 
 QImage turned(const QImage &page, int rotation)
@@ -91,14 +106,17 @@ int cropHandleAt(const Rect &crop, const QPoint &view, int x, int y)
     const double H = crop.Height;
     const double midX = L + W / 2.0;
     const double midY = T + H / 2.0;
+    // Across its edge a zone is 2 pixels and kHandleReach a side; along it 5 and kHandleReach.
+    const double across = 2 + kHandleReach;
+    const double along = 5 + kHandleReach;
     const auto inside = [](double v, double from, double to) { return from < v && v < to; };
-    if (inside(x, L - 2, L + 2) && inside(y, midY - 5, midY + 5))
+    if (inside(x, L - across, L + across) && inside(y, midY - along, midY + along))
         return LeftHandle;
-    if (inside(x, L + W - 2, L + W + 2) && inside(y, midY - 5, midY + 5))
+    if (inside(x, L + W - across, L + W + across) && inside(y, midY - along, midY + along))
         return RightHandle;
-    if (inside(x, midX - 5, midX + 5) && inside(y, T - 2, T + 2))
+    if (inside(x, midX - along, midX + along) && inside(y, T - across, T + across))
         return TopHandle;
-    if (inside(x, midX - 5, midX + 5) && inside(y, T + H - 2, T + H + 2))
+    if (inside(x, midX - along, midX + along) && inside(y, T + H - across, T + H + across))
         return BottomHandle;
     return NoHandle;
 }

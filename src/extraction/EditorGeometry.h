@@ -32,6 +32,10 @@ QPoint centred(const QSize &canvas, const QSize &label);
 // A4 (595.276 x 841.89) is 595 x 842, the height the settings' defaults assume, rather
 // than a 841 that cuts off the bottom row. The saved page size is this picture's size.
 QSize pagePixels(const QSizeF &points);
+// The picture a page of `page` points is rendered into: the page itself when it holds at most
+// maxPixels pixels and no side is longer than maxSide, else scaled down to fit both, keeping
+// its proportions; empty when a side would have no pixel left.
+QSize boundedPixels(const QSize &page, qint64 maxPixels, int maxSide);
 
 // The page picture turned clockwise by 0, 90, 180 or 270 degrees, by exact pixel copy
 // (pixel (x, y) of a W x H page goes to (H-1-y, x) at 90, (W-1-x, H-1-y) at 180 and
@@ -44,8 +48,10 @@ QImage displayed(const QImage &page, int rotation, double percent);
 
 // Crop handles: 0 top, 1 right, 2 bottom, 3 left, -1 none.
 enum CropHandle { NoHandle = -1, TopHandle = 0, RightHandle = 1, BottomHandle = 2, LeftHandle = 3 };
-// The handle whose zone holds canvas pixel (x, y); view is the label's canvas corner. The
-// zones' borders are outside them.
+// How far past its 3-pixel bar a handle still takes a grab.
+inline constexpr int kHandleReach = 4;
+// The handle whose zone holds canvas pixel (x, y); view is the label's canvas corner. A zone
+// is the handle's bar and kHandleReach pixels round it; the zones' borders are outside them.
 int cropHandleAt(const Rect &crop, const QPoint &view, int x, int y);
 // One drag step of a handle to label point (lx, ly): the opposite edge stays; a size
 // below 10 becomes 10, and a larger one stops at the label's edge.

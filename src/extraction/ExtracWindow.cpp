@@ -15,6 +15,7 @@
 #include "settings/DecimalText.h"
 #include "settings/HelperMod.h"
 #include "settings/UtilityMod.h"
+#include "widgets/PopupList.h"
 #include "widgets/WindowLayout.h"
 
 #include <QApplication>
@@ -442,6 +443,7 @@ void ExtracWindow::Event_Open()
             m_sizeTags.append(size);
         }
         sizesPop->setCurrentIndex(sizesPop->count() > 0 ? 0 : -1);
+        fitListToRows(sizesPop);
     }
     if (!UtilityMod::sizes.isEmpty()) {
         const LabelSizeRef &first = UtilityMod::sizes.first();
@@ -661,8 +663,8 @@ ExtractionSave::Editor ExtracWindow::editorState() const
 {
     const SelectCanvas *c = SelectControl1->editCanvas();
     ExtractionSave::Editor e;
-    e.page = c->image2.isNull() ? QSize() : c->image2.size();
-    e.shown = c->image.isNull() ? QSize() : c->image.size();
+    e.page = c->pageSize();
+    e.shown = c->shownSize();
     e.x = c->xPos;
     e.y = c->yPos;
     e.w = c->labelWid;

@@ -20,8 +20,23 @@ public:
     virtual QSizeF pagePointSize(int page) const = 0;
     // The 1-based page drawn to fill a picture of the given size; null when it cannot be.
     virtual QImage render(int page, const QSize &size) = 0;
+    // Why the last open or render failed, in the user's words; empty when not known.
+    virtual QString failure() const { return QString(); }
 };
 
-// The real source, over Qt PDF, from a module beside the executable that is loaded when the
-// first source is made. When the module cannot be loaded, no file opens.
-std::unique_ptr<PdfPageSource> makeQtPdfPageSource();
+// What one document may cost the reader: past the memory or processor time the reader's
+// process ends; past the wait the utility ends it.
+struct PdfReaderLimits {
+    qint64 addressSpace = 2048LL * 1024 * 1024;   // bytes of the reader's address space
+    int processorSeconds = 30;                     // per request
+    int waitMs = 30000;                            // per request, on the clock
+};
+
+// The largest picture a page is rendered into; larger pages are rendered scaled down.
+inline constexpr qint64 kMaxPagePixels = 16LL * 1024 * 1024;
+inline constexpr int kMaxPageSide = 16384;
+
+// The real source: Qt PDF in the reader program Resources/tolvane-pdf-pages, a process kept
+// for the document while it is shown. Each request waits for its answer with the event loop
+// running, so the windows keep working meanwhile.
+std::unique_ptr<PdfPageSource> makeQtPdfPageSource(const PdfReaderLimits &limits = {});

@@ -46,7 +46,7 @@ QList<labelPreviewCanvas::Card> labelPreviewCanvas::cards(int *fullWidth) const
                 const QPoint from = stripSource(crop, labelOnPage, i, j, editor->hSpace(),
                                                 editor->vSpace());
                 g.drawImage(QRect(0, 0, s.R, s.S), editor->image,
-                            QRect(from, QSize(crop.Width, crop.Height)));
+                            editor->imageArea(QRect(from, QSize(crop.Width, crop.Height))));
             }
             if (isBlankCard(card))
                 continue;

@@ -21,6 +21,8 @@
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using namespace EditorGeometry;
 
 namespace {
@@ -101,10 +103,16 @@ void SelectCanvas::setVSpace(int value)
 
 void SelectCanvas::setPDFPage(int page)
 {
-    if (page == mPDFPage || page < 1 || page > documentPageCount())
+    if (page == mPDFPage || page < 1 || page > std::min(documentPageCount(), kMaxPopupPages) || m_reading)
         return;
+    const int previous = mPDFPage;
     mPDFPage = page;
-    DrawPic();
+    // A picture file shown after the document is loaded again; the document itself stays
+    // open, and only the page is rendered.
+    if (!isPdf(pictureLoc))
+        DrawPic();
+    else if (!renderPage())
+        mPDFPage = previous;
 }
 
 int SelectCanvas::documentPageCount() const
@@ -114,52 +122,115 @@ int SelectCanvas::documentPageCount() const
 
 void SelectCanvas::setImageLocation(const QString &file)
 {
-    if (!QFileInfo::exists(file) || !isPdf(file))
+    if (!QFileInfo::exists(file))
         return;
+    if (!isPdf(file)) {
+        refuse(file, QStringLiteral("only PDF files open this way"));
+        return;
+    }
     loadFile(file);
+}
+
+void SelectCanvas::refuse(const QString &file, const QString &why)
+{
+    Notifier::message(QStringLiteral("The file \"%1\" cannot be read: %2.").arg(QFileInfo(file).fileName(), why),
+                      this);
 }
 
 void SelectCanvas::loadFile(const QString &file)
 {
+    // Reading waits with the event loop running: a second file meanwhile is not taken.
+    if (m_reading)
+        return;
     // A file that does not load leaves the page, its file and its page number as they were,
     // so that a save never names a file other than the one shown.
     const QString previousFile = pictureLoc;
     const int previousPage = mPDFPage;
     mPDFPage = 1;
     pictureLoc = file;
-    if (!DrawPic()) {
+    QString why;
+    const QPointer<SelectCanvas> alive(this);
+    const bool shown = DrawPic(&why);
+    if (!alive)
+        return;
+    if (!shown) {
         pictureLoc = previousFile;
         mPDFPage = previousPage;
+        refuse(file, why);
         return;
     }
     Q_EMIT FileDropped(QFileInfo(file).suffix());
 }
 
-bool SelectCanvas::DrawPic()
+bool SelectCanvas::DrawPic(QString *why)
 {
+    const auto failed = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     if (!isPdf(pictureLoc)) {
         QImageReader reader(pictureLoc);
         const QImage picture = reader.read();
         if (picture.isNull())
-            return false;
+            return failed(QStringLiteral("it is not a picture that can be shown (%1)").arg(reader.errorString()));
         setImage(picture);
         return true;
     }
     std::unique_ptr<PdfPageSource> source = pageSourceFactory();
-    if (!source->open(pictureLoc)) {
-        Document.reset();
+    const QPointer<SelectCanvas> alive(this);
+    m_reading = true;
+    const bool opened = source->open(pictureLoc);
+    if (!alive)
         return false;
+    m_reading = false;
+    if (!opened) {
+        const QString reason = source->failure();
+        Document.reset();
+        return failed(reason.isEmpty() ? QStringLiteral("it is not a PDF document, or it is damaged") : reason);
     }
     Document = std::move(source);
     fillPagesPopup(Document->pageCount());
+    if (Document->pageCount() > kMaxPopupPages)
+        Notifier::message(QStringLiteral("\"%1\" has %2 pages: only the first %3 can be chosen.")
+                              .arg(QFileInfo(pictureLoc).fileName())
+                              .arg(Document->pageCount())
+                              .arg(kMaxPopupPages),
+                          this);
+    return renderPage(why);
+}
+
+bool SelectCanvas::renderPage(QString *why)
+{
+    const auto failed = [this, why](const QString &fallback) {
+        const QString reason = Document ? Document->failure() : QString();
+        if (why)
+            *why = reason.isEmpty() ? fallback : reason;
+        else
+            refuse(pictureLoc, reason.isEmpty() ? fallback : reason);
+        return false;
+    };
+    if (!Document)
+        return false;
+    const QPointer<SelectCanvas> alive(this);
+    m_reading = true;
     // Each page at its own size: pages of a document need not share the first one's.
-    const QSize size = pagePixels(Document->pagePointSize(mPDFPage));
-    if (size.isEmpty())
+    const QSize points = pagePixels(Document->pagePointSize(mPDFPage));
+    if (!alive)
         return false;
-    const QImage page = Document->render(mPDFPage, size);
+    // Past the bound the page is rendered scaled down; its size in points stays the page's.
+    const QSize pixels = boundedPixels(points, kMaxPagePixels, kMaxPageSide);
+    if (pixels.isEmpty()) {
+        m_reading = false;
+        return failed(QStringLiteral("page %1 is too large or too narrow to show").arg(mPDFPage));
+    }
+    const QImage page = Document->render(mPDFPage, pixels);
+    if (!alive)
+        return false;
+    m_reading = false;
     if (page.isNull())
-        return false;
-    setImage(page);
+        return failed(QStringLiteral("page %1 cannot be drawn").arg(mPDFPage));
+    showPage(page, points);
     return true;
 }
 
@@ -170,7 +241,7 @@ void SelectCanvas::fillPagesPopup(int pageCount)
     // Refilling is not a choice of the user's: the popup's change handler must not see it.
     const QSignalBlocker blocker(pdfPagesPopup);
     pdfPagesPopup->clear();
-    for (int n = 1; n <= pageCount; ++n)
+    for (int n = 1; n <= std::min(pageCount, kMaxPopupPages); ++n)
         pdfPagesPopup->addItem(QString::number(n));
     if (pageCount > 1) {
         pdfPagesPopup->setEnabled(true);
@@ -183,14 +254,39 @@ void SelectCanvas::fillPagesPopup(int pageCount)
 
 void SelectCanvas::setImage(const QImage &picture)
 {
-    QImage page(picture.size(), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    {
+    showPage(picture, picture.size());
+}
+
+void SelectCanvas::showPage(const QImage &picture, const QSize &points)
+{
+    // An opaque picture is held as it came; only a transparent one is copied onto white.
+    if (picture.hasAlphaChannel()) {
+        QImage page(picture.size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
         QPainter g(&page);
         g.drawImage(0, 0, picture);
+        g.end();
+        image2 = page;
+    } else {
+        image2 = picture.convertToFormat(QImage::Format_RGB32);
     }
-    image2 = page;
+    mpageSize = points;
     setScale(myScale);
+}
+
+QSize SelectCanvas::shownSize() const
+{
+    return image.isNull() ? QSize() : displayedSize(mpageSize, rotation, myScale);
+}
+
+QRectF SelectCanvas::imageArea(const QRect &points) const
+{
+    const QSize shown = shownSize();
+    if (shown.isEmpty() || image.size() == shown)
+        return QRectF(points);
+    const double fx = double(image.width()) / shown.width();
+    const double fy = double(image.height()) / shown.height();
+    return QRectF(points.x() * fx, points.y() * fy, points.width() * fx, points.height() * fy);
 }
 
 void SelectCanvas::setScale(double percent)
@@ -217,13 +313,6 @@ void SelectCanvas::makeImage()
     if (picture.isNull())
         return;
     image = picture;
-    m_fadedPage = QImage(image.size(), QImage::Format_RGB32);
-    m_fadedPage.fill(kBackground);
-    {
-        QPainter g(&m_fadedPage);
-        g.setOpacity(0.3);
-        g.drawImage(0, 0, image);
-    }
     update();
 }
 
@@ -254,8 +343,12 @@ void SelectCanvas::Event_DropObject(const QString &file)
     const QString extension = QFileInfo(file).suffix();
     const bool accepted = sameText(extension, "pdf") || sameText(extension, "jpg")
         || sameText(extension, "jpeg") || sameText(extension, "png") || sameText(extension, "tiff");
-    if (file.isEmpty() || !QFileInfo::exists(file) || !accepted)
+    if (file.isEmpty() || !QFileInfo::exists(file))
         return;
+    if (!accepted) {
+        refuse(file, QStringLiteral("only PDF, JPEG, PNG and TIFF files can be shown"));
+        return;
+    }
     if (const QString refusal = SourceFile::refusal(file); !refusal.isEmpty()) {
         Notifier::message(refusal, this);
         return;
@@ -398,8 +491,8 @@ void SelectCanvas::Event_MouseMove(int x, int y)
         return;
     const int pageLeft = mviewX - xPos;
     const int pageTop = mviewY - yPos;
-    if (pageLeft < x && x < pageLeft + image.width() && pageTop < y
-        && y < pageTop + image.height()) {
+    const QSize shown = shownSize();
+    if (pageLeft < x && x < pageLeft + shown.width() && pageTop < y && y < pageTop + shown.height()) {
         setCursor(Qt::OpenHandCursor);
         hoverObj = true;
     } else {
@@ -595,11 +688,15 @@ void SelectCanvas::paintPage(QPainter &g)
 {
     const int vx = mviewX;
     const int vy = mviewY;
-    // The faded page is opaque: the background goes only where it does not reach.
-    const QRect page(vx - xPos, vy - yPos, m_fadedPage.width(), m_fadedPage.height());
-    for (const QRect &r : QRegion(rect()).subtracted(QRegion(page)))
-        g.fillRect(r, kBackground);
-    g.drawImage(page.topLeft(), m_fadedPage);
+    // The page faded onto the background, drawn from the one page picture: only the part the
+    // canvas shows is blended.
+    g.fillRect(rect(), kBackground);
+    const QRect page(QPoint(vx - xPos, vy - yPos), shownSize());
+    const QRect visible = page & rect();
+    if (!visible.isEmpty()) {
+        g.setOpacity(0.3);
+        g.drawImage(visible, image, imageArea(visible.translated(-page.topLeft())));
+    }
     g.setOpacity(0.05);
     if (labelWid < 1 || labelHei < 1) {
         for (int i = 0; i < 4; ++i)
@@ -619,7 +716,7 @@ void SelectCanvas::paintPage(QPainter &g)
     if (cropRect) {
         const QRect frame = cropFrame();
         if (drawable(frame.size()))
-            g.drawImage(frame, image, frame.translated(xPos - vx, yPos - vy));
+            g.drawImage(frame, image, imageArea(frame.translated(xPos - vx, yPos - vy)));
     }
 
     const qsizetype sections = qMin(MoveFromRects.size(), MoveToPoints.size());
@@ -633,7 +730,7 @@ void SelectCanvas::paintPage(QPainter &g)
             continue;
         g.setOpacity(1.0);
         g.drawImage(QRect(QPoint(vx + P.Left, vy + P.Top), size), image,
-                    QRect(QPoint(xPos + R.Left, yPos + R.Top), size));
+                    imageArea(QRect(QPoint(xPos + R.Left, yPos + R.Top), size)));
         if (editing) {
             const bool selected = i == hoverMoveObject;
             g.setOpacity(selected ? 1.0 : 0.5);

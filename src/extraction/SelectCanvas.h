@@ -39,9 +39,11 @@ public:
     int hoverMoveObject = -1;
     // The mouse is over the page.
     bool hoverObj = false;
-    // The page turned by rotation and scaled by myScale; null while no page is loaded.
+    // The page turned by rotation and scaled by myScale; null while no page is loaded. One
+    // pixel per point of shownSize(), unless the page was rendered scaled down.
     QImage image;
-    // The page as loaded, flattened on white; a PDF page at one pixel per point.
+    // The page as loaded, flattened on white; a PDF page at one pixel per point, or scaled
+    // down to kMaxPagePixels when larger (pageSize() keeps its size in points).
     QImage image2;
     qint32 labelHei = 432;
     qint32 labelWid = 288;
@@ -63,7 +65,7 @@ public:
     qint32 yPos = -1;
 
     // Makes the source of a PDF's pages; tests swap in a fake.
-    std::function<std::unique_ptr<PdfPageSource>()> pageSourceFactory = makeQtPdfPageSource;
+    std::function<std::unique_ptr<PdfPageSource>()> pageSourceFactory = [] { return makeQtPdfPageSource(); };
 
     int across() const { return macross; }
     void setAcross(int value);
@@ -89,6 +91,14 @@ public:
     bool mouseIsDown() const { return mmouseIsDown; }
     // Pages of the PDF document last loaded; 0 with none.
     int documentPageCount() const;
+    // The page popup lists at most this many pages.
+    static constexpr int kMaxPopupPages = 1000;
+    // The page's size in points (image2's, unless it was rendered scaled down); empty with none.
+    QSize pageSize() const { return image.isNull() ? QSize() : mpageSize; }
+    // image's size in points: the page turned and scaled; empty with no page.
+    QSize shownSize() const;
+    // The part of image that shows a rectangle given in points of shownSize().
+    QRectF imageArea(const QRect &points) const;
 
     // Loads a PDF file (extension "pdf" in any letter case) at its first page.
     void setImageLocation(const QString &file);
@@ -144,7 +154,14 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    bool DrawPic();
+    // Loads pictureLoc: a picture file, or the PDF opened anew at mPDFPage. False, with the
+    // reason in why, when it cannot be shown.
+    bool DrawPic(QString *why = nullptr);
+    // Renders page mPDFPage of the open document; false, with the reason in why (or said in a
+    // message when why is null), when it cannot be shown.
+    bool renderPage(QString *why = nullptr);
+    void showPage(const QImage &picture, const QSize &points);
+    void refuse(const QString &file, const QString &why);
     void makeImage();
     void fillPagesPopup(int pageCount);
     void loadFile(const QString &file);
@@ -156,8 +173,9 @@ private:
     void setTitle(const QString &title);
 
     std::unique_ptr<PdfPageSource> Document;
-    // image faded onto the background, made with image: a drag repaints without blending it.
-    QImage m_fadedPage;
+    QSize mpageSize;
+    // A document is being read or rendered; its answer is awaited with the event loop running.
+    bool m_reading = false;
     int mhoverCropHandle = -1;
     int macross = 1;
     bool mcrops = false;

@@ -8,7 +8,7 @@ namespace Modules {
 
 QStringList fileNames()
 {
-    return {QLatin1String(kPdf), QLatin1String(kNetwork)};
+    return {QLatin1String(kNetwork)};
 }
 
 QFunctionPointer resolve(const QString &fileName, const char *symbol, const QString &whatFails, QString *why)

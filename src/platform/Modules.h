@@ -7,7 +7,6 @@
 // are loaded when such a part is first used, not at every start.
 namespace Modules {
 
-inline constexpr const char *kPdf = "tolvane-pdf.so";       // PDF pages (Qt PDF)
 inline constexpr const char *kNetwork = "tolvane-net.so";   // the network (Qt Network)
 
 // Every module's file name: what goes with the executable wherever it is copied.

@@ -127,14 +127,11 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     const QString leftovers = DriverMod::applicationBundle() + "/CMakeFiles";
     TestSupport::writeFile(leftovers + "/big.o", "object");
     TestSupport::writeFile(DriverMod::applicationBundle() + "/bin/other-program", "#!/bin/sh\n", 0755);
-    // The modules beside the executable are the utility's own: they go with it.
+    // The module beside the executable is the utility's own: it goes with it.
     const QString bundleBin = DriverMod::applicationBundle() + "/bin/";
-    const QString pdfModule = bundleBin + Modules::kPdf;
     const QString netModule = bundleBin + Modules::kNetwork;
-    TestSupport::writeFile(pdfModule, "module");
     TestSupport::writeFile(netModule, "module");
     start();
-    QFile::remove(pdfModule);
     QFile::remove(netModule);
     const auto bundleTime = FolderItem::modified(DriverMod::applicationBundle());
     QDir(leftovers).removeRecursively();
@@ -157,11 +154,12 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     EXPECT_EQ(FolderItem::modified(at("/usr/libexec/cups/backend/tusb")), FolderItem::modified(source("Backend/tusb")));
     EXPECT_EQ(FolderItem::modified(utility()), bundleTime);
     EXPECT_TRUE(QFile::exists(utility() + "/Resources/secureShA"));
+    EXPECT_TRUE(QFile::exists(utility() + "/Resources/tolvane-pdf-pages"));
     EXPECT_TRUE(QFile::exists(utility() + "/Resources/Tolvane/Backend/tusb"));
     EXPECT_EQ(QDir(utility()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
               QStringList({"bin", "Resources"}));
     EXPECT_EQ(QDir(utility() + "/bin").entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{QFileInfo(DriverMod::bundleExecutable()).fileName(), Modules::kNetwork, Modules::kPdf}));
+              (QStringList{QFileInfo(DriverMod::bundleExecutable()).fileName(), Modules::kNetwork}));
 
     // Dot-files among the icons are never copied.
     EXPECT_TRUE(QFile::exists(source("Icons/.directory")));
@@ -194,7 +192,7 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     const QString bin = utility() + "/bin";
     EXPECT_TRUE(log.commands().contains(
         "/bin/mkdir -p " + Shell::quote(bin) + " " + Shell::quote(utility() + "/Resources") + " && /bin/cp -p -f "
-        + Shell::quote(DriverMod::bundleExecutable()) + " " + Shell::quote(pdfModule) + " " + Shell::quote(netModule)
+        + Shell::quote(DriverMod::bundleExecutable()) + " " + Shell::quote(netModule)
         + " " + Shell::quote(bin + "/")
         + " && /bin/cp -R -p -f "
         + Shell::quote(UtilityMod::reasourcesLoc() + "/.") + " " + Shell::quote(utility() + "/Resources")

@@ -5,7 +5,10 @@
 #include "widgets/Pictures.h"
 #include "widgets/WindowLayout.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QMessageBox>
 #include <QComboBox>
 #include <QDial>
 #include <QFile>
@@ -351,12 +354,27 @@ TEST_F(Window, SeveralLabelsShortenTheEditorAndFeedItsGrid)
         EXPECT_EQ(editor()->vSpace(), g.points) << g.typed;
     }
 
-    // Counts beyond the strip's reach are capped.
-    messages.emplace();
-    pressReturn(window->accrFld, "9999999999");
-    EXPECT_EQ(editor()->across(), 50);
-    EXPECT_EQ(window->accrFld->text(), "50");
-    EXPECT_EQ(messages->texts().size(), 1);
+    // Counts beyond the strip's reach are capped: 50 is taken, 51 is not.
+    struct Count {
+        QLineEdit *field;
+        const char *typed;
+        const char *shown;
+        bool refused;
+    };
+    const Count counts[] = {
+        {window->accrFld, "50", "50", false}, {window->accrFld, "51", "50", true},
+        {window->downFld, "50", "50", false}, {window->downFld, "51", "50", true},
+        {window->accrFld, "9999999999", "50", true},
+    };
+    for (const Count &c : counts) {
+        messages.emplace();
+        pressReturn(c.field, c.typed);
+        EXPECT_EQ(c.field->text(), c.shown) << c.typed;
+        EXPECT_EQ(c.field == window->accrFld ? editor()->across() : editor()->down(), 50) << c.typed;
+        EXPECT_EQ(messages->texts(),
+                  c.refused ? QStringList("A page can hold at most 50 labels across and 50 labels down.") : QStringList())
+            << c.typed;
+    }
 
     // Done with 1 x 1 turns the mode off; a later Done with more turns it on again.
     window->accrFld->setText("1");
@@ -509,6 +527,82 @@ TEST_F(Window, AFileThatCannotBeReadIsRefusedAloud)
     messages.emplace();
     editor()->Event_DropObject(folder);
     EXPECT_EQ(messages->texts(), QStringList({"The file \"folder.pdf\" cannot be read."}));
+}
+
+TEST_F(Window, AFileThatCannotBeReadIsNamedWithTheReason)
+{
+    UtilityMod::extractionImage = letterPdf();
+    open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QFile whole(UtilityMod::extractionImage);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool dropped;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"notes.txt", "Ship to: A. Person", true, "only PDF, JPEG, PNG and TIFF files can be shown"},
+        {"notes.txt", "Ship to: A. Person", false, "only PDF files open this way"},
+        {"random.pdf", QByteArray(3000, '\x9c'), true, "it is not a PDF document, or it is damaged"},
+        {"random.pdf", QByteArray(3000, '\x9c'), false, "it is not a PDF document, or it is damaged"},
+        {"cut.pdf", whole.read(60), false, "it is not a PDF document, or it is damaged"},
+    };
+    for (const Case &c : cases) {
+        const QString path = QDir(dir.path()).filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        messages.emplace();
+        if (c.dropped)
+            editor()->Event_DropObject(path);
+        else
+            ExtracWindow::openDocument(path);
+        EXPECT_EQ(messages->texts(),
+                  QStringList(QStringLiteral("The file \"%1\" cannot be read: %2.").arg(c.name, c.why)))
+            << c.name << (c.dropped ? " dropped" : " opened");
+        EXPECT_EQ(editor()->pictureLoc, UtilityMod::extractionImage) << c.name << ": the page shown stays";
+    }
+
+    // The message as a person sees it.
+    messages.reset();
+    bool seen = false;
+    auto *timer = new QTimer(window);
+    QObject::connect(timer, &QTimer::timeout, [timer, &seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        timer->stop();
+        seen = true;
+        TestSupport::saveGrab(box, "extraction-unreadable-file-message");
+        box->accept();
+    });
+    timer->start(20);
+    editor()->Event_DropObject(QDir(dir.path()).filePath(QStringLiteral("random.pdf")));
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(Window, TheLabelSizeListShowsItsLongestRowWhole)
+{
+    addSize("Label 4 x 6 inches 101.6 x 152.4 mm", 4, 6);
+    open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->sizesPop->showPopup();
+    QAbstractItemView *list = window->sizesPop->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < window->sizesPop->count(); ++row) {
+        const QRect shown = list->visualRect(list->model()->index(row, 0));
+        const int needed = metrics.horizontalAdvance(window->sizesPop->itemText(row));
+        EXPECT_GE(list->viewport()->width() - shown.left(), needed) << window->sizesPop->itemText(row).toStdString();
+    }
+    EXPECT_GT(list->window()->width(), window->sizesPop->width()) << "the longest row is wider than the popup";
+    TestSupport::saveGrab(list->window(), "extraction-label-size-list-open");
+    window->sizesPop->hidePopup();
 }
 
 TEST_F(Window, AsAPersonSeesIt)

@@ -21,6 +21,16 @@ struct PdfPage {
 // Writes the pages into dir/name and returns the file's path.
 QString writePdf(const QTemporaryDir &dir, const QString &name, const QList<PdfPage> &pages);
 
+// A PDF file written byte by byte from its objects (object 1 is the catalog): header, the
+// objects, the cross-reference table and the trailer. For documents no writer would make.
+QString writeRawPdf(const QTemporaryDir &dir, const QString &name, const QList<QByteArray> &objects);
+
+// A stream object's text around `data`, with `dictionary` entries before its length.
+QByteArray streamObject(const QByteArray &dictionary, const QByteArray &data);
+
+// A zlib stream that inflates to `bytes` zero bytes.
+QByteArray deflatedZeros(qint64 bytes);
+
 // A page picture for model tests: w x h, white, with a distinct colour at (0, 0).
 QImage cornerMarked(int w, int h, QRgb corner = qRgb(255, 0, 0));
 

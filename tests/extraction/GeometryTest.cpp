@@ -103,20 +103,21 @@ TEST(EditorGeometry, CropHandleDragsKeepTheOppositeEdgeAndTheLimits)
     }
 }
 
-TEST(EditorGeometry, CropHandleZonesExcludeTheirBorders)
+TEST(EditorGeometry, CropHandleZonesReachPastTheirBarsAndExcludeTheirBorders)
 {
     // Crop Left 20, Top 30, 100 x 100 with the label's corner at canvas (296, 40):
-    // L 316, T 70, middles 366 and 120.
+    // L 316, T 70, middles 366 and 120. A zone reaches 6 across its edge and 9 along it.
     const Rect crop(30, 20, 100, 100);
     const QPoint view(296, 40);
     struct Case {
         int x, y, handle;
     };
     const Case cases[] = {
-        {316, 120, LeftHandle},  {317, 124, LeftHandle},  {318, 120, NoHandle},
-        {314, 120, NoHandle},    {316, 125, NoHandle},    {416, 120, RightHandle},
-        {366, 70, TopHandle},    {361, 70, NoHandle},     {370, 71, TopHandle},
-        {366, 170, BottomHandle}, {366, 172, NoHandle},   {200, 200, NoHandle},
+        {316, 120, LeftHandle},   {321, 128, LeftHandle},  {311, 112, LeftHandle},  {322, 120, NoHandle},
+        {310, 120, NoHandle},     {316, 129, NoHandle},    {416, 120, RightHandle}, {421, 120, RightHandle},
+        {366, 70, TopHandle},     {366, 65, TopHandle},    {374, 75, TopHandle},    {357, 70, NoHandle},
+        {366, 64, NoHandle},      {366, 170, BottomHandle}, {366, 175, BottomHandle}, {366, 176, NoHandle},
+        {200, 200, NoHandle},
     };
     for (const Case &c : cases)
         EXPECT_EQ(cropHandleAt(crop, view, c.x, c.y), c.handle) << c.x << "," << c.y;

@@ -133,6 +133,17 @@ TEST(SaveArithmetic, NoPageAndUnusableScalesAreRefusedWithoutKeys)
     EXPECT_EQ(written(compute(letterPage(0, 85), {.scaleText = "85 %"})).value["extracScale"], "85");
 }
 
+TEST(SaveArithmetic, AScaleAbove100IsSavedAs100)
+{
+    // The page as shown at 100 %: the label's place is not corrected by the scale.
+    for (const char *scale : {"100", "101", "150", "999", "1000", "5000"}) {
+        const Written w = written(compute(letterPage(0, 100), {.scaleText = scale}));
+        EXPECT_EQ(w.value["extracScale"], "100") << scale;
+        EXPECT_EQ(w.value["extracLeft"], "353") << scale;
+        EXPECT_EQ(w.value["extracTop"], "706") << scale;
+    }
+}
+
 TEST(SaveArithmetic, CropTradesWidthAndHeightOnlyWhenTurned)
 {
     Editor e = letterPage(90, 100);

@@ -3,8 +3,10 @@
 #include "extraction/SelectControl.h"
 
 #include "Artifacts.h"
+#include "TestSupport.h"
 #include "ExtractionFixtures.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -21,12 +23,17 @@ using namespace ExtractionFixtures;
 
 namespace {
 
-// The real Qt PDF source, counting what it renders.
+// The real Qt PDF source, counting what it opens and renders.
 class CountingSource : public PdfPageSource
 {
 public:
-    explicit CountingSource(int *renders) : m_real(makeQtPdfPageSource()), m_renders(renders) {}
-    bool open(const QString &path) override { return m_real->open(path); }
+    CountingSource(int *renders, int *opens) : m_real(makeQtPdfPageSource()), m_renders(renders), m_opens(opens) {}
+    bool open(const QString &path) override
+    {
+        ++*m_opens;
+        return m_real->open(path);
+    }
+    QString failure() const override { return m_real->failure(); }
     int pageCount() const override { return m_real->pageCount(); }
     QSizeF pagePointSize(int page) const override { return m_real->pagePointSize(page); }
     QImage render(int page, const QSize &size) override
@@ -38,6 +45,7 @@ public:
 private:
     std::unique_ptr<PdfPageSource> m_real;
     int *m_renders;
+    int *m_opens;
 };
 
 bool isDark(QRgb pixel)
@@ -55,7 +63,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
         canvas = control.editCanvas();
         canvas->pdfPagesPopup = &pages;
-        canvas->pageSourceFactory = [this] { return std::make_unique<CountingSource>(&renders); };
+        canvas->pageSourceFactory = [this] { return std::make_unique<CountingSource>(&renders, &opens); };
         control.setLabelSize(4, 6, QStringLiteral("in"));
     }
 
@@ -67,6 +75,8 @@ protected:
     SelectCanvas *canvas = nullptr;
     QComboBox pages;
     int renders = 0;
+    int opens = 0;
+    TestSupport::CapturedMessages messages;
 };
 
 } // namespace
@@ -101,6 +111,31 @@ TEST_F(EditorTest, AThreePagePdfFillsThePopupAndShowsTheChosenPage)
     EXPECT_EQ(renders, before) << "the same page, 0 and beyond the count do nothing";
     EXPECT_EQ(canvas->PDFPage(), 2);
     EXPECT_EQ(dropped.count(), 1) << "choosing a page is not a drop";
+}
+
+TEST_F(EditorTest, TheDocumentIsOpenedOnceAndEachPageShownIsRenderedOnce)
+{
+    const QString pdf = writePdf(dir, QStringLiteral("three.pdf"),
+                                 {{QPageSize(QPageSize::Letter), 100, 100},
+                                  {QPageSize(QPageSize::A4), 300, 400},
+                                  {QPageSize(QPageSize::Letter), 500, 700}});
+    canvas->setImageLocation(pdf);
+    ASSERT_EQ(pages.count(), 3);
+    QSignalSpy removed(pages.model(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(pages.model(), &QAbstractItemModel::rowsInserted);
+    const int shown[] = {2, 3, 1, 2};
+    for (const int page : shown) {
+        canvas->setPDFPage(page);
+        EXPECT_EQ(canvas->PDFPage(), page);
+    }
+    EXPECT_EQ(opens, 1) << "page switches keep the document open";
+    EXPECT_EQ(renders, 1 + int(std::size(shown)));
+    EXPECT_EQ(removed.count() + inserted.count(), 0) << "the page popup is filled when the document opens";
+    EXPECT_EQ(canvas->image2.size(), QSize(595, 842));
+
+    canvas->setImageLocation(pdf);
+    EXPECT_EQ(opens, 2) << "loading a file opens it anew";
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 TEST_F(EditorTest, AOnePagePdfLeavesTheRepeatedOneAndADisabledPopup)
@@ -142,12 +177,40 @@ TEST_F(EditorTest, FilesThatDoNotLoadChangeNothing)
     const QString png = QDir(dir.path()).filePath(QStringLiteral("label.png"));
     ASSERT_TRUE(cornerMarked(20, 20).save(png));
 
+    QFile text(QDir(dir.path()).filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("a text file");
+    text.close();
+    QFile cut(QDir(dir.path()).filePath(QStringLiteral("cut.pdf")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    QFile whole(good);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    cut.write(whole.read(40));
+    cut.close();
+    QFile noise(QDir(dir.path()).filePath(QStringLiteral("noise.png")));
+    ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 4096; ++i)
+        noise.putChar(char((i * 7919) % 251));
+    noise.close();
+
     canvas->setImageLocation(broken.fileName());
     canvas->setImageLocation(png); // only PDFs come this way
+    canvas->setImageLocation(cut.fileName());
     canvas->setImageLocation(QDir(dir.path()).filePath(QStringLiteral("missing.pdf")));
-    canvas->Event_DropObject(QDir(dir.path()).filePath(QStringLiteral("picture.gif")));
+    canvas->Event_DropObject(text.fileName());
     canvas->Event_DropObject(broken.fileName());
+    canvas->Event_DropObject(noise.fileName());
 
+    const QString notPdf = QStringLiteral("it is not a PDF document, or it is damaged.");
+    const QStringList said = messages.texts();
+    ASSERT_EQ(said.size(), 6) << said.join(" | ").toStdString();
+    EXPECT_EQ(said.at(0), "The file \"broken.pdf\" cannot be read: " + notPdf);
+    EXPECT_EQ(said.at(1), "The file \"label.png\" cannot be read: only PDF files open this way.");
+    EXPECT_EQ(said.at(2), "The file \"cut.pdf\" cannot be read: " + notPdf);
+    EXPECT_EQ(said.at(3), "The file \"notes.txt\" cannot be read: only PDF, JPEG, PNG and TIFF files can be shown.");
+    EXPECT_EQ(said.at(4), "The file \"broken.pdf\" cannot be read: " + notPdf);
+    EXPECT_TRUE(said.at(5).startsWith("The file \"noise.png\" cannot be read: it is not a picture that can be shown"))
+        << said.at(5).toStdString();
     EXPECT_EQ(dropped.count(), 0);
     EXPECT_EQ(canvas->image.cacheKey(), shown);
     EXPECT_EQ(canvas->pictureLoc, good) << "a save must name the file that is shown";
@@ -346,6 +409,52 @@ TEST_F(EditorTest, CropHandlesAreDraggedWithTheMouse)
     EXPECT_EQ(canvas->cursor().shape(), Qt::OpenHandCursor);
 }
 
+TEST_F(EditorTest, AGrabAFewPixelsOffAHandleTakesTheHandleNotThePage)
+{
+    canvas->setImageLocation(writePdf(dir, QStringLiteral("p.pdf"), {{QPageSize(QPageSize::Letter)}}));
+    canvas->setCrops(true);
+    struct Case {
+        const char *name;
+        QPoint press;   // label point
+        QPoint offset;  // the drag
+        Rect crop;      // top, left, width, height after it
+    };
+    // The crop starts at Left 40, Top 50, 150 x 200; the handles' middles are at x 115, y 150;
+    // the bars are 4 pixels thick, one outside the frame's edge and three inside.
+    const Case cases[] = {
+        {"4 above the top bar", {115, 45}, {0, 20}, Rect(65, 40, 150, 185)},
+        {"4 below the bottom bar", {118, 254}, {0, -30}, Rect(50, 40, 150, 174)},
+        {"4 left of the left bar", {35, 156}, {10, 0}, Rect(50, 45, 145, 200)},
+        {"4 right of the right bar", {194, 146}, {-20, 0}, Rect(50, 40, 134, 200)},
+    };
+    for (const Case &c : cases) {
+        *canvas->cropRect = Rect(50, 40, 150, 200);
+        canvas->xPos = -1;
+        canvas->yPos = -1;
+        const QPoint press = at(c.press.x(), c.press.y());
+        QTest::mouseMove(canvas, press);
+        EXPECT_NE(canvas->hoverCropHandle(), -1) << c.name;
+        QTest::mousePress(canvas, Qt::LeftButton, {}, press);
+        QTest::mouseMove(canvas, press + c.offset);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, press + c.offset);
+        EXPECT_EQ(canvas->xPos, -1) << c.name << ": the page stays";
+        EXPECT_EQ(canvas->yPos, -1) << c.name << ": the page stays";
+        EXPECT_EQ(canvas->cropRect->Top, c.crop.Top) << c.name;
+        EXPECT_EQ(canvas->cropRect->Left, c.crop.Left) << c.name;
+        EXPECT_EQ(canvas->cropRect->Width, c.crop.Width) << c.name;
+        EXPECT_EQ(canvas->cropRect->Height, c.crop.Height) << c.name;
+    }
+    // Further off, the page is grabbed.
+    const QPoint page = at(115, 50 - 12);
+    QTest::mouseMove(canvas, page);
+    EXPECT_EQ(canvas->hoverCropHandle(), -1);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, page);
+    QTest::mouseMove(canvas, page + QPoint(5, 5));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, page + QPoint(5, 5));
+    EXPECT_EQ(canvas->xPos, -6);
+    TestSupport::saveGrab(&control, QStringLiteral("extraction-crop-handles"));
+}
+
 TEST_F(EditorTest, DraggingThePageOrACropHandleNeverRendersOrRebuildsThePicture)
 {
     canvas->setImageLocation(writePdf(dir, QStringLiteral("p.pdf"), {{QPageSize(QPageSize::A4)}}));
@@ -495,13 +604,15 @@ TEST_F(EditorTest, PaintingReportsItselfAndSetsTheTitle)
     EXPECT_EQ(canvas->emptyPrompt(), QString("Drag and Drop PDF To Print Here"));
 
     canvas->setImageLocation(writePdf(dir, QStringLiteral("p.pdf"), {{QPageSize(QPageSize::Letter)}}));
+    // The window may paint while the document is read.
+    redrew.clear();
     control.grab();
-    EXPECT_EQ(redrew.count(), 2);
+    EXPECT_EQ(redrew.count(), 1);
     EXPECT_EQ(control.windowTitle(), QString("Click and Drag the image to reposition"));
 
     canvas->labelWid = 0;
     control.grab();
-    EXPECT_EQ(redrew.count(), 2) << "an empty label stops the paint before it reports";
+    EXPECT_EQ(redrew.count(), 1) << "an empty label stops the paint before it reports";
 }
 
 TEST_F(EditorTest, SectionsOfNegativeSizeAreNotDrawnMirrored)
