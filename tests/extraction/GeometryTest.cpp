@@ -1,4 +1,5 @@
 #include "extraction/EditorGeometry.h"
+#include "extraction/PdfPageSource.h"
 
 #include "ExtractionFixtures.h"
 
@@ -38,6 +39,29 @@ TEST(EditorGeometry, PdfPagesOfFractionalPointsRoundToTheNearestPoint)
     EXPECT_EQ(pagePixels(QSizeF(595.276, 841.89)), QSize(595, 842));
     EXPECT_EQ(pagePixels(QSizeF(612, 792)), QSize(612, 792));
     EXPECT_EQ(pagePixels(QSizeF(288.4, 431.6)), QSize(288, 432));
+}
+
+TEST(EditorGeometry, PagesPastThePixelBoundAreRenderedScaledDownInProportion)
+{
+    struct Case {
+        QSize page, picture;
+    };
+    const Case cases[] = {
+        {{612, 792}, {612, 792}},
+        {{4096, 4096}, {4096, 4096}},        // at the pixel bound
+        {{4097, 4096}, {4096, 4095}},        // one column past it
+        {{16384, 1024}, {16384, 1024}},      // at the side bound and the pixel bound
+        {{16385, 100}, {16384, 99}},         // one point past the side bound
+        {{14400, 14400}, {4096, 4096}},
+        {{30000, 20000}, {5016, 3344}},
+        {{100000, 1}, {}},                   // no pixel of height is left: refused
+        {{0, 792}, {}},
+    };
+    for (const Case &c : cases) {
+        const QSize picture = boundedPixels(c.page, kMaxPagePixels, kMaxPageSide);
+        EXPECT_EQ(picture, c.picture) << c.page.width() << " x " << c.page.height();
+        EXPECT_LE(qint64(picture.width()) * picture.height(), kMaxPagePixels);
+    }
 }
 
 TEST(EditorGeometry, TurningCopiesPixelsExactlyAndScalingDropsFractions)
