@@ -84,6 +84,8 @@ void fillReverse(QString &doc, const SettingsRecord &r)
         QStringLiteral("*DefaulttvRev: @!DEFREV"),
     };
     if (r.text(QStringLiteral("Language")).compare(QLatin1String("Z"), Qt::CaseInsensitive) == 0) {
+        // "No Reverse" is the first row the advanced settings offer for this language too.
+        group << QLatin1String("*tvRev 0/No Reverse: ") + emptyValue();
         group << QLatin1String("*tvRev 1/Default: ") + emptyValue();
         group << QLatin1String("*tvRev 2/0 percent after print: ") + emptyValue();
         for (int percent = 10; percent <= 100; percent += 10) {

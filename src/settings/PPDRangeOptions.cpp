@@ -2,6 +2,7 @@
 
 #include "settings/UtilityMod.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 using UtilityMod::eol;
@@ -20,13 +21,50 @@ QString emptyValue()
     return spe + spe;
 }
 
-// A default that is neither end of its range gets a choice line of its own; the
-// highest value is read only when the default differs from the lowest.
-bool needsDefaultChoice(const SettingsRecord &r, const QString &defKey, const QString &minKey,
-                        const QString &maxKey)
+// The default of a range; an empty one is the lowest value, so the group still names a
+// choice as its default.
+QString rangeDefault(const SettingsRecord &r, const QString &defKey, const QString &minKey)
 {
     const QString def = r.text(defKey);
+    return def.isEmpty() ? r.text(minKey) : def;
+}
+
+// A default that is neither end of its range gets a choice line of its own; the
+// highest value is read only when the default differs from the lowest.
+bool needsDefaultChoice(const SettingsRecord &r, const QString &def, const QString &minKey, const QString &maxKey)
+{
     return !sameText(def, r.text(minKey)) && !sameText(def, r.text(maxKey));
+}
+
+// Leaves out each choice line of the option `keyword` whose choice name an earlier line
+// of it already gave: a range whose ends are equal offers that value once.
+void dropRepeatedChoices(QString &doc, const QString &keyword)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
+    const QString head = u'*' + keyword + u' ';
+    QStringList seen;
+    qsizetype at = 0;
+    while ((at = doc.indexOf(head, at)) >= 0) {
+        qsizetype end = doc.indexOf(lineEnd, at);
+        if (end < 0)
+            end = doc.size();
+        if (at > 0 && doc.at(at - 1) != u'\r' && doc.at(at - 1) != u'\n') {
+            at = end;
+            continue;
+        }
+        const QString name = doc.mid(at + head.size(), end - at - head.size()).section(u'/', 0, 0).section(u':', 0, 0);
+        if (!seen.contains(name, Qt::CaseInsensitive)) {
+            seen << name;
+            at = end;
+            continue;
+        }
+        // The line goes with the line end before it (CR LF counts as one).
+        qsizetype from = at - 1;
+        if (from > 0 && doc.at(from) == u'\n' && doc.at(from - 1) == u'\r')
+            --from;
+        doc.remove(from, end - from);
+        at = from;
+    }
 }
 
 // The markers and keys of one range: lowest, default-choice line, default, highest.
@@ -45,22 +83,23 @@ void fillRange(QString &doc, const SettingsRecord &r, const Range &range, const 
     const QString minKey = QLatin1String(range.minKey);
     const QString defKey = QLatin1String(range.defKey);
     const QString maxKey = QLatin1String(range.maxKey);
+    const QString def = rangeDefault(r, defKey, minKey);
     replaceMarker(doc, QLatin1String(range.minMarker), r.text(minKey));
-    const bool line = needsDefaultChoice(r, defKey, minKey, maxKey);
+    const bool line = needsDefaultChoice(r, def, minKey, maxKey);
     replaceMarker(doc, QLatin1String(range.defChoiceMarker),
                   line ? eol + QLatin1String(defChoiceLine) + emptyValue() : QString());
-    replaceMarker(doc, QLatin1String(range.defMarker), r.text(defKey));
+    replaceMarker(doc, QLatin1String(range.defMarker), def);
     replaceMarker(doc, QLatin1String(range.maxMarker), r.text(maxKey));
 }
 
-// The bar-offset and black-mark groups share their form; only the keyword, the title
-// and the value of the default choice differ.
+// The bar-offset and black-mark groups share their form; only the keyword and the title
+// differ. Every choice's code is empty: CUPS hands the chosen value to the driver's filter
+// as the option's choice, and the raster filters run the code as PostScript.
 struct OptionalGroup {
     const char *groupMarker;
     Range range;
     const char *keyword;
     const char *title;
-    bool defaultChoiceHasValue;
 };
 
 void fillOptionalGroup(QString &doc, const SettingsRecord &r, const OptionalGroup &g)
@@ -90,12 +129,12 @@ void fillOptionalGroup(QString &doc, const SettingsRecord &r, const OptionalGrou
 
     const QString minKey = QLatin1String(g.range.minKey);
     const QString maxKey = QLatin1String(g.range.maxKey);
-    const QString choiceValue = g.defaultChoiceHasValue ? spe + kw + u'=' + def + spe : emptyValue();
+    const QString defText = rangeDefault(r, defKey, minKey);
     replaceMarker(doc, QLatin1String(g.range.defChoiceMarker),
-                  needsDefaultChoice(r, defKey, minKey, maxKey)
-                      ? eol + u'*' + kw + u' ' + def + u'/' + def + QLatin1String(": ") + choiceValue + eol
+                  needsDefaultChoice(r, defText, minKey, maxKey)
+                      ? eol + u'*' + kw + u' ' + def + u'/' + def + QLatin1String(": ") + emptyValue() + eol
                       : QString());
-    replaceMarker(doc, def, r.text(defKey));
+    replaceMarker(doc, def, defText);
     replaceMarker(doc, min, r.text(minKey));
     replaceMarker(doc, max, r.text(maxKey));
 }
@@ -124,17 +163,22 @@ void fillRangeOptions(QString &doc, const SettingsRecord &r)
     };
     replaceMarker(doc, QStringLiteral("@!!PORIENT"), orientation.join(eol));
     const QString orient = r.text(QStringLiteral("orient"));
-    replaceMarker(doc, QStringLiteral("@!PORIENT"), orient == QLatin1String("-1") ? QStringLiteral("0") : orient.left(1));
+    // No orientation, stated or not, is the choice 0.
+    replaceMarker(doc, QStringLiteral("@!PORIENT"),
+                  orient == QLatin1String("-1") || orient.isEmpty() ? QStringLiteral("0") : orient.left(1));
 
     fillOptionalGroup(doc, r,
                       {"@!!PBAROFF",
                        {"@!MINBAROFF", "@!!DEFBAROFF", "@!DEFBAROFF", "@!MAXBAROFF", "minBarOff", "defBarOff", "maxBarOff"},
-                       "tvBarOffset", "Bar Offset", true});
+                       "tvBarOffset", "Bar Offset"});
     fillOptionalGroup(doc, r,
                       {"@!!PBLACKMARK",
                        {"@!MINBLACKMARK", "@!!DEFBLACKMARK", "@!DEFBLACKMARK", "@!MAXBLACKMARK", "minBlackMark",
                         "defBlackMark", "maxBlackMark"},
-                       "tvBlackMark", "Black Mark", false});
+                       "tvBlackMark", "Black Mark"});
+
+    for (const char *keyword : {"tvTemp", "tvSpeed", "tvGap", "tvBarOffset", "tvBlackMark"})
+        dropRepeatedChoices(doc, QLatin1String(keyword));
 }
 
 } // namespace PPDSteps

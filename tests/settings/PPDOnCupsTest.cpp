@@ -1,6 +1,5 @@
 // Generated PPDs against the private cupsd: lpadmin accepts them, the queue offers
-// what the record asked for, and cupstestppd fails nothing but lines whose text the
-// writer's sections fix.
+// what the record asked for, and cupstestppd fails nothing.
 #include "SettingsFixture.h"
 
 #include <QDir>
@@ -81,18 +80,16 @@ protected:
         return options;
     }
 
-    // The FAIL lines of cupstestppd that are not in `fixedByTheSections`.
-    QStringList unexpectedFailures(const QString &ppd, const QStringList &fixedByTheSections)
+    // The FAIL lines of cupstestppd.
+    QStringList failures(const QString &ppd)
     {
-        const auto r = TestSupport::cups("cupstestppd", {ppd});
+        const auto r = TestSupport::cups("cupstestppd", {"-W", "none", ppd});
         QStringList out;
         for (const QString &line : r.output.split(u'\n')) {
-            if (!line.contains("**FAIL**"))
-                continue;
-            const QString failure = line.section("**FAIL**", 1).trimmed();
-            if (!fixedByTheSections.contains(failure))
-                out << failure;
+            if (line.contains("**FAIL**"))
+                out << line.section("**FAIL**", 1).trimmed();
         }
+        EXPECT_EQ(r.exitCode == 0, out.isEmpty()) << r.output.toStdString();
         return out;
     }
 
@@ -127,22 +124,13 @@ TEST_F(PPDOnCups, DefaultRecordWithOneSize)
     expectOption(o, "tvPeelRew", {"0", "1", "2"}, "0");
     expectOption(o, "tvRev", {"0", "1", "Custom"}, "1");
     expectOption(o, "tvThresh", {"130"}, "130");
-    // A fresh record has an empty bar-offset default, whose choice CUPS drops, and a
-    // black-mark range of 0 to 0. "Custom" stands for the custom-value lines.
-    expectOption(o, "tvBarOffset", {"0", "0", "Custom"}, "");
-    expectOption(o, "tvBlackMark", {"0", "0", "Custom"}, "0");
+    // A fresh record has an empty bar-offset default, which is the lowest value, and
+    // ranges of 0 to 0, which offer 0 once. "Custom" stands for the custom-value lines.
+    expectOption(o, "tvBarOffset", {"0", "Custom"}, "0");
+    expectOption(o, "tvBlackMark", {"0", "Custom"}, "0");
     EXPECT_FALSE(o.contains("tvPrinterSpec"));
 
-    const QStringList fixedByTheSections{
-        // "*tvBarOffset <default>/<default>: "tvBarOffset=<default>"": its value is no PostScript.
-        "Default option code cannot be interpreted: Unknown operator \"tvBarOffset=\".",
-        // "*DefaulttvBarOffset: " with the fresh record's empty default.
-        "REQUIRED DefaulttvBarOffset",
-        // The lowest and highest choices of a range whose ends are equal.
-        "Multiple occurrences of option tvBarOffset choice name 0.",
-        "Multiple occurrences of option tvBlackMark choice name 0.",
-    };
-    EXPECT_EQ(unexpectedFailures(ppd, fixedByTheSections), QStringList());
+    EXPECT_EQ(failures(ppd), QStringList());
 }
 
 TEST_F(PPDOnCups, EveryOptionGroupSwitchedOn)
@@ -175,7 +163,7 @@ TEST_F(PPDOnCups, EveryOptionGroupSwitchedOn)
     expectOption(o, "tvOrient", {"0", "1"}, "1");
     expectOption(o, "tvCutEvery", {"0", "5", "999", "Custom"}, "5");
     expectOption(o, "tvPeelRew", {"0", "1", "2"}, "2");
-    expectOption(o, "tvRev", {"1", "2", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "1000", "Custom"}, "30");
+    expectOption(o, "tvRev", {"0", "1", "2", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "1000", "Custom"}, "30");
     expectOption(o, "tvBarOffset", {"0", "3", "10", "Custom"}, "3");
     expectOption(o, "tvBlackMark", {"0", "2", "5", "Custom"}, "2");
     expectOption(o, "tvThresh", {"150"}, "150");
@@ -188,10 +176,7 @@ TEST_F(PPDOnCups, EveryOptionGroupSwitchedOn)
     EXPECT_TRUE(installed.contains("*tvSlowPage: \"2\""));
     EXPECT_TRUE(installed.contains("*cupsModelNumber: 76"));
 
-    const QStringList fixedByTheSections{
-        "Default option code cannot be interpreted: Unknown operator \"tvBarOffset=3\".",
-    };
-    EXPECT_EQ(unexpectedFailures(ppd, fixedByTheSections), QStringList());
+    EXPECT_EQ(failures(ppd), QStringList());
 }
 
 TEST_F(PPDOnCups, ShippedCatalogueModelsGiveCleanPPDs)
@@ -218,7 +203,7 @@ TEST_F(PPDOnCups, ShippedCatalogueModelsGiveCleanPPDs)
         r.set("orient", m->options.text("printerRot"));
         r.set("Name", "TvModel");
         ASSERT_TRUE(UtilityMod::MakePPD());
-        EXPECT_EQ(unexpectedFailures(r.text("PPDLoc"), {}), QStringList());
+        EXPECT_EQ(failures(r.text("PPDLoc")), QStringList());
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "settings/PPDSteps.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using Steps = SettingsFixture;
@@ -98,12 +100,11 @@ TEST_F(Steps, RangeOptionsOfTheDefaults)
               "*tvOrient 0/0: \"\"\r"
               "*tvOrient 1/180: \"\"\r"
               "*CloseUI: *tvOrient\n"
-              // An empty default bar offset is not "-1": the group comes with an empty choice.
+              // An empty default bar offset is not "-1": the group comes with the lowest value
+              // as its default, and the range 0 to 0 offers 0 once.
               "*OpenUI *tvBarOffset/Bar Offset: PickOne\r"
               "*OrderDependency: 20 AnySetup *tvBarOffset\r"
-              "*DefaulttvBarOffset: \r"
-              "*tvBarOffset 0/0: \"\"\r"
-              "\r*tvBarOffset /: \"tvBarOffset=\"\r"
+              "*DefaulttvBarOffset: 0\r"
               "*tvBarOffset 0/0: \"\"\r"
               "*CloseUI: *tvBarOffset\r"
               "\r"
@@ -112,7 +113,6 @@ TEST_F(Steps, RangeOptionsOfTheDefaults)
               "*OpenUI *tvBlackMark/Black Mark: PickOne\r"
               "*OrderDependency: 20 AnySetup *tvBlackMark\r"
               "*DefaulttvBlackMark: 0\r"
-              "*tvBlackMark 0/0: \"\"\r"
               "*tvBlackMark 0/0: \"\"\r"
               "*CloseUI: *tvBlackMark\r"
               "\r"
@@ -125,7 +125,7 @@ TEST_F(Steps, OrientationAndOptionalGroups)
     const struct {
         const char *orient;
         const char *defaultLine;
-    } orients[] = {{"-1", "*DefaulttvOrient: 0\r"}, {"180", "*DefaulttvOrient: 1\r"}, {"", "*DefaulttvOrient: \r"},
+    } orients[] = {{"-1", "*DefaulttvOrient: 0\r"}, {"180", "*DefaulttvOrient: 1\r"}, {"", "*DefaulttvOrient: 0\r"},
                    {"0", "*DefaulttvOrient: 0\r"}};
     for (const auto &c : orients) {
         SettingsRecord r = UtilityMod::printerVars;
@@ -147,10 +147,58 @@ TEST_F(Steps, OrientationAndOptionalGroups)
                       {"minBlackMark", "1"}, {"maxBlackMark", "5"}});
     doc = "@!!PBAROFF\n@!!PBLACKMARK";
     PPDSteps::fillRangeOptions(doc, r);
-    EXPECT_TRUE(doc.contains("*tvBarOffset 0/0: \"\"\r\r*tvBarOffset 3/3: \"tvBarOffset=3\"\r*tvBarOffset 10/10: \"\"\r"));
+    EXPECT_TRUE(doc.contains("*tvBarOffset 0/0: \"\"\r\r*tvBarOffset 3/3: \"\"\r*tvBarOffset 10/10: \"\"\r"));
     EXPECT_TRUE(doc.contains("*tvBlackMark 1/1: \"\"\r\r*tvBlackMark 2/2: \"\"\r*tvBlackMark 5/5: \"\"\r"));
     EXPECT_TRUE(doc.contains("*DefaulttvBarOffset: 3\r"));
     EXPECT_TRUE(doc.contains("*DefaulttvBlackMark: 2\r"));
+}
+
+// The choices of each range as the template and the groups give them: a value stands once,
+// an empty default is the lowest value, and every choice's code is empty.
+TEST_F(Steps, EveryRangeOffersEachValueOnceWithItsDefault)
+{
+    const QString groups = "*tvTemp @!MINTEMP/@!MINTEMP: \"\"@!!DEFTEMP\r*tvTemp @!MAXTEMP/@!MAXTEMP: \"\"\r"
+                           "*DefaulttvTemp: @!DEFTEMP\r"
+                           "*tvGap @!MINGAP/@!MINGAP: \"\"@!!DEFGAP\r\n*tvGap @!MAXGAP/@!MAXGAP: \"\"\r\n"
+                           "*DefaulttvGap: @!DEFGAP\r\n"
+                           "@!!PBAROFF\r@!!PBLACKMARK\r";
+    const struct {
+        const char *min, *def, *max;
+        QStringList choices;
+        const char *defaultChoice;
+    } cases[] = {
+        {"0", "7", "15", {"0", "7", "15"}, "7"},
+        {"0", "0", "0", {"0"}, "0"},
+        {"3", "", "3", {"3"}, "3"},
+        {"0", "", "10", {"0", "10"}, "0"},
+        {"4", "2", "4", {"4", "2"}, "2"},
+        {"1", "5.0", "5", {"1", "5.0", "5"}, "5.0"},
+    };
+    for (const auto &c : cases) {
+        SettingsRecord r = UtilityMod::printerVars;
+        for (const char *range : {"Heat", "Gap", "BarOff", "BlackMark"}) {
+            r.set(QString("min") + range, c.min);
+            r.set(QString("def") + range, c.def);
+            r.set(QString("max") + range, c.max);
+        }
+        QString doc = groups;
+        PPDSteps::fillRangeOptions(doc, r);
+        const std::string at = std::string(c.min) + "|" + c.def + "|" + c.max + "\n" + doc.toStdString();
+        for (const char *keyword : {"tvTemp", "tvGap", "tvBarOffset", "tvBlackMark"}) {
+            QStringList choices;
+            static const QRegularExpression choice("^\\*(\\w+) ([^/:]*)(?:/[^:]*)?: (\"[^\"]*\")",
+                                                   QRegularExpression::MultilineOption);
+            for (auto it = choice.globalMatch(QString(doc).replace("\r\n", "\n").replace(u'\r', u'\n')); it.hasNext();) {
+                const auto m = it.next();
+                if (m.captured(1) != keyword)
+                    continue;
+                choices << m.captured(2);
+                EXPECT_EQ(m.captured(3), "\"\"") << keyword << " " << at;
+            }
+            EXPECT_EQ(choices, c.choices) << keyword << " " << at;
+            EXPECT_TRUE(doc.contains(QString("*Default%1: %2\r").arg(keyword, c.defaultChoice))) << keyword << " " << at;
+        }
+    }
 }
 
 TEST_F(Steps, ExtractionFlagReadsTextOrFlag)
@@ -254,9 +302,10 @@ TEST_F(Steps, ReverseChoicesForLanguageZ)
         const SettingsRecord r = defaultsWith({{"Language", language}, {"defReverse", "0"}});
         QString doc = "@!!REVERSE";
         PPDSteps::fillDeviceOptions(doc, r);
-        EXPECT_EQ(doc.count("*tvRev "), 13);
+        EXPECT_EQ(doc.count("*tvRev "), 14);
         EXPECT_TRUE(doc.contains("*DefaulttvRev: 0\r"));
-        EXPECT_TRUE(doc.contains("\r*tvRev 1/Default: \"\"\r*tvRev 2/0 percent after print: \"\"\r"
+        EXPECT_TRUE(doc.contains("\r*tvRev 0/No Reverse: \"\"\r*tvRev 1/Default: \"\"\r"
+                                 "*tvRev 2/0 percent after print: \"\"\r"
                                  "*tvRev 10/10 percent after print: \"\"\r"));
         EXPECT_TRUE(doc.contains("*tvRev 100/100 percent after print: \"\"\r*tvRev 1000/Ignore Reverse: \"\"\r"));
     }
