@@ -79,6 +79,14 @@ SliderRange sliderRange(const QString &minText, const QString &maxText, const QS
     return s;
 }
 
+int tickInterval(const SliderRange &range, int pixels)
+{
+    // span / interval + 1 marks, at most one per pixel.
+    const qint64 room = std::max(pixels, 2) - 1;
+    const qint64 span = std::max<qint64>(qint64(range.maximum) - range.minimum, 0);
+    return int(std::max<qint64>(1, (span + room - 1) / room));
+}
+
 QString sliderLabel(const QString &keyText, const SliderRange &range, const QString &suffix)
 {
     return (range.clamped ? QString::number(range.value) : keyText) + suffix;
@@ -250,10 +258,11 @@ Fill fill(SettingsRecord &r)
     return f;
 }
 
-void save(const Values &v, SettingsRecord &r)
+SettingsRecord savedKeys(const Values &v, const QString &language)
 {
-    const auto text = [&r](const char *key, const QString &value) { r.set(QString::fromLatin1(key), value); };
-    const auto flag = [&r](const char *key, bool value) { r.set(QString::fromLatin1(key), value); };
+    SettingsRecord out;
+    const auto text = [&out](const char *key, const QString &value) { out.set(QString::fromLatin1(key), value); };
+    const auto flag = [&out](const char *key, bool value) { out.set(QString::fromLatin1(key), value); };
     const auto one = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
 
     text("defSpeed", QString::number(v.speed));
@@ -273,13 +282,25 @@ void save(const Values &v, SettingsRecord &r)
         text("orient", QStringLiteral("0"));
         text("extracRot", v.orientRow == 1 ? QStringLiteral("180") : QStringLiteral("0"));
     }
-    text("defReverse", reverseValue(r.text(QStringLiteral("Language")), v.reverse));
+    text("defReverse", reverseValue(language, v.reverse));
     text("dithermode", QString::number(v.dither));
     text("darkThreshold", QString::number(v.darkThreshold));
     flag("usePrinterSettings", v.usePrinterSettings);
     flag("Ribbon", v.printMethod != 0);
     flag("checkOutOfPaper", v.outOfPaper);
     text("printOff", printOffText(v.offTop, v.offLeft));
+    return out;
+}
+
+void save(const Values &now, const Values &opened, SettingsRecord &r)
+{
+    const QString language = r.text(QStringLiteral("Language"));
+    const SettingsRecord wanted = savedKeys(now, language);
+    const SettingsRecord untouched = savedKeys(opened, language);
+    for (const QString &key : wanted.keys()) {
+        if (!untouched.hasKey(key) || untouched.value(key) != wanted.value(key))
+            r.setValue(key, wanted.value(key));
+    }
 }
 
 } // namespace AdvancedSettings

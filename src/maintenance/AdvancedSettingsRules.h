@@ -57,6 +57,10 @@ struct SliderRange {
 };
 SliderRange sliderRange(const QString &minText, const QString &maxText, const QString &valueText);
 
+// The step between a slider's tick marks: 1, or more where one mark per value would put
+// more marks on the slider than it is `pixels` wide.
+int tickInterval(const SliderRange &range, int pixels);
+
 // A setting's text as a whole number, as the settings record reads it (0 when none).
 int wholeNumber(const QString &text);
 
@@ -148,8 +152,13 @@ QString sliderLabel(const QString &keyText, const SliderRange &range, const QStr
 // Reads the record as the dialog opens (adds dithermode 0 when the record lacks it).
 Fill fill(SettingsRecord &r);
 
-// Writes the 19 keys Save writes, in order. orient and extracRot change only when the user
-// chose an orientation; a hidden orientation row writes orient "-1".
-void save(const Values &v, SettingsRecord &r);
+// The keys Save writes for what the controls hold, in order (`language` is the record's
+// Language). orient and extracRot only when the user chose an orientation; a hidden
+// orientation row gives orient "-1".
+SettingsRecord savedKeys(const Values &v, const QString &language);
+
+// Save: writes each key whose value in savedKeys differs between what the controls hold
+// now and what they held when the dialog opened, so a row left alone keeps its stored text.
+void save(const Values &now, const Values &opened, SettingsRecord &r);
 
 } // namespace AdvancedSettings

@@ -105,7 +105,7 @@ QLabel *valueLabel(QWidget *parent, const char *name, const Geometry &g, const Q
 void applyRange(QSlider *s, const AS::SliderRange &r)
 {
     s->setRange(r.minimum, r.maximum);
-    s->setTickInterval(1);
+    s->setTickInterval(AS::tickInterval(r, s->width()));
     s->setTickPosition(r.ticks > 0 ? QSlider::TicksBelow : QSlider::NoTicks);
     s->setValue(r.value);
 }
@@ -296,6 +296,7 @@ void advancedSettings::Event_Open()
 {
     setadvanced(*this);
     placeRows();
+    m_opened = values();
 }
 
 void setadvanced(advancedSettings &d)
@@ -585,7 +586,7 @@ AS::Values advancedSettings::values() const
 
 void advancedSettings::saveBtn_Action()
 {
-    AS::save(values(), UtilityMod::printerVars);
+    AS::save(values(), m_opened, UtilityMod::printerVars);
     if (MainWindowPort *port = MainWindowPort::current())
         port->flags().retval = 0;
     done(QDialog::Accepted);

@@ -139,6 +139,8 @@ private:
 
     bool m_filling = false;
     bool m_orientChanged = false;
+    // What the controls held when the dialog opened: Save writes only what differs.
+    AdvancedSettings::Values m_opened;
 };
 
 // Fills the dialog's controls from UtilityMod::printerVars and hides the rows that do not

@@ -89,6 +89,27 @@ TEST(AdvancedSettingsRules, SliderRangesFromTheModelsLimits)
     EXPECT_EQ(AS::sliderLabel("40", AS::sliderRange("0", "15", "40"), ""), "15");
 }
 
+// One mark per value, unless that puts more marks on the slider than it has pixels.
+TEST(AdvancedSettingsRules, NoMoreTickMarksThanPixels)
+{
+    const struct {
+        const char *min, *max;
+        int pixels, interval;
+    } cases[] = {
+        {"0", "15", 289, 1},        {"0", "0", 289, 1},       {"0", "288", 289, 1},
+        {"0", "289", 289, 2},       {"0", "1000", 289, 4},    {"-1000", "1000", 289, 7},
+        {"-999999999", "999999999", 289, 6944445}, {"0", "99999999999", 289, 7456541},
+        {"0", "10", 0, 10},
+    };
+    for (const auto &c : cases) {
+        const AS::SliderRange range = AS::sliderRange(c.min, c.max, "0");
+        const int interval = AS::tickInterval(range, c.pixels);
+        EXPECT_EQ(interval, c.interval) << c.min << ".." << c.max;
+        const qint64 marks = (qint64(range.maximum) - range.minimum) / interval + 1;
+        EXPECT_LE(marks, std::max(c.pixels, 2)) << c.min << ".." << c.max;
+    }
+}
+
 TEST(AdvancedSettingsRules, CutterCount)
 {
     const struct {
@@ -531,12 +552,22 @@ TEST_F(AdvancedDialog, OrientationIsWrittenOnlyWhenChosen)
     EXPECT_EQ(printerVars.text("extracRot"), "180");
 }
 
-// Open on a record as maintenance reads it back, Save untouched: every key stays.
+// Open on a record as maintenance reads it back, Save untouched: every key stays, also
+// where a control cannot show the stored value.
 TEST_F(AdvancedDialog, UntouchedSaveChangesNothing)
 {
     const std::function<void()> records[] = {
         [] {},
         [] { directThermal(); },
+        // a model without bar offset or black mark: -1 in a 0 to 0 range
+        [] { setTexts({{"defBarOff", "-1"}, {"defBlackMark", "-1"}, {"cutter", "0"}, {"peeler", "0"}, {"rewinder", "0"}}); },
+        // a direct thermal model with a ribbon stored, a cutter count without a cutter
+        [] {
+            directThermal();
+            printerVars.set("Ribbon", true);
+            setTexts({{"defCutter", "999"}, {"cutter", "0"}, {"printOff", ""}, {"orient", ""}});
+        },
+        [] { setTexts({{"Language", "Z"}, {"defReverse", "5"}, {"defSpeed", "5.0"}, {"defHeat", "07"}}); },
         [] {
             thermalTransferZ();
             setTexts({{"defPeelRew", "1"}, {"extracRot", "180"}, {"defEdge", "3"}, {"dithermode", "1"},
@@ -560,9 +591,7 @@ TEST_F(AdvancedDialog, UntouchedSaveChangesNothing)
         press(open()->saveBtn);
         for (const QString &key : before.keys())
             EXPECT_EQ(printerVars.text(key), before.text(key)) << "record " << n << " key " << key.toStdString();
-        // A record without orient gains the hidden row's "-1", which the PPD writer reads.
-        EXPECT_EQ(printerVars.count(), before.count() + (before.hasKey("orient") ? 0 : 1)) << n;
-        EXPECT_TRUE(before.hasKey("orient") || printerVars.text("orient") == "-1") << n;
+        EXPECT_EQ(printerVars.keys(), before.keys()) << n;
         ++n;
     }
 }
@@ -586,8 +615,38 @@ TEST_F(AdvancedDialog, OldRecordsOpenWithinRange)
     ASSERT_TRUE(printerVars.hasKey("dithermode")) << "added as the dialog opens";
     EXPECT_EQ(d->ditherPop->currentIndex(), 0);
     press(d->saveBtn);
-    EXPECT_EQ(printerVars.text("defHeat"), "15");
-    EXPECT_EQ(printerVars.text("defSpeed"), "4");
+    // Nothing was touched: the stored texts stay.
+    EXPECT_EQ(printerVars.text("defHeat"), "40");
+    EXPECT_EQ(printerVars.text("defSpeed"), "5");
+
+    d = open();
+    d->darknessSlider->setValue(14);
+    d->speedSlider->setValue(3); // below the minimum: the slider stays at 4
+    press(d->saveBtn);
+    EXPECT_EQ(printerVars.text("defHeat"), "14");
+    EXPECT_EQ(printerVars.text("defSpeed"), "5");
+}
+
+// Save writes the keys of the controls the user changed, each as the control shows it.
+TEST_F(AdvancedDialog, SaveWritesWhatWasChanged)
+{
+    setTexts({{"defBarOff", "-1"}, {"defSpeed", "5.0"}, {"Language", "Z"}, {"defReverse", "5"}});
+    advancedSettings *d = open();
+    d->barOffSlider->setValue(0); // already at 0: no change
+    d->revPop->setCurrentIndex(13);
+    press(d->saveBtn);
+    EXPECT_EQ(printerVars.text("defBarOff"), "-1");
+    EXPECT_EQ(printerVars.text("defSpeed"), "5.0");
+    EXPECT_EQ(printerVars.text("defReverse"), "1000");
+
+    d = open();
+    d->speedSlider->setValue(2);
+    d->speedSlider->setValue(5); // back where it opened
+    d->ditherPop->setCurrentIndex(1);
+    press(d->saveBtn);
+    EXPECT_EQ(printerVars.text("defSpeed"), "5.0");
+    EXPECT_EQ(printerVars.text("dithermode"), "1");
+    EXPECT_EQ(printerVars.text("defReverse"), "1000");
 }
 
 TEST_F(AdvancedDialog, CancelReportsOnlyOnTheMaintenanceTab)
