@@ -4,6 +4,7 @@
 #include "settings/DecimalText.h"
 #include "settings/HelperMod.h"
 #include "settings/LabelSize.h"
+#include "settings/ModelLimits.h"
 #include "settings/PPDWriter.h"
 #include "settings/PrinterModel.h"
 #include "settings/QuasiSets.h"
@@ -143,12 +144,25 @@ QString readPPDAt(const std::optional<QString> &path)
     return QString::fromUtf8(file.readAll());
 }
 
-qint32 parse(QString text, bool fromSettingsFile)
+qint32 parse(QString text, bool fromSettingsFile, bool fromQueue)
 {
     if (text.isEmpty())
         return 1;
     text.replace(u'\n', u'\r');
 
+    if (fromQueue) {
+        // A range no model has would reach the dialog's sliders and the PPD's choices.
+        SettingsRecord stated;
+        QuasiSets::read(text, stated);
+        const QString refused = ModelLimits::firstRefusedKey(stated);
+        if (!refused.isEmpty()) {
+            Notifier::message(QStringLiteral("The settings of this printer cannot be read: the value of \"%1\" "
+                                             "is not one a printer model can hold.")
+                                  .arg(refused),
+                              UtilityMod::MainWindow);
+            return 1;
+        }
+    }
     QuasiSets::read(text, UtilityMod::printerVars);
 
     const QString storedModel = UtilityMod::printerVars.text(QStringLiteral("Model"));
@@ -170,13 +184,14 @@ qint32 parse(QString text, bool fromSettingsFile)
 
 qint32 getprinteroptions(const QString &queueDisplayName, const QString &settingsText, bool fromSettingsFile)
 {
-    return parse(settingsText.isEmpty() ? readPPDAt(UtilityMod::PPDFilePath(queueDisplayName)) : settingsText,
-                 fromSettingsFile);
+    if (!settingsText.isEmpty())
+        return parse(settingsText, fromSettingsFile, false);
+    return parse(readPPDAt(UtilityMod::PPDFilePath(queueDisplayName)), fromSettingsFile, true);
 }
 
 qint32 loadPPD(const QString &path)
 {
-    return parse(readPPDAt(path), false);
+    return parse(readPPDAt(path), false, true);
 }
 
 } // namespace QueueSettingsReader

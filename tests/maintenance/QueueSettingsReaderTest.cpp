@@ -206,6 +206,47 @@ TEST_F(Reader, QueuesWithoutAReadablePPD)
     }
 }
 
+// A stored range no printer model can hold is not read: the user is told which key, and
+// the record and the sizes stay as they were.
+TEST_F(Reader, RangesNoModelCanHoldAreRefused)
+{
+    const struct {
+        const char *pairs;
+        const char *refused; // nullptr: read
+    } cases[] = {
+        {"maxHeat=999999999;maxBarOff=999999999;minGap=-999999999;", "maxHeat"},
+        {"minGap=-999999999;", "minGap"},
+        {"maxBarOff=1001;", "maxBarOff"},
+        {"defSpeed=fast;", "defSpeed"},
+        {"minSpeed=;", "minSpeed"},
+        {"defHeat=1e3;", "defHeat"},
+        {"maxBlackMark= 5;", "maxBlackMark"},
+        {"maxHeat=1000;minGap=-1000;defBarOff=;defBlackMark=-1;defGap=2.5;maxSpeed=0012;", nullptr},
+    };
+    for (const auto &c : cases) {
+        UtilityMod::SetPrintSetDefaults();
+        UtilityMod::sizes.clear();
+        addSize("kept", 2, 1);
+        const SettingsRecord before = UtilityMod::printerVars;
+        messages.emplace();
+        writePPD("Ranges.PPD", QString("*QuasiSet0: \"Name=Ranges;%1\"\r").arg(c.pairs));
+        const qint32 result = getprinteroptions("Ranges", "", false);
+        if (!c.refused) {
+            EXPECT_EQ(result, 0) << c.pairs;
+            EXPECT_TRUE(messages->texts().isEmpty()) << c.pairs;
+            EXPECT_EQ(UtilityMod::printerVars.text("minGap"), "-1000");
+            continue;
+        }
+        EXPECT_EQ(result, 1) << c.pairs;
+        EXPECT_EQ(messages->texts(), QStringList{QString("The settings of this printer cannot be read: the value of "
+                                                         "\"%1\" is not one a printer model can hold.")
+                                                     .arg(c.refused)})
+            << c.pairs;
+        EXPECT_TRUE(UtilityMod::printerVars == before) << c.pairs;
+        EXPECT_EQ(UtilityMod::sizes.size(), 1) << c.pairs;
+    }
+}
+
 TEST_F(Reader, TextsWithoutSettingsOrSizes)
 {
     writePPD("NoSizes.PPD", "*QuasiSet0: \"Name=N;\"\r*PPD-Adobe: \"4.3\"\r");
