@@ -510,7 +510,7 @@ void Window1::installStatus(int state)
         page->printInstallSpin->stopAnimation();
         page->printInstallSpin->hide();
         PagePanel3->setCurrentIndex(WizardFlow::installingPage);
-        if (InstallAnswers::isPlainModel(UtilityMod::model.get())) {
+        if (InstallAnswers::asksWhetherPrinted(UtilityMod::model.get(), fromTest)) {
             page->checkingInstallLbl1->setText(QStringLiteral("Did the test label print?"));
             page->didPrintBtn->show();
             page->didNotPrintBtn->show();

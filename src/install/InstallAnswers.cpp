@@ -16,6 +16,11 @@ bool isPlainModel(const PrinterModel *model)
     return !model || (model->TryLanguages.isEmpty() && model->Notes.isEmpty());
 }
 
+bool asksWhetherPrinted(const PrinterModel *model, bool fromTest)
+{
+    return fromTest || isPlainModel(model);
+}
+
 NoAnswer noAnswer(qint32 tries, const QString &connection, bool fromTest)
 {
     if (tries == 1)

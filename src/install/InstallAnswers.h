@@ -23,6 +23,11 @@ QString supportMessage();
 // model the catalogue no longer knows) the question is asked with Yes and No.
 bool isPlainModel(const PrinterModel *model);
 
+// Whether the installing page asks "Did the test label print?" once the label is sent: for
+// a plain model, and for every model on a test from the Maintenance tab, where no question
+// of the install page's language probe follows.
+bool asksWhetherPrinted(const PrinterModel *model, bool fromTest);
+
 // What a No to "Did the test label print?" does.
 struct NoAnswer {
     QString message;

@@ -65,6 +65,12 @@ TEST(InstallAnswers, PlainModels)
     EXPECT_FALSE(isPlainModel(&withNotes));
     EXPECT_FALSE(isPlainModel(&withLanguages));
     EXPECT_TRUE(isPlainModel(nullptr));
+
+    // A test from the Maintenance tab asks for every model: no language probe follows it.
+    for (const PrinterModel *model : {&plain, &withNotes, &withLanguages, static_cast<PrinterModel *>(nullptr)}) {
+        EXPECT_TRUE(InstallAnswers::asksWhetherPrinted(model, true));
+        EXPECT_EQ(InstallAnswers::asksWhetherPrinted(model, false), isPlainModel(model));
+    }
 }
 
 } // namespace
