@@ -1,9 +1,8 @@
 #include "maintenance/QueueList.h"
 
-#include "admin/MainMod.h"
 #include "install/QueueInstaller.h"
 #include "maintenance/MaintenanceRules.h"
-#include "platform/ShellQuote.h"
+#include "platform/CupsScheduler.h"
 #include "settings/PPDWriter.h"
 
 #include <QComboBox>
@@ -11,25 +10,17 @@
 #include <QFileInfo>
 
 namespace QueueList {
-namespace {
-
-// The description CUPS holds for a queue; empty when it does not know the queue.
-QString descriptionOf(const QString &queue)
-{
-    const QString answer = MainMod::doSecureShellString(QStringLiteral("lpoptions -p ") + Shell::quote(queue));
-    if (answer.isEmpty() || answer.contains(QLatin1String("Unknown printer or class"))
-        || !answer.contains(QLatin1String("printer-info=")))
-        return {};
-    return Maintenance::printerInfo(answer);
-}
-
-} // namespace
 
 QList<Row> installedQueues()
 {
     QList<Row> rows;
     const QString folder = UtilityMod::PPDFolder();
     if (!QFileInfo(folder).isDir())
+        return rows;
+    // One question for all queues: asking per PPD grows with the square of the queues,
+    // since each answer is read from the whole list.
+    const std::optional<QHash<QString, QString>> known = CupsScheduler::printerDescriptions();
+    if (!known)
         return rows;
     const QFileInfoList items =
         QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -42,10 +33,10 @@ QList<Row> installedQueues()
         if (!candidates.contains(base))
             candidates << base;
         for (const QString &queue : std::as_const(candidates)) {
-            // Only names CUPS could hold go into a command line.
+            // A name CUPS could not hold names no queue.
             if (!Maintenance::isCupsQueueName(queue))
                 continue;
-            const QString description = descriptionOf(queue);
+            const QString description = known->value(queue.toLower()).trimmed();
             if (description.isEmpty())
                 continue;
             if (description.compare(QLatin1String(Maintenance::kSetupQueue), Qt::CaseInsensitive) != 0)

@@ -15,8 +15,8 @@ struct Row {
     QString ppdPath;       // the PPD file it was made from
 };
 
-// Looks at the PPD folder and asks CUPS (lpoptions -p, with administrator rights) about
-// each file's queue. The queue of a PPD is named from the file's base name by the queue
+// Looks at the PPD folder and takes each file's queue from the descriptions CUPS holds,
+// asked once for all queues. The queue of a PPD is named from the file's base name by the queue
 // name rule, as the installer names it ("Desk2.0.PPD" is queue "Desk20"); a base name
 // that is itself a queue CUPS knows is taken as it stands.
 QList<Row> installedQueues();

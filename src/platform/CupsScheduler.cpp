@@ -4,6 +4,7 @@
 
 #include <cups/cups.h>
 
+#include <cstring>
 #include <memory>
 
 namespace CupsScheduler {
@@ -101,6 +102,50 @@ std::optional<QString> missingPrinter(const QString &queue)
     if (cups.lastError() <= IPP_STATUS_OK_CONFLICTING)
         return std::nullopt;
     return QString::fromUtf8(cups.lastErrorString());
+}
+
+std::optional<QHash<QString, QString>> printerDescriptions()
+{
+    const Connection http = connect();
+    if (!http)
+        return std::nullopt;
+    ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+    static const char *const wanted[] = {"printer-name", "printer-info"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t *response = cupsDoRequest(http.get(), request, "/");   // takes the request
+    QHash<QString, QString> descriptions;
+    // A scheduler without queues answers "not found".
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+        ippDelete(response);
+        return descriptions;
+    }
+    if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+        ippDelete(response);
+        return std::nullopt;
+    }
+    QString name;
+    std::optional<QString> info;
+    const auto take = [&] {
+        if (!name.isEmpty() && info)
+            descriptions.insert(name.toLower(), *info);
+        name.clear();
+        info.reset();
+    };
+    // Each queue's attributes form one group; a nameless attribute separates the groups.
+    for (ipp_attribute_t *a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        const char *attribute = ippGetName(a);
+        if (!attribute || ippGetGroupTag(a) != IPP_TAG_PRINTER) {
+            take();
+            continue;
+        }
+        if (std::strcmp(attribute, "printer-name") == 0)
+            name = QString::fromUtf8(ippGetString(a, 0, nullptr));
+        else if (std::strcmp(attribute, "printer-info") == 0)
+            info = QString::fromUtf8(ippGetString(a, 0, nullptr));
+    }
+    take();
+    ippDelete(response);
+    return descriptions;
 }
 
 } // namespace CupsScheduler

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -14,5 +15,10 @@ bool running();
 // Nothing when the scheduler knows the printer queue; else why not, in the
 // scheduler's words ("The printer or class does not exist.").
 std::optional<QString> missingPrinter(const QString &queue);
+
+// The description (printer-info) of every printer queue the scheduler holds, keyed by the
+// queue's name in lower case (CUPS compares names without case), in one question however
+// many queues there are; none when the scheduler cannot be asked.
+std::optional<QHash<QString, QString>> printerDescriptions();
 
 } // namespace CupsScheduler
