@@ -9,6 +9,7 @@
 #include "discovery/AvailablePrinters.h"
 #include "discovery/UsbDiscovery.h"
 #include "install/QueueInstaller.h"
+#include "maintenance/QueueList.h"
 #include "platform/Heap.h"
 #include "platform/Notifier.h"
 #include "platform/ProcessRunner.h"
@@ -19,9 +20,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <cups/cups.h>
 
 #include <algorithm>
 #include <array>
@@ -250,6 +254,41 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                         for (UtilityMod::PrinterDictionary &some : printers)
                             UtilityMod::ReadUSBListings(tusb1000, usb1000, some);
                     }});
+
+    // The Maintenance queue list against one cupsGetDests plus reading the PPD folder: the
+    // window waits for it whenever the tab is shown or refreshed.
+    for (const int count : {10, 100}) {
+        rows.push_back({QStringLiteral("Maintenance queue list, %1 queues").arg(count), count == 100 ? 2.0 : 0,
+                        [=] {
+                            int listed = 0;
+                            for (const QueueList::Row &row : QueueList::installedQueues())
+                                listed += row.queue.startsWith(QLatin1String("BenchList")) ? 1 : 0;
+                            if (listed != count)
+                                fail(QStringLiteral("the queue list holds %1 of %2 queues").arg(listed).arg(count));
+                        },
+                        [] {
+                            cups_dest_t *dests = nullptr;
+                            cupsFreeDests(cupsGetDests(&dests), dests);
+                            QDir(UtilityMod::PPDFolder())
+                                .entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+                        },
+                        [] {},
+                        [=] {
+                            for (int i = 0; i < count; ++i) {
+                                const QString queue = QStringLiteral("BenchList%1").arg(i, 3, 10, QChar(u'0'));
+                                const QString ppd = UtilityMod::PPDFolder() + u'/' + queue + QStringLiteral(".PPD");
+                                if (QFileInfo::exists(ppd))
+                                    continue;
+                                QFile file(ppd);
+                                if (!file.open(QIODevice::WriteOnly)
+                                    || file.write("*QuasiSet0: \"Name=" + queue.toUtf8() + ";\"\r") < 0)
+                                    fail(QStringLiteral("could not write ") + ppd);
+                                run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-D"),
+                                                                QStringLiteral("Desk ") + queue, QStringLiteral("-v"),
+                                                                QStringLiteral("file:///dev/null"), QStringLiteral("-E")});
+                            }
+                        }});
+    }
     return rows;
 }
 
