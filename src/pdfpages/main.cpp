@@ -63,16 +63,20 @@ void allowSeconds(rlim_t seconds)
     setrlimit(RLIMIT_CPU, &cpu);
 }
 
-// Premultiplied ARGB onto white, in place: the pixels become opaque RGB32.
+// The page onto white, in place: the pixels become opaque RGB32 with no second picture.
 QImage onWhite(QImage page)
 {
-    page = page.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (page.format() != QImage::Format_ARGB32)
+        page = page.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < page.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(page.scanLine(y));
         for (int x = 0; x < page.width(); ++x) {
             const QRgb p = line[x];
-            const int fill = 255 - qAlpha(p);
-            line[x] = qRgb(qRed(p) + fill, qGreen(p) + fill, qBlue(p) + fill);
+            const int a = qAlpha(p);
+            if (a == 255)
+                continue;
+            const auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            line[x] = qRgb(over(qRed(p)), over(qGreen(p)), over(qBlue(p)));
         }
     }
     return page.reinterpretAsFormat(QImage::Format_RGB32) ? page : QImage();
