@@ -1,6 +1,9 @@
 #include "maintenance/QueueStatus.h"
 
+#include "platform/ShellQuote.h"
+
 #include <QRegularExpression>
+#include <QUuid>
 
 namespace QueueStatus {
 namespace {
@@ -99,6 +102,24 @@ std::optional<LpstatReport> readLpstat(const QString &reply, const QString &queu
     if (hasWord(status, QStringLiteral("idle")))
         return LpstatReport{QStringLiteral("The printer is ready to print"), std::nullopt};
     return LpstatReport{QStringLiteral("The printer is printing"), std::nullopt};
+}
+
+Question question(const QString &queue)
+{
+    const QString boundary = QStringLiteral("tolvane-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString quoted = Shell::quote(queue);
+    return {QStringLiteral("lpq -P %1; echo %2; lpstat -p %1").arg(quoted, Shell::quote(boundary)), boundary};
+}
+
+Replies splitReplies(const QString &reply, const QString &boundary)
+{
+    const qsizetype at = boundary.isEmpty() ? -1 : reply.indexOf(boundary);
+    if (at < 0)
+        return {reply, QString()};
+    QString lpstat = reply.mid(at + boundary.size());
+    if (lpstat.startsWith(u'\n'))
+        lpstat.remove(0, 1);
+    return {reply.left(at), lpstat};
 }
 
 } // namespace QueueStatus

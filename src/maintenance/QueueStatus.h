@@ -29,4 +29,18 @@ struct LpstatReport {
 // The status of an lpstat -p reply; none for an empty reply.
 std::optional<LpstatReport> readLpstat(const QString &reply, const QString &queue);
 
+// lpq and lpstat -p about one queue as one privileged line (one password check, one
+// shell), the two replies apart at a boundary line no job title can know in advance.
+struct Question {
+    QString commandLine;
+    QString boundary;
+};
+Question question(const QString &queue);
+
+struct Replies {
+    QString lpq;
+    QString lpstat;   // empty when the boundary never came (a refusal, say)
+};
+Replies splitReplies(const QString &reply, const QString &boundary);
+
 } // namespace QueueStatus

@@ -200,9 +200,11 @@ void returneddata::check(const QString &queue, const QString &displayName)
     // Only a name CUPS could hold goes into a command line.
     if (!Maintenance::isCupsQueueName(queue))
         return;
-    const QString reply = MainMod::doSecureShellString(QStringLiteral("lpq -P ") + Shell::quote(queue));
+    const QueueStatus::Question question = QueueStatus::question(queue);
+    const QueueStatus::Replies replies =
+        QueueStatus::splitReplies(MainMod::doSecureShellString(question.commandLine), question.boundary);
     onePass();
-    const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(reply, queue);
+    const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(replies.lpq, queue);
     if (!report)
         return;
     queuename->setText(QStringLiteral("Queue ") + displayName);
@@ -217,9 +219,7 @@ void returneddata::check(const QString &queue, const QString &displayName)
             queuelist->setItem(row, c, new QTableWidgetItem(job.value(c)));
         queuelist->setItem(row, kDeleteColumn, new QTableWidgetItem);
     }
-    const QString status = MainMod::doSecureShellString(QStringLiteral("lpstat -p ") + Shell::quote(queue));
-    onePass();
-    setStatus(status);
+    setStatus(replies.lpstat);
     update();
 }
 

@@ -26,7 +26,8 @@ public:
     QString cname;       // the name the window shows it under
     qint32 gpaused = 0;  // 1 paused, not ready or not connected
 
-    // Check Queue Status: reads the queue with lpq and lpstat -p into the window. Each
+    // Check Queue Status: reads the queue with lpq and lpstat -p, in one privileged call,
+    // into the window. Each
     // action below reads it again the same way, so the list shows what CUPS holds.
     void check(const QString &queue, const QString &displayName);
 

@@ -120,6 +120,30 @@ TEST_F(PrintQueueWindow, PauseAndResumeListWhatCupsHolds)
     EXPECT_EQ(w->queuelist->rowCount(), 0) << shown(w).join(" | ").toStdString();
 }
 
+// lpq and lpstat go through the administrator runner together: one password check per
+// reading, however the window is read.
+TEST_F(PrintQueueWindow, OneRunnerCallPerReading)
+{
+    ASSERT_EQ(TestSupport::cups("cupsdisable", {queue}).exitCode, 0);
+    for (const char *title : {"first", "second"})
+        submit(title);
+    fill();
+    ASSERT_TRUE(chooses("Window"));
+    logCommands();
+    tab->maintQueueBtn_Action();
+    returneddata *w = returneddata::existing();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(commandsRun().size(), 1) << commandsRun().join(" | ").toStdString();
+    EXPECT_EQ(w->queuestatus->text(), "The printer is paused");
+    EXPECT_EQ(shown(w), held());
+
+    w->deletejob(queue, w->queuelist->item(0, 2)->text(), 0);
+    ASSERT_EQ(commandsRun().size(), 3) << commandsRun().join(" | ").toStdString();
+    EXPECT_TRUE(commandsRun()[1].startsWith(" lprm -P ")) << commandsRun()[1].toStdString();
+    EXPECT_EQ(shown(w), held());
+    EXPECT_EQ(w->queuelist->rowCount(), 1);
+}
+
 TEST_F(PrintQueueWindow, DeleteAllJobsLeavesNone)
 {
     ASSERT_EQ(TestSupport::cups("cupsdisable", {queue}).exitCode, 0);
