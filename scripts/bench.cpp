@@ -10,6 +10,7 @@
 #include "discovery/UsbDiscovery.h"
 #include "install/QueueInstaller.h"
 #include "maintenance/QueueList.h"
+#include "maintenance/returneddata.h"
 #include "platform/Heap.h"
 #include "platform/Notifier.h"
 #include "platform/ProcessRunner.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTableWidget>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -287,6 +289,34 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                                                                 QStringLiteral("Desk ") + queue, QStringLiteral("-v"),
                                                                 QStringLiteral("file:///dev/null"), QStringLiteral("-E")});
                             }
+                        }});
+    }
+
+    // The print queue window's reading (lpq and lpstat -p in one runner call) against lpq -P
+    // alone.
+    for (const int jobs : {10, 100}) {
+        const QString queue = QStringLiteral("BenchJobs%1").arg(jobs);
+        rows.push_back({QStringLiteral("print queue window, %1 jobs").arg(jobs), jobs == 10 ? 1.5 : 0,
+                        [=] {
+                            returneddata *window = returneddata::instance();
+                            window->check(queue, queue);
+                            if (window->queuelist->rowCount() != jobs)
+                                fail(QStringLiteral("the print queue window lists %1 of %2 jobs")
+                                         .arg(window->queuelist->rowCount())
+                                         .arg(jobs));
+                        },
+                        [=] { run(QStringLiteral("lpq"), {QStringLiteral("-P"), queue}); },
+                        [] {},
+                        [=] {
+                            run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-v"),
+                                                            QStringLiteral("file:///dev/null"), QStringLiteral("-E")});
+                            run(QStringLiteral("cupsdisable"), {queue});
+                            run(QStringLiteral("/bin/sh"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("i=0; while [ $i -lt %1 ]; do echo x | lp -d %2 >/dev/null || exit 1; "
+                                                "i=$((i+1)); done")
+                                     .arg(jobs)
+                                     .arg(queue)});
                         }});
     }
     return rows;
