@@ -11,7 +11,6 @@
 #include "install/QueueInstaller.h"
 #include "maintenance/QueueList.h"
 #include "maintenance/returneddata.h"
-#include "platform/Heap.h"
 #include "platform/Notifier.h"
 #include "platform/ProcessRunner.h"
 #include "settings/LabelSize.h"
@@ -35,6 +34,7 @@
 #include <functional>
 #include <vector>
 
+#include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -326,11 +326,12 @@ std::vector<Row> rows(const QString &work, const QString &bin)
 
 int main(int argc, char **argv)
 {
-    // The heap as the application sets it up. This also pins glibc's thresholds for giving
-    // memory back to the kernel, which otherwise move as the program runs: whether a row's
-    // freed work landed past them depended on the binary's layout (one source, built twice,
-    // read 3,600 and 9,300 page faults on the same row).
-    Heap::reserveInHugePages();
+    // glibc gives freed memory back to the kernel past thresholds that move as the program
+    // runs, so whether a row's freed work is given back would depend on the binary's layout.
+    // Pinned at the highest values that policy reaches, both sides reuse their pages alike.
+    // The bench's own setting: the application leaves the allocator as it is.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     App app(argc, argv);
     const QStringList args = app.arguments();
     const qsizetype runsAt = args.indexOf(QStringLiteral("--runs"));

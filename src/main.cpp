@@ -9,7 +9,6 @@
 #include "maintenance/MaintenanceTab.h"
 #include "maintenance/QueueList.h"
 #include "maintenance/advancedSettings.h"
-#include "platform/Heap.h"
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
 #include "port/MainWindowPort.h"
@@ -19,7 +18,6 @@
 
 int main(int argc, char **argv)
 {
-    Heap::reserveInHugePages();
     FileTypes::_Initialize();
     App app(argc, argv);
     MenuBar1::instance();

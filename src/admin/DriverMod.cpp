@@ -6,7 +6,6 @@
 #include "admin/errors.h"
 #include "port/AppState.h"
 #include "platform/Autostart.h"
-#include "platform/Modules.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 #include "platform/ShellQuote.h"
@@ -164,24 +163,17 @@ QString withCause(const QString &firstLine, const QString &cause)
     return cause.isEmpty() ? firstLine : firstLine + u'\n' + cause;
 }
 
-// The utility's own copy is the bundle's executable (with the modules beside it, those
-// there are) and Resources folder, not the whole folder it runs from (for a build tree,
-// everything built). The copy's folder takes the bundle's time, which tells a current copy
-// from an outdated one.
+// The utility's own copy is the bundle's executable and Resources folder, not the whole
+// folder it runs from (for a build tree, everything built). The copy's folder takes the
+// bundle's time, which tells a current copy from an outdated one.
 bool copyUtility(const QString &bundle, const QString &installed)
 {
     const QString executable = bundleExecutable();
-    QString programs = Shell::quote(executable);
-    for (const QString &name : Modules::fileNames()) {
-        const QString module = QFileInfo(executable).dir().filePath(name);
-        if (QFileInfo(module).isFile())
-            programs += u' ' + Shell::quote(module);
-    }
     const QString resources = UtilityMod::reasourcesLoc();
     const QString bin = installed + QStringLiteral("/bin");
     const QString copiedResources = installed + QStringLiteral("/Resources");
     const QString line = QStringLiteral("/bin/mkdir -p ") + Shell::quote(bin) + u' ' + Shell::quote(copiedResources)
-                         + QStringLiteral(" && /bin/cp -p -f ") + programs + u' '
+                         + QStringLiteral(" && /bin/cp -p -f ") + Shell::quote(executable) + u' '
                          + Shell::quote(bin + u'/') + QStringLiteral(" && /bin/cp -R -p -f ")
                          + Shell::quote(resources + QStringLiteral("/.")) + u' ' + Shell::quote(copiedResources)
                          + QStringLiteral(" && /usr/bin/touch -r ") + Shell::quote(bundle) + u' '

@@ -6,7 +6,6 @@
 #include "platform/ShellQuote.h"
 #include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
-#include "widgets/DeferredIconStyle.h"
 #include "widgets/LayoutFont.h"
 
 #include <QFileInfo>
@@ -89,10 +88,8 @@ void repaintFrontWindow()
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    setStyle(new DeferredIconStyle);
     // Widgets without a font of their own (tables, text views, menus) take the layouts' system
-    // font, as every text does on macOS. It also spares the start a face of its own: a line
-    // edit lays out its empty text in this font before it takes its parent's.
+    // font, so every text of the utility is in one family.
     setFont(layoutFont(QStringLiteral("System"), 12));
     setApplicationName(QStringLiteral("Tolvane Utility"));
     setApplicationVersion(QStringLiteral(TOLVANE_VERSION));

@@ -357,7 +357,7 @@ void Window1::createWindowControls()
     place(BonjourControl1, 760, 7, 32, 32);
     BonjourControl1->setFocusPolicy(Qt::NoFocus);
 
-    // Its socket is made and bound by the start-up's last step, not here: that loads the network.
+    // Its socket is made and bound by the start-up's last step, not here.
     BvnPrinterSocket = new SharedPrinterQuery(this);
     BvnPrinterSocket->setObjectName(QStringLiteral("BvnPrinterSocket"));
 }

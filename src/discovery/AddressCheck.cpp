@@ -1,6 +1,7 @@
 #include "discovery/AddressCheck.h"
 
-#include "platform/Network.h"
+#include <QElapsedTimer>
+#include <QTcpSocket>
 
 namespace Discovery {
 
@@ -64,15 +65,26 @@ int PortNumber(const QString &text)
 
 QString checkconnection(const QString &address, const QString &port, int timeoutMs)
 {
-    switch (Network::api().probeTcp(address, quint16(PortNumber(port)), timeoutMs)) {
-    case Network::Probe::Open:
-        return QLatin1String(kOpenTcpPort);
-    case Network::Probe::NoConnection:
-        return QLatin1String(kNoConnection);
-    case Network::Probe::SocketError:
-        break;
+    QTcpSocket socket;
+    socket.connectToHost(address, quint16(PortNumber(port)));
+    QElapsedTimer clock;
+    clock.start();
+    QString status = QLatin1String(kOpenTcpPort);
+    while (socket.state() != QAbstractSocket::ConnectedState) {
+        const auto error = socket.error();
+        if (error != QAbstractSocket::UnknownSocketError && error != QAbstractSocket::SocketTimeoutError) {
+            status = QLatin1String(kSocketError);
+            break;
+        }
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0) {
+            status = QLatin1String(kNoConnection);
+            break;
+        }
+        socket.waitForConnected(int(qMin<qint64>(left, 50)));
     }
-    return QLatin1String(kSocketError);
+    socket.abort();
+    return status;
 }
 
 AddressCheck CheckOutcome(const QString &status)

@@ -2,8 +2,8 @@
 
 #include "discovery/AddressCheck.h"
 #include "discovery/SharedPrinterQuery.h"
-#include "platform/Network.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 
 namespace Discovery {
@@ -24,9 +24,7 @@ bool isValidPrinterHost(const QString &host)
         if (c.isSpace() || c.category() == QChar::Other_Control)
             return false;
     }
-    // Without the network module no text reads as an IP address: a literal the name rule
-    // below does not pass is refused rather than let through unchecked.
-    if (Network::api().readAddress(host).protocol != Network::Protocol::None)
+    if (QHostAddress address; address.setAddress(host))
         return true;
     static const QRegularExpression name(QStringLiteral(
         "^[A-Za-z0-9_]([A-Za-z0-9_-]{0,62})(\\.[A-Za-z0-9_]([A-Za-z0-9_-]{0,62}))*\\.?$"));
@@ -40,7 +38,7 @@ QString AddressProblem(const QString &typed)
     QString rebuilt = bracketed ? u'[' + address.host + u']' : address.host;
     if (!address.port.isEmpty())
         rebuilt += u':' + address.port;
-    const bool hostOk = bracketed ? Network::api().readAddress(address.host).protocol == Network::Protocol::IPv6
+    const bool hostOk = bracketed ? QHostAddress(address.host).protocol() == QAbstractSocket::IPv6Protocol
                                   : isValidPrinterHost(address.host);
     if (rebuilt != typed || !hostOk || (!address.port.isEmpty() && !isValidPort(address.port)))
         return QLatin1String(kInvalidAddress);

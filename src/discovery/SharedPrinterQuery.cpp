@@ -2,12 +2,14 @@
 
 #include "discovery/DeviceListing.h"
 #include "discovery/NetworkText.h"
-#include "platform/Network.h"
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
 
+#include <QHostAddress>
+#include <QNetworkDatagram>
 #include <QStringDecoder>
 #include <QStringTokenizer>
+#include <QUdpSocket>
 #include <QUrl>
 
 #include <netinet/in.h>
@@ -19,6 +21,19 @@ namespace {
 const QString kMarker = QStringLiteral("bvnprnt:");
 
 } // namespace
+
+QString senderHost(const QHostAddress &address)
+{
+    if (address.isNull())
+        return QString();
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    if (mapped)
+        return QHostAddress(v4).toString();
+    QHostAddress bare = address;
+    bare.setScopeId(QString());
+    return u'[' + bare.toString() + u']';
+}
 
 bool isValidSharedQueue(const QString &queue)
 {
@@ -104,26 +119,27 @@ SharedPrinterQuery *SharedPrinterQuery::instance()
     return s_instance.data();
 }
 
-Network::UdpSocket &SharedPrinterQuery::madeSocket()
+QUdpSocket &SharedPrinterQuery::madeSocket()
 {
     if (!m_socket) {
-        m_socket = Network::api().makeUdpSocket();
-        m_socket->readyRead = [this] { Q_EMIT readyRead(); };
-        m_socket->errorOccurred = [this] { Q_EMIT errorOccurred(); };
+        m_socket = new QUdpSocket(this);
+        m_socket->setObjectName(QStringLiteral("BvnPrinterSocket"));
+        connect(m_socket, &QUdpSocket::readyRead, this, &SharedPrinterQuery::readyRead);
+        connect(m_socket, &QUdpSocket::errorOccurred, this, [this] { Q_EMIT errorOccurred(); });
     }
     return *m_socket;
 }
 
 bool SharedPrinterQuery::Connect()
 {
-    Network::UdpSocket &socket = madeSocket();
-    if (socket.isBound())
+    QUdpSocket &socket = madeSocket();
+    if (socket.state() == QAbstractSocket::BoundState)
         return true;
     // IPv4 only: the query is an IPv4 broadcast and senders read as plain addresses.
-    if (!socket.bind(Overrides::sharedAnswerPort()))
+    if (!socket.bind(QHostAddress::AnyIPv4, Overrides::sharedAnswerPort()))
         return false;
     const int hops = 32;
-    ::setsockopt(int(socket.descriptor()), IPPROTO_IP, IP_TTL, &hops, sizeof hops);
+    ::setsockopt(int(socket.socketDescriptor()), IPPROTO_IP, IP_TTL, &hops, sizeof hops);
     return true;
 }
 
@@ -135,7 +151,8 @@ void SharedPrinterQuery::GetAvailableBrevanPrinters()
     // Answers must come back to the answer port, never to a port picked on send.
     if (!Connect())
         return;
-    m_socket->send(QByteArray(kQuery), Overrides::sharedBroadcastAddress(), Overrides::sharedQueryPort());
+    m_socket->writeDatagram(QByteArray(kQuery), QHostAddress(Overrides::sharedBroadcastAddress()),
+                            Overrides::sharedQueryPort());
 }
 
 bool SharedPrinterQuery::runIsCurrent() const
@@ -160,21 +177,22 @@ void SharedPrinterQuery::BvnPrinterSocket_DataAvailable()
         if (size < 0)
             break;
         if (size > kMaxBrevanAnswerBytes) {
-            m_socket->dropDatagram();
+            m_socket->readDatagram(nullptr, 0);   // dropped unread
             if (isPending())
                 requestRebuild();
             continue;
         }
-        const Network::Datagram datagram = m_socket->receiveDatagram();
+        const QNetworkDatagram datagram = m_socket->receiveDatagram();
         if (!isPending())
             continue;
-        const int fromSender = m_perSender.value(datagram.sender);
+        const QString sender = senderHost(datagram.senderAddress());
+        const int fromSender = m_perSender.value(sender);
         const int room = std::min(kMaxBrevanPrintersPerSender - fromSender,
                                   kMaxBrevanPrintersPerRun - AvailablePrinters->Count());
         int added = 0;
-        ParseBrevanPrinters(datagram.data, datagram.sender, datagram.senderPort, *AvailablePrinters, room, &added);
+        ParseBrevanPrinters(datagram.data(), sender, datagram.senderPort(), *AvailablePrinters, room, &added);
         if (added > 0)
-            m_perSender[datagram.sender] = fromSender + added;
+            m_perSender[sender] = fromSender + added;
         requestRebuild();
     }
     // The rest waits for a later turn, so other events run in between.
@@ -207,11 +225,11 @@ void SharedPrinterQuery::BvnPrinterSocket_Error()
 {
     if (!m_socket)
         return;
-    const int error = m_socket->error();
-    const QString cause = error == Network::kAddressInUseError
+    const QAbstractSocket::SocketError error = m_socket->error();
+    const QString cause = error == QAbstractSocket::AddressInUseError
                               ? QStringLiteral("The shared-printer answer port %1 is in use, perhaps by a second "
                                                "copy of the utility.")
                                     .arg(Overrides::sharedAnswerPort())
                               : m_socket->errorString();
-    Notifier::message(QStringLiteral("Error: ") + QString::number(error) + u'\n' + cause);
+    Notifier::message(QStringLiteral("Error: ") + QString::number(int(error)) + u'\n' + cause);
 }

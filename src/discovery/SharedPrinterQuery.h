@@ -12,9 +12,8 @@
 
 #include <memory>
 
-namespace Network {
-class UdpSocket;
-}
+class QHostAddress;
+class QUdpSocket;
 
 namespace UtilityMod {
 
@@ -40,6 +39,10 @@ bool ParseBrevanPrinters(const QByteArray &data, const QString &host, int port,
                          PrinterDictionary &printers, int room = kMaxBrevanPrintersPerRun,
                          int *added = nullptr);
 
+// The sender of an answer as the host part of a URI: IPv4 and v4-mapped addresses as a
+// dotted quad, IPv6 in brackets without a scope; empty for a null address.
+QString senderHost(const QHostAddress &address);
+
 // Whether a queue text may go into a device URI: at most 127 characters, none of
 // them a blank, control character, "/", "\", "?", "'", "\"" or "#" (the CUPS rule
 // for queue names); empty is allowed.
@@ -53,7 +56,7 @@ void GetAvailableBrevanPrinters();
 
 // The main window's BvnPrinterSocket: the UDP socket bound to the answer port
 // (6633) from which the query "bvnprnt:list" is broadcast to the query port (6632).
-// The socket is made when first needed (Connect() or a query): it loads the network.
+// The socket is made when first needed (Connect() or a query).
 // The window connects readyRead to BvnPrinterSocket_DataAvailable, errorOccurred to
 // BvnPrinterSocket_Error, and printersChanged to Discovery::loadBrevanPrinterList for
 // its printerPop.
@@ -82,7 +85,7 @@ public:
     static SharedPrinterQuery *instance();
 
     // Null until the socket is first needed.
-    Network::UdpSocket *socket() const { return m_socket.get(); }
+    QUdpSocket *socket() const { return m_socket; }
 
     // Binds the socket to the answer port (start-up's last step); false when the
     // bind failed (errorOccurred reports it).
@@ -117,9 +120,9 @@ private:
     void requestRebuild();
     void emitRebuild();
 
-    Network::UdpSocket &madeSocket();
+    QUdpSocket &madeSocket();
 
-    std::unique_ptr<Network::UdpSocket> m_socket;
+    QUdpSocket *m_socket = nullptr;
     std::weak_ptr<UtilityMod::PrinterDictionary> m_run;
     QDeadlineTimer m_answerDeadline;
     int m_answerWindowMs = kAnswerWindowMs;

@@ -3,6 +3,7 @@
 #include "guide/PageBounds.h"
 #include "widgets/WindowLayout.h"
 
+#include <QNetworkAccessManager>
 #include <QScrollBar>
 #include <QTextDocument>
 
@@ -16,16 +17,16 @@ HTMLViewer::HTMLViewer(QWidget *parent)
 
 HTMLViewer::~HTMLViewer()
 {
-    // Transfers end before the session they run in.
+    // Transfers end before the access manager they run in.
     delete m_loading;
     cancelPictures();
 }
 
-Network::HttpSession &HTMLViewer::network()
+QNetworkAccessManager *HTMLViewer::network()
 {
     if (!m_network)
-        m_network = Network::api().makeHttpSession();
-    return *m_network;
+        m_network = new QNetworkAccessManager(this);
+    return m_network;
 }
 
 bool HTMLViewer::refused(const QUrl &address) const

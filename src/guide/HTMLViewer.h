@@ -10,7 +10,8 @@
 #include <QUrl>
 
 #include <functional>
-#include <memory>
+
+class QNetworkAccessManager;
 
 // The HTML viewer of the guide and the update notice: a QTextBrowser that loads its pages
 // itself. Every load, link and redirect is put to CancelLoad first (true refuses it; unset,
@@ -57,10 +58,10 @@ private:
     void placePictures();
     void showFailure(const QUrl &address, const QString &why);
     void cancelPictures();
-    // Made at the first load: it loads the network.
-    Network::HttpSession &network();
+    // Made at the first load.
+    QNetworkAccessManager *network();
 
-    std::unique_ptr<Network::HttpSession> m_network;
+    QNetworkAccessManager *m_network = nullptr;
     QPointer<HttpFetch> m_loading;
     QUrl m_page;
     QString m_html;

@@ -1,17 +1,45 @@
 #include "guide/HttpFetch.h"
 
 #include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 
-HttpFetch::HttpFetch(Network::HttpSession &session, const QUrl &url, const HttpLimits &limits,
+HttpFetch::HttpFetch(QNetworkAccessManager *manager, const QUrl &url, const HttpLimits &limits,
                      RedirectFilter allowRedirect, QObject *parent)
     : QObject(parent)
+    , m_limits(limits)
 {
-    m_transfer = session.get(url, limits, std::move(allowRedirect), [this](const HttpResult &result) {
-        if (m_over)
-            return;
-        m_over = true;
-        Q_EMIT done(result);
+    m_result.url = url;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(limits.idleMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         allowRedirect ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                       : QNetworkRequest::ManualRedirectPolicy);
+    m_reply = manager->get(request);
+    m_reply->setParent(this);
+
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpFetch::take);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > m_limits.maxBytes)
+            fail(QStringLiteral("the reply is larger than %1 bytes").arg(m_limits.maxBytes));
     });
+    if (allowRedirect) {
+        connect(m_reply, &QNetworkReply::redirected, this, [this, allowRedirect](const QUrl &target) {
+            const QUrl next = m_reply->url().resolved(target);
+            if (allowRedirect(next))
+                Q_EMIT m_reply->redirectAllowed();
+            else
+                fail(QStringLiteral("redirect to %1 refused").arg(next.toString()));
+        });
+    }
+    connect(m_reply, &QNetworkReply::finished, this, &HttpFetch::finish);
+
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this,
+            [this] { fail(QStringLiteral("no complete reply within %1 ms").arg(m_limits.deadlineMs)); });
+    m_deadline.start(limits.deadlineMs);
 }
 
 HttpFetch::~HttpFetch()
@@ -22,13 +50,62 @@ HttpFetch::~HttpFetch()
 void HttpFetch::cancel()
 {
     m_over = true;
-    m_transfer.reset();
+    m_deadline.stop();
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+void HttpFetch::take()
+{
+    if (!m_reply || !m_abandoned.isEmpty())
+        return;
+    m_result.body += m_reply->readAll();
+    if (m_result.body.size() > m_limits.maxBytes)
+        fail(QStringLiteral("the reply is larger than %1 bytes").arg(m_limits.maxBytes));
+}
+
+void HttpFetch::fail(const QString &why)
+{
+    if (!m_abandoned.isEmpty() || m_over)
+        return;
+    m_abandoned = why;
+    if (m_reply)
+        m_reply->abort();   // finished follows
+}
+
+void HttpFetch::finish()
+{
+    if (m_over)
+        return;
+    m_over = true;
+    m_deadline.stop();
+    take();
+    m_result.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_result.url = m_reply->url();
+    // A status outside 2xx is an answer, not a transfer error: ok() turns it down.
+    const QNetworkReply::NetworkError error = m_reply->error();
+    const bool httpError = m_result.status >= 300 && error >= QNetworkReply::ContentAccessDenied;
+    if (!m_abandoned.isEmpty())
+        m_result.error = m_abandoned;
+    else if (error != QNetworkReply::NoError && !httpError)
+        m_result.error = m_reply->errorString();
+    else if (const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+             length.isValid() && length.toLongLong() != m_result.body.size())
+        m_result.error = QStringLiteral("the reply ended after %1 of %2 bytes")
+                             .arg(m_result.body.size())
+                             .arg(length.toLongLong());
+    if (!m_result.error.isEmpty())
+        m_result.body.clear();
+    m_reply->deleteLater();
+    Q_EMIT done(m_result);
 }
 
 HttpResult HttpFetch::get(const QUrl &url, const HttpLimits &limits)
 {
-    const std::unique_ptr<Network::HttpSession> session = Network::api().makeHttpSession();
-    HttpFetch fetch(*session, url, limits);
+    QNetworkAccessManager manager;
+    HttpFetch fetch(&manager, url, limits);
     HttpResult result;
     QEventLoop loop;
     connect(&fetch, &HttpFetch::done, &loop, [&](const HttpResult &r) {

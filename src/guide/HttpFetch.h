@@ -1,14 +1,35 @@
 #pragma once
 
-#include "platform/Network.h"
-
+#include <QByteArray>
 #include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
-#include <memory>
 
-// One GET through a network session, bounded by HttpLimits. Redirects are followed only
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Bounds of one HTTP GET: a reply that sends nothing for idleMs, that is not over within
+// deadlineMs, or whose body grows past maxBytes is abandoned.
+struct HttpLimits {
+    int idleMs = 30000;
+    int deadlineMs = 60000;
+    qint64 maxBytes = 1024 * 1024;
+};
+
+// What one GET gave. Only ok() replies carry a body to use: a 2xx status and the whole body.
+struct HttpResult {
+    int status = 0;              // 0: no HTTP reply at all
+    QByteArray body;
+    QUrl url;                    // where the body came from (after redirects)
+    QString error;               // empty when the transfer ended normally
+    bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }
+};
+
+// One GET through QNetworkAccessManager, bounded by HttpLimits. Redirects are followed only
 // where the redirect filter lets them (none without a filter). Emits done once.
 class HttpFetch : public QObject
 {
@@ -16,7 +37,7 @@ class HttpFetch : public QObject
 public:
     using RedirectFilter = std::function<bool(const QUrl &)>;
 
-    HttpFetch(Network::HttpSession &session, const QUrl &url, const HttpLimits &limits,
+    HttpFetch(QNetworkAccessManager *manager, const QUrl &url, const HttpLimits &limits,
               RedirectFilter allowRedirect = {}, QObject *parent = nullptr);
     ~HttpFetch() override;
 
@@ -30,6 +51,14 @@ Q_SIGNALS:
     void done(const HttpResult &result);
 
 private:
-    std::unique_ptr<Network::HttpTransfer> m_transfer;
+    void take();
+    void fail(const QString &why);
+    void finish();
+
+    QPointer<QNetworkReply> m_reply;
+    HttpLimits m_limits;
+    HttpResult m_result;
+    QTimer m_deadline;
+    QString m_abandoned;
     bool m_over = false;
 };

@@ -5,7 +5,6 @@
 #include "admin/errors.h"
 #include "app/App.h"
 #include "platform/Autostart.h"
-#include "platform/Modules.h"
 #include "platform/Paths.h"
 #include "platform/ShellQuote.h"
 #include "settings/UtilityMod.h"
@@ -127,12 +126,7 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     const QString leftovers = DriverMod::applicationBundle() + "/CMakeFiles";
     TestSupport::writeFile(leftovers + "/big.o", "object");
     TestSupport::writeFile(DriverMod::applicationBundle() + "/bin/other-program", "#!/bin/sh\n", 0755);
-    // The module beside the executable is the utility's own: it goes with it.
-    const QString bundleBin = DriverMod::applicationBundle() + "/bin/";
-    const QString netModule = bundleBin + Modules::kNetwork;
-    TestSupport::writeFile(netModule, "module");
     start();
-    QFile::remove(netModule);
     const auto bundleTime = FolderItem::modified(DriverMod::applicationBundle());
     QDir(leftovers).removeRecursively();
     QFile::remove(DriverMod::applicationBundle() + "/bin/other-program");
@@ -159,7 +153,7 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     EXPECT_EQ(QDir(utility()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
               QStringList({"bin", "Resources"}));
     EXPECT_EQ(QDir(utility() + "/bin").entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{QFileInfo(DriverMod::bundleExecutable()).fileName(), Modules::kNetwork}));
+              QStringList{QFileInfo(DriverMod::bundleExecutable()).fileName()});
 
     // Dot-files among the icons are never copied.
     EXPECT_TRUE(QFile::exists(source("Icons/.directory")));
@@ -192,8 +186,7 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
     const QString bin = utility() + "/bin";
     EXPECT_TRUE(log.commands().contains(
         "/bin/mkdir -p " + Shell::quote(bin) + " " + Shell::quote(utility() + "/Resources") + " && /bin/cp -p -f "
-        + Shell::quote(DriverMod::bundleExecutable()) + " " + Shell::quote(netModule)
-        + " " + Shell::quote(bin + "/")
+        + Shell::quote(DriverMod::bundleExecutable()) + " " + Shell::quote(bin + "/")
         + " && /bin/cp -R -p -f "
         + Shell::quote(UtilityMod::reasourcesLoc() + "/.") + " " + Shell::quote(utility() + "/Resources")
         + " && /usr/bin/touch -r " + Shell::quote(DriverMod::applicationBundle()) + " " + Shell::quote(utility())))

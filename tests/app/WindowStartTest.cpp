@@ -11,8 +11,6 @@
 #include "app/App.h"
 #include "discovery/SharedPrinterQuery.h"
 #include "guide/loadingWin.h"
-#include "platform/Modules.h"
-#include "platform/Network.h"
 #include "platform/Paths.h"
 #include "settings/UtilityMod.h"
 
@@ -165,9 +163,9 @@ TEST_F(WindowStart, AfterTheRightPasswordTheDriverIsCheckedAndTheWizardShows)
     EXPECT_EQ(window->PagePanel3->currentIndex(), 0);
     ASSERT_NE(window->loader, nullptr);
     EXPECT_FALSE(window->loader->isVisible());
-    const Network::UdpSocket *socket = window->BvnPrinterSocket->socket();
+    const QUdpSocket *socket = window->BvnPrinterSocket->socket();
     ASSERT_NE(socket, nullptr);
-    EXPECT_TRUE(socket->isBound());
+    EXPECT_EQ(socket->state(), QAbstractSocket::BoundState);
     EXPECT_EQ(socket->localPort(), port);
 
     // A second open event runs nothing again.
@@ -179,21 +177,15 @@ TEST_F(WindowStart, AfterTheRightPasswordTheDriverIsCheckedAndTheWizardShows)
     EXPECT_EQ(App::instance()->exec(), 0);
 }
 
-bool networkModuleMapped()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(Modules::kNetwork);
-}
-
-// Making and showing the window uses no network: its module is loaded by the start-up's
-// last step (the shared-printer socket's bind), not before.
-TEST_F(WindowStart, TheShownWindowHasNotLoadedTheNetwork)
+// Making and showing the window makes no socket: the start-up's last step (the
+// shared-printer socket's bind) makes it.
+TEST_F(WindowStart, TheShownWindowHasNoSocketUntilTheBind)
 {
     QCoreApplication::processEvents();
-    EXPECT_FALSE(networkModuleMapped());
     EXPECT_EQ(window->BvnPrinterSocket->socket(), nullptr);
     EXPECT_TRUE(window->BvnPrinterSocket->Connect());
-    EXPECT_TRUE(networkModuleMapped());
+    ASSERT_NE(window->BvnPrinterSocket->socket(), nullptr);
+    EXPECT_EQ(window->BvnPrinterSocket->socket()->state(), QAbstractSocket::BoundState);
 }
 
 TEST_F(WindowStart, QuitInThePromptRunsNoLaterStep)
@@ -201,8 +193,8 @@ TEST_F(WindowStart, QuitInThePromptRunsNoLaterStep)
     start([](askwin *prompt) { prompt->PushButton2()->click(); });
     EXPECT_TRUE(App::instance()->quiter);
     EXPECT_FALSE(QFileInfo::exists(root("/Library/Printers/Tolvane")));
-    const Network::UdpSocket *socket = window->BvnPrinterSocket->socket();
-    EXPECT_TRUE(!socket || !socket->isBound());
+    const QUdpSocket *socket = window->BvnPrinterSocket->socket();
+    EXPECT_TRUE(!socket || socket->state() != QAbstractSocket::BoundState);
     EXPECT_EQ(window->height(), 310);
 }
 

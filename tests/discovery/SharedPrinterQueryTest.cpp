@@ -1,6 +1,5 @@
 #include "discovery/DeviceRows.h"
 #include "discovery/SharedPrinterQuery.h"
-#include "platform/Network.h"
 #include "platform/ShellQuote.h"
 #include "platform/ProcessRunner.h"
 
@@ -163,8 +162,8 @@ TEST(SharedPrinterAnswer, FirstEntryForAUriStaysAndMacsAreKeptApart)
     PrinterDictionary printers;
     ParseBrevanPrinters("bvnprnt:First|Q", kMac, 1, printers);
     ParseBrevanPrinters("bvnprnt:Second|Q", kMac, 1, printers);
-    // Senders as the network module writes them for a URI.
-    const auto host = [](const char *address) { return Network::api().readAddress(address).uriHost; };
+    // Senders as the socket reads them, written for a URI.
+    const auto host = [](const char *address) { return UtilityMod::senderHost(QHostAddress(address)); };
     ParseBrevanPrinters("bvnprnt:Other Mac|Q", host("192.168.1.21"), 1, printers);
     ParseBrevanPrinters("bvnprnt:Mapped|Q", host("::ffff:192.168.1.22"), 1, printers);
     ParseBrevanPrinters("bvnprnt:Scoped|Q", host("fe80::1%1"), 1, printers);
@@ -345,7 +344,7 @@ TEST_F(SharedQuery, TheQueryIsSentWithAHopLimitOf32)
 {
     int ttl = 0;
     socklen_t size = sizeof ttl;
-    ASSERT_EQ(::getsockopt(int(query->socket()->descriptor()), IPPROTO_IP, IP_TTL, &ttl, &size), 0);
+    ASSERT_EQ(::getsockopt(int(query->socket()->socketDescriptor()), IPPROTO_IP, IP_TTL, &ttl, &size), 0);
     EXPECT_EQ(ttl, 32);
 }
 
