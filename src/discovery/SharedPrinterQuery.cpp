@@ -169,14 +169,15 @@ bool SharedPrinterQuery::isPending() const
 void SharedPrinterQuery::BvnPrinterSocket_DataAvailable()
 {
     using namespace UtilityMod;
-    m_moreQueued = false;
     if (!m_socket)
         return;
+    // Every waiting datagram is read here, in the socket's own readyRead, and never from a
+    // call of its own later on: such a call could empty the socket under a notification
+    // already on its way, and the socket then turns its notifier off and hears nothing
+    // more. Each datagram costs at most one bounded parse; past the caps it is only read.
     for (int n = 0; n < kDatagramsPerTurn && m_socket->hasPendingDatagrams(); ++n) {
         const qint64 size = m_socket->pendingDatagramSize();
-        if (size < 0)
-            break;
-        if (size > kMaxBrevanAnswerBytes) {
+        if (size < 0 || size > kMaxBrevanAnswerBytes) {
             m_socket->readDatagram(nullptr, 0);   // dropped unread
             if (isPending())
                 requestRebuild();
@@ -190,16 +191,14 @@ void SharedPrinterQuery::BvnPrinterSocket_DataAvailable()
         const int room = std::min(kMaxBrevanPrintersPerSender - fromSender,
                                   kMaxBrevanPrintersPerRun - AvailablePrinters->Count());
         int added = 0;
-        ParseBrevanPrinters(datagram.data(), sender, datagram.senderPort(), *AvailablePrinters, room, &added);
+        if (room > 0)
+            ParseBrevanPrinters(datagram.data(), sender, datagram.senderPort(), *AvailablePrinters, room, &added);
         if (added > 0)
             m_perSender[sender] = fromSender + added;
         requestRebuild();
     }
-    // The rest waits for a later turn, so other events run in between.
-    if (m_socket->hasPendingDatagrams() && !m_moreQueued) {
-        m_moreQueued = true;
-        QMetaObject::invokeMethod(this, &SharedPrinterQuery::BvnPrinterSocket_DataAvailable, Qt::QueuedConnection);
-    }
+    // Only an endless flood leaves datagrams here: the socket's next readyRead reads them,
+    // and other events run in between.
 }
 
 void SharedPrinterQuery::requestRebuild()

@@ -64,10 +64,9 @@ void GetAvailableBrevanPrinters();
 // An answer is taken only while the run its query started is the current discovery
 // run (AvailablePrinters is still the dictionary that query made) and within the
 // answer window after the query; answers before any query, after the window, or after
-// another run replaced the devices, are read and dropped. A flood stays harmless: a
-// bounded number of datagrams is read per turn of the event loop, the devices are
-// capped per answer, sender and run, and printersChanged comes at most every
-// kRebuildIntervalMs.
+// another run replaced the devices, are read and dropped. A flood stays harmless: every
+// datagram is read, each parse is bounded, the devices are capped per answer, sender and
+// run, and printersChanged comes at most every kRebuildIntervalMs.
 class SharedPrinterQuery : public QObject
 {
     Q_OBJECT
@@ -75,7 +74,8 @@ public:
     static constexpr const char *kQuery = "bvnprnt:list";
     // Answers are taken for this long after the query (a LAN answers within seconds).
     static constexpr int kAnswerWindowMs = 60'000;
-    static constexpr int kDatagramsPerTurn = 16;
+    // More than a socket's receive buffer holds: only an endless flood reaches it in one turn.
+    static constexpr int kDatagramsPerTurn = 4096;
     static constexpr int kRebuildIntervalMs = 250;
 
     explicit SharedPrinterQuery(QObject *parent = nullptr);
@@ -100,9 +100,9 @@ public:
     // How long after a query answers are taken (tests shorten it).
     void setAnswerWindow(int ms) { m_answerWindowMs = ms; }
 
-    // Reads up to kDatagramsPerTurn waiting datagrams and comes back for the rest in a
-    // later turn. While a query is pending every datagram, also one that adds nothing,
-    // asks for the popup's rebuild (printersChanged).
+    // The socket's readyRead: reads every waiting datagram (up to kDatagramsPerTurn; the
+    // rest at the next readyRead). While a query is pending every datagram, also one that
+    // adds nothing, asks for the popup's rebuild (printersChanged).
     void BvnPrinterSocket_DataAvailable();
 
     // Shows "Error: " and the socket's error code, and on a second line the cause.
@@ -127,7 +127,6 @@ private:
     QDeadlineTimer m_answerDeadline;
     int m_answerWindowMs = kAnswerWindowMs;
     QHash<QString, int> m_perSender;   // devices each sender added in this run
-    bool m_moreQueued = false;
     QTimer m_rebuildTimer;
     QElapsedTimer m_sinceRebuild;
     static QPointer<SharedPrinterQuery> s_instance;

@@ -340,6 +340,31 @@ TEST_F(SharedQuery, AnOversizedDatagramIsDroppedAndTheNextIsRead)
     QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringList{"Small @  - Using Tolvane Brevan"}, 5000);
 }
 
+// A burst of answers leaves the socket listening: every answer of the burst is listed,
+// and so are the answers to the next Refresh.
+TEST_F(SharedQuery, AfterABurstOfAnswersARefreshIsStillHeard)
+{
+    const auto listed = [this](int count) {
+        return QTest::qWaitFor(
+            [&] { return UtilityMod::AvailablePrinters->Count() == count && rows().size() == count; }, 5000);
+    };
+    for (const int burst : {17, 32, 100}) {
+        UtilityMod::GetAvailableBrevanPrinters();
+        receiveQuery();
+        for (int n = 0; n < burst; ++n)
+            answer(manyEntries(1, "burst" + QByteArray::number(burst), n));
+        EXPECT_TRUE(listed(burst)) << UtilityMod::AvailablePrinters->Count() << " of a burst of " << burst;
+
+        UtilityMod::GetAvailableBrevanPrinters();
+        receiveQuery();
+        for (int n = 0; n < 5; ++n)
+            answer(manyEntries(1, "after" + QByteArray::number(burst), n));
+        ASSERT_TRUE(listed(5)) << UtilityMod::AvailablePrinters->Count() << " devices, " << rows().size()
+                               << " rows after a burst of " << burst;
+        EXPECT_EQ(rows().first(), "P0 @ L - Using Tolvane Brevan");
+    }
+}
+
 TEST_F(SharedQuery, TheQueryIsSentWithAHopLimitOf32)
 {
     int ttl = 0;
