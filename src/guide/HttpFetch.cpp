@@ -18,12 +18,15 @@ HttpFetch::HttpFetch(QNetworkAccessManager *manager, const QUrl &url, const Http
                                        : QNetworkRequest::ManualRedirectPolicy);
     m_reply = manager->get(request);
     m_reply->setParent(this);
+    // The transfer waits while this much lies unread, so no more than the cap piles up
+    // however fast the server sends.
+    m_reply->setReadBufferSize(qMin<qint64>(limits.maxBytes + 1, kReadBufferBytes));
 
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpFetch::take);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > m_limits.maxBytes)
-            fail(QStringLiteral("the reply is larger than %1 bytes").arg(m_limits.maxBytes));
+            fail(tooLarge());
     });
     if (allowRedirect) {
         connect(m_reply, &QNetworkReply::redirected, this, [this, allowRedirect](const QUrl &target) {
@@ -57,13 +60,21 @@ void HttpFetch::cancel()
     }
 }
 
+QString HttpFetch::tooLarge() const
+{
+    return QStringLiteral("the reply is larger than %1 bytes").arg(m_limits.maxBytes);
+}
+
 void HttpFetch::take()
 {
     if (!m_reply || !m_abandoned.isEmpty())
         return;
-    m_result.body += m_reply->readAll();
+    // Counted as it arrives, and never more kept than one byte past the cap: that byte
+    // tells a body that is too large.
+    const qint64 room = m_limits.maxBytes + 1 - m_result.body.size();
+    m_result.body += m_reply->read(room);
     if (m_result.body.size() > m_limits.maxBytes)
-        fail(QStringLiteral("the reply is larger than %1 bytes").arg(m_limits.maxBytes));
+        fail(tooLarge());
 }
 
 void HttpFetch::fail(const QString &why)
@@ -82,6 +93,8 @@ void HttpFetch::finish()
     m_over = true;
     m_deadline.stop();
     take();
+    if (m_result.body.size() > m_limits.maxBytes && m_abandoned.isEmpty())
+        m_abandoned = tooLarge();
     m_result.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_result.url = m_reply->url();
     // A status outside 2xx is an answer, not a transfer error: ok() turns it down.

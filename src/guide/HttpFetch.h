@@ -51,6 +51,10 @@ Q_SIGNALS:
     void done(const HttpResult &result);
 
 private:
+    // The most a reply holds unread before its transfer waits.
+    static constexpr qint64 kReadBufferBytes = 256 * 1024;
+
+    QString tooLarge() const;
     void take();
     void fail(const QString &why);
     void finish();

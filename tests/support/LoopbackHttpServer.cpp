@@ -47,6 +47,13 @@ LoopbackHttpServer::Reply LoopbackHttpServer::redirect(const QByteArray &locatio
     return r;
 }
 
+LoopbackHttpServer::Reply LoopbackHttpServer::endless(const QByteArray &piece)
+{
+    Reply r = page(piece, "application/octet-stream");
+    r.mode = Reply::Endless;
+    return r;
+}
+
 LoopbackHttpServer::LoopbackHttpServer(QObject *parent)
     : QObject(parent)
 {
@@ -97,7 +104,10 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (reply.mode == Reply::Endless)
+        head += "Transfer-Encoding: chunked\r\n";
+    else
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
@@ -125,6 +135,23 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
             socket->write(body.mid((*sent)++, 1));
         });
         timer->start(reply.dripMs);
+        break;
+    }
+    case Reply::Endless: {
+        // A little is kept queued, so the pace is the client's.
+        const QByteArray chunk = QByteArray::number(reply.body.size(), 16) + "\r\n" + reply.body + "\r\n";
+        auto sent = std::make_shared<qint64>(0);
+        const auto more = [socket, chunk, sent] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size()
+                   && *sent < kEndlessCeiling) {
+                socket->write(chunk);
+                *sent += chunk.size();
+            }
+            if (*sent >= kEndlessCeiling)
+                socket->disconnectFromHost();
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
         break;
     }
     }

@@ -23,6 +23,8 @@ public:
             Whole,    // the whole body with its length
             Drip,     // the length of the whole body, then one byte every dripMs
             CutOff,   // the length of the whole body, half of it, then the connection closes
+            Endless,  // a chunked body of the body repeated, as fast as the client reads, until
+                      // the client goes or kEndlessCeiling bytes are sent
         };
         int status = 200;
         QByteArray body;
@@ -36,6 +38,8 @@ public:
     static Reply drip(const QByteArray &body, int everyMs = 100);
     static Reply cutOff(const QByteArray &body);
     static Reply redirect(const QByteArray &location);
+    static Reply endless(const QByteArray &piece = QByteArray(64 * 1024, 'x'));
+    static constexpr qint64 kEndlessCeiling = qint64(4) << 30;
 
     explicit LoopbackHttpServer(QObject *parent = nullptr);
 
