@@ -1,7 +1,9 @@
 #include "discovery/AddressCheck.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace Discovery {
 
@@ -69,6 +71,9 @@ QString checkconnection(const QString &address, const QString &port, int timeout
     socket.connectToHost(address, quint16(PortNumber(port)));
     QElapsedTimer clock;
     clock.start();
+    // Wakes the wait below when nothing else happens, so the time-out is seen in time.
+    QTimer wake;
+    wake.start(kProbePollMs);
     QString status = QLatin1String(kOpenTcpPort);
     while (socket.state() != QAbstractSocket::ConnectedState) {
         const auto error = socket.error();
@@ -76,12 +81,14 @@ QString checkconnection(const QString &address, const QString &port, int timeout
             status = QLatin1String(kSocketError);
             break;
         }
-        const qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0) {
+        if (clock.elapsed() >= timeoutMs) {
             status = QLatin1String(kNoConnection);
             break;
         }
-        socket.waitForConnected(int(qMin<qint64>(left, 50)));
+        // One turn of the event loop per poll: the socket connects from it, and the window
+        // goes on meanwhile (timers, painting, the wait window's bar, clicks; only Next is
+        // disabled during the check).
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     socket.abort();
     return status;

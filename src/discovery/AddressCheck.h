@@ -35,6 +35,8 @@ inline constexpr const char *kNotConnected = "\u2717 No Response Received. This 
 inline constexpr const char *kCheckingWaitText = "Checking connection to printer\r\rPlease Wait";
 
 inline constexpr int kProbeTimeoutMs = 5000;
+// The longest the probe waits between two polls when no event comes.
+inline constexpr int kProbePollMs = 50;
 
 // Host and typed port of an address as typed: the host is the text before the first
 // ":" and the port the text up to the next ":" (nothing trimmed), except that a
@@ -55,7 +57,8 @@ QString ProbePort(const QString &protocolItem, const QString &typedPort);
 int PortNumber(const QString &text);
 
 // Tries a TCP connection and closes it at once; returns kOpenTcpPort, kSocketError
-// (the socket failed: refused, host not found) or kNoConnection (time-out).
+// (the socket failed: refused, host not found) or kNoConnection (time-out). The event
+// loop turns once per poll while it waits.
 QString checkconnection(const QString &address, const QString &port,
                         int timeoutMs = kProbeTimeoutMs);
 

@@ -13,7 +13,8 @@ namespace Discovery {
 AddressCheck runAddressCheck(QWidget *form, const QString &typedAddress, const QString &protocolItem,
                              Canvas *status, const QList<QPushButton *> &locked, int timeoutMs)
 {
-    auto *wait = new waitWin(form ? form->window() : nullptr);
+    // The window goes on during the probe: what it holds may close meanwhile.
+    const QPointer<waitWin> wait = new waitWin(form ? form->window() : nullptr);
     wait->mainLbl->setText(QString::fromUtf8(kCheckingWaitText));
     wait->show();
     wait->repaint();
@@ -23,13 +24,15 @@ AddressCheck runAddressCheck(QWidget *form, const QString &typedAddress, const Q
         button->setEnabled(false);
     }
 
+    const QPointer<Canvas> shown = status;
     const AddressCheck check = checkprinterip(typedAddress, protocolItem, timeoutMs);
-    if (status) {
-        status->setBackdrop(check.responded ? Pictures::tick() : Pictures::exclaim());
-        status->setToolTip(check.helpTag);
+    if (shown) {
+        shown->setBackdrop(check.responded ? Pictures::tick() : Pictures::exclaim());
+        shown->setToolTip(check.helpTag);
     }
 
-    wait->close();
+    if (wait)
+        wait->close();
     for (const auto &[button, enabled] : states) {
         if (button)
             button->setEnabled(enabled);

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -112,33 +113,71 @@ TEST(AddressCheck, AClosedPortIsASocketError)
     EXPECT_FALSE(checkprinterip("127.0.0.1:abc", kLprItem, 3000).responded);
 }
 
+// A listener on loopback whose accept queue is full: it drops further connection attempts,
+// so they get no answer at all.
+class FullListener
+{
+public:
+    FullListener()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        m_ok = m_listener >= 0 && m_filler >= 0 && ::bind(m_listener, reinterpret_cast<sockaddr *>(&addr), len) == 0
+               && ::listen(m_listener, 0) == 0
+               && ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&addr), &len) == 0
+               && ::connect(m_filler, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+        m_port = QString::number(ntohs(addr.sin_port));
+    }
+    ~FullListener()
+    {
+        ::close(m_filler);
+        ::close(m_listener);
+    }
+
+    bool ok() const { return m_ok; }
+    QString port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    bool m_ok = false;
+    QString m_port;
+};
+
 TEST(AddressCheck, NoAnswerWithinTheTimeOutIsNoConnection)
 {
-    // A listener whose accept queue is full drops further connection attempts.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(fd, 0), 0);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
-    const QString port = QString::number(ntohs(addr.sin_port));
-    const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    const FullListener listener;
+    ASSERT_TRUE(listener.ok());
+    const QString port = listener.port();
 
     QElapsedTimer clock;
     clock.start();
     const AddressCheck check = checkprinterip("127.0.0.1:" + port, kLprItem, 400);
     const qint64 took = clock.elapsed();
-    ::close(filler);
-    ::close(fd);
     EXPECT_EQ(check.status, "No connection ");
     EXPECT_FALSE(check.responded);
     EXPECT_EQ(check.helpTag, QString::fromUtf8("\u2717 No Response Received. This address is not connected."));
     EXPECT_GE(took, 350);
     EXPECT_LT(took, 3000);
+}
+
+// The window goes on while the probe waits: timers fire, paints and the wait window's bar run.
+TEST(AddressCheck, TheProbeKeepsTheEventLoopTurning)
+{
+    const FullListener listener;
+    ASSERT_TRUE(listener.ok());
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(20);
+    const QString status = checkconnection("127.0.0.1", listener.port(), 1000);
+    timer.stop();
+    EXPECT_EQ(status, "No connection ");
+    EXPECT_GE(ticks, 20);
 }
 
 } // namespace
