@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the utility needs to build, run and test (Xvfb for the
 # tests that need real window stacking; D-Bus and avahi-daemon for the DNS-SD test,
-# which the tests start and stop themselves).
+# which the tests start and stop themselves; clang and its runtimes for the fuzz targets).
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
 
@@ -18,6 +18,7 @@ packages=(
   xdg-utils
   xvfb
   dbus avahi-daemon
+  clang libclang-rt-14-dev
 )
 
 missing=()
