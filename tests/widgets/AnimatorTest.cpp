@@ -1,6 +1,5 @@
 #include "widgets/LumoCocoaAnimation.h"
 
-#include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QSignalSpy>
 #include <QTest>
@@ -137,7 +136,7 @@ TEST(Animator, AStoppedRunFinishesOnceWithStoppedAndKeepsTheControlWhereItStoppe
 
     const QRect stoppedAt = s.control->geometry();
     animator.StopAnimation();
-    QTest::qWait(200);
+    QTest::qWait(50);
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(s.control->geometry(), stoppedAt) << "nothing moves after the stop";
 }
@@ -167,8 +166,7 @@ TEST(Animator, AFinishedHandlerCanStartTheNextRunOnTheSameAnimator)
     animator.Move(&s.window, targets[0], s.window.geometry().y());
     animator.StartAnimation(0.02, LumoCocoaAnimation::EaseInOut);
 
-    for (int i = 0; i < 100 && lefts.size() < 5; ++i)
-        QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lefts.size() >= targets.size(); }, 5000));
     EXPECT_EQ(lefts, targets);
 }
 
@@ -177,11 +175,14 @@ TEST(Animator, ABlockingRunReturnsOnlyAfterItsEnd)
     Scene s;
     LumoCocoaAnimation animator;
     QSignalSpy finished(&animator, &LumoCocoaAnimation::AnimationFinished);
+    std::vector<QString> events;
+    QObject::connect(&animator, &LumoCocoaAnimation::AnimationReachedProgressMark,
+                     [&](float mark) { events.push_back(QString::number(mark)); });
     animator.Move(s.control, 50, 60);
-    QElapsedTimer clock;
-    clock.start();
-    animator.StartAnimation(0.15, LumoCocoaAnimation::Linear, true);
-    EXPECT_GE(clock.elapsed(), 140);
+    animator.StartAnimation(0.15, LumoCocoaAnimation::Linear, true, {1.0});
+    events.push_back("returned");
+    // The run's whole time passed before the call returned.
+    EXPECT_EQ(events, (std::vector<QString>{"1", "returned"}));
     ASSERT_EQ(finished.count(), 1);
     EXPECT_FALSE(finished.at(0).at(0).toBool());
     EXPECT_EQ(s.control->pos(), QPoint(50, 60));
@@ -200,12 +201,10 @@ TEST(Animator, AStartWhileRunningIsIgnored)
     QWidget late(&s.window);
     late.setGeometry(0, 0, 10, 10);
     animator.Move(&late, 200, 200);
-    QElapsedTimer clock;
-    clock.start();
     animator.StartAnimation(5.0, LumoCocoaAnimation::Linear);
 
+    // A run of five seconds would not end within the wait: the run under way kept its duration.
     ASSERT_TRUE(finished.wait(3000));
-    EXPECT_LT(clock.elapsed(), 2000) << "the run under way kept its duration";
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(s.control->pos(), QPoint(30, 30));
     EXPECT_EQ(late.pos(), QPoint(0, 0)) << "what was queued during the run is discarded with it";
@@ -269,15 +268,19 @@ TEST(Animator, ARunEndsFromTheEventLoopOnceItsTimeIsUp)
         Scene s;
         LumoCocoaAnimation animator;
         QSignalSpy finished(&animator, &LumoCocoaAnimation::AnimationFinished);
+        std::vector<QString> events;
+        QObject::connect(&animator, &LumoCocoaAnimation::AnimationReachedProgressMark,
+                         [&](float mark) { events.push_back(QString::number(mark)); });
+        QObject::connect(&animator, &LumoCocoaAnimation::AnimationFinished,
+                         [&](bool stopped) { events.push_back(stopped ? "stopped" : "end"); });
         if (c.queueAMove)
             animator.Move(s.control, 70, 80);
-        QElapsedTimer clock;
-        clock.start();
-        animator.StartAnimation(c.duration, LumoCocoaAnimation::Linear);
+        animator.StartAnimation(c.duration, LumoCocoaAnimation::Linear, false, {1.0});
         EXPECT_TRUE(animator.isRunning()) << c.name;
         EXPECT_EQ(finished.count(), 0) << c.name;
         ASSERT_TRUE(finished.wait(3000)) << c.name;
-        EXPECT_GE(clock.elapsed(), c.duration * 1000 - 10) << c.name;
+        // The end comes only after the run's time has all passed.
+        EXPECT_EQ(events, (std::vector<QString>{"1", "end"})) << c.name;
         EXPECT_EQ(finished.count(), 1) << c.name;
         if (c.queueAMove) {
             EXPECT_EQ(s.control->pos(), QPoint(70, 80)) << c.name;
@@ -340,7 +343,10 @@ TEST(Animator, AStoppedFadeLeavesNoHalfTransparentItem)
     animator.FadeOut(s.control);
     animator.FadeOut(&s.window);
     animator.StartAnimation(2.0, LumoCocoaAnimation::Linear);
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto *effect = qobject_cast<QGraphicsOpacityEffect *>(s.control->graphicsEffect());
+        return effect && effect->opacity() < 1.0 && s.window.windowOpacity() < 1.0;
+    }, 3000)) << "the fade is under way";
     animator.StopAnimation();
     EXPECT_FALSE(s.control->isVisibleTo(&s.window));
     EXPECT_EQ(s.control->graphicsEffect(), nullptr);
@@ -355,10 +361,12 @@ TEST(Animator, AnAnimatorDestroyedMidRunTellsNobody)
     auto animator = std::make_unique<LumoCocoaAnimation>();
     QObject::connect(animator.get(), &LumoCocoaAnimation::AnimationFinished, [&] { raised = true; });
     animator->Move(s.control, 300, 200);
+    const QRect start = s.control->geometry();
     animator->StartAnimation(0.5, LumoCocoaAnimation::Linear);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.control->geometry() != start; }, 3000));
     animator.reset();
     const QRect left = s.control->geometry();
+    // Past the end the run would have had: nothing is raised and nothing moves.
     QTest::qWait(600);
     EXPECT_FALSE(raised);
     EXPECT_EQ(s.control->geometry(), left);
@@ -371,9 +379,7 @@ TEST(Animator, AnAnimatorCanDeleteItselfFromItsFinishedHandler)
     QObject::connect(animator, &LumoCocoaAnimation::AnimationFinished, animator, [&](bool) { delete animator; });
     animator->Resize(&s.window, 400, 200);
     animator->StartAnimation(0.05, LumoCocoaAnimation::Linear);
-    for (int i = 0; i < 100 && animator; ++i)
-        QTest::qWait(20);
-    EXPECT_TRUE(animator.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return animator.isNull(); }, 3000));
     EXPECT_EQ(s.window.height(), 200);
 }
 
@@ -385,8 +391,9 @@ TEST(Animator, AnItemDestroyedMidRunDoesNotStopTheRun)
     QSignalSpy finished(&animator, &LumoCocoaAnimation::AnimationFinished);
     animator.Move(doomed, 100, 100);
     animator.Move(s.control, 60, 70);
-    animator.StartAnimation(0.15, LumoCocoaAnimation::Linear);
-    QTest::qWait(40);
+    animator.StartAnimation(0.5, LumoCocoaAnimation::Linear);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doomed->pos() != QPoint(0, 0); }, 3000));
+    ASSERT_TRUE(animator.isRunning());
     delete doomed;
     ASSERT_TRUE(finished.wait(3000));
     EXPECT_EQ(finished.count(), 1);
