@@ -3,6 +3,7 @@
 #include "admin/MainMod.h"
 #include "install/ExtractionImage.h"
 #include "platform/Notifier.h"
+#include "platform/PlatformWords.h"
 #include "platform/ShellQuote.h"
 #include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
@@ -91,7 +92,7 @@ App::App(int &argc, char **argv)
     // Widgets without a font of their own (tables, text views, menus) take the layouts' system
     // font, so every text of the utility is in one family.
     setFont(layoutFont(QStringLiteral("System"), 12));
-    setApplicationName(QStringLiteral("Tolvane Utility"));
+    setApplicationName(QLatin1String(PlatformWords::kApplicationName));
     setApplicationVersion(QStringLiteral(TOLVANE_VERSION));
     connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         const bool active = state == Qt::ApplicationActive;

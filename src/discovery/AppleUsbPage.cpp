@@ -7,6 +7,7 @@
 #include "install/QueueInstaller.h"
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
+#include "platform/PlatformWords.h"
 #include "port/MainWindowPort.h"
 #include "settings/PPDWriter.h"
 #include "widgets/ProgressWheel.h"
@@ -26,7 +27,7 @@ AppleUsbPage::AppleUsbPage(QWidget *panel)
 
     // The empty lines leave room for the popup and the Test button, which lie over the text.
     StaticText13112 = label(this, "StaticText13112", {65, 103, 605, 151},
-                            QStringLiteral("Below are listed the printers connected using the Apple USB Backend.\n"
+                            QStringLiteral("Below are listed the printers connected using %1.\n"
                                            "In order to test whether your printer works with this backend please "
                                            "select your printer from the list below then click Test.\n"
                                            "\n"
@@ -34,6 +35,7 @@ AppleUsbPage::AppleUsbPage(QWidget *panel)
                                            "\n"
                                            "\n"
                                            "If it does not work please contact technical support at ")
+                                .arg(QLatin1String(PlatformWords::kSystemUsbBackend))
                                 + Overrides::supportAddress() + QStringLiteral(" for assistance."),
                             0, {.align = Qt::AlignHCenter, .wrap = true});
     printerPop1 = popupMenu(StaticText13112, "printerPop1", {239, 166, 256, 20}, QString(), 0, {.size = 12});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discovery/AvailablePrinters.h"
+#include "platform/PlatformWords.h"
 
 #include <QString>
 
@@ -15,7 +16,7 @@ class QComboBox;
 namespace Discovery {
 
 inline constexpr const char *kTolvaneSuffix = " - Using Tolvane Backend";
-inline constexpr const char *kAppleSuffix = " - Using Apple Backend";
+inline constexpr const char *kAppleSuffix = PlatformWords::kSystemUsbBackendSuffix;
 inline constexpr const char *kBonjourSuffix = " - Using Bonjour";
 inline constexpr const char *kBrevanSuffix = " - Using Tolvane Brevan";
 inline constexpr const char *kNoPrintersFound = "No Printers Found";
@@ -31,7 +32,7 @@ enum class DeviceSource {
 QString RowText(const UtilityMod::AvailablePrinter &printer, DeviceSource source,
                 bool controlHeld = false);
 
-// The device URI a row selects: "- Using Apple Backend" gives AppleBackend, then
+// The device URI a row selects: kAppleSuffix (CUPS's usb backend) gives AppleBackend, then
 // "- Using Tolvane Brevan" BrevanBackend, then "- Using Bonjour" BonjourBackend
 // (found anywhere, ignoring letter case), otherwise TolvaneBackend.
 QString BackendForRow(const QString &rowText, const UtilityMod::AvailablePrinter &printer);

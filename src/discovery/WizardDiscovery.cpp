@@ -1,6 +1,7 @@
 #include "discovery/WizardDiscovery.h"
 
 #include "discovery/NetworkAddress.h"
+#include "platform/PlatformWords.h"
 #include "settings/QuasiSets.h"
 
 namespace Discovery {
@@ -55,8 +56,9 @@ QString NoPrintersMessage(DiscoveryKind kind)
     switch (kind) {
     case DiscoveryKind::Usb:
         return QStringLiteral("There appear to be no printers responding on USB\n\n"
-                              "Please check your printer is connected directly to your Mac and turned on "
-                              "and try again");
+                              "Please check your printer is connected directly to your %1 and turned on "
+                              "and try again")
+            .arg(QLatin1String(PlatformWords::kComputer));
     case DiscoveryKind::Bonjour:
         return QStringLiteral("There appear to be no printers responding by Bonjour\n\n"
                               "Please check your printer is connected and turned on and try again");

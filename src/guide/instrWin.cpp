@@ -4,6 +4,7 @@
 #include "guide/HTMLViewer.h"
 #include "guide/WebServer.h"
 #include "platform/Paths.h"
+#include "platform/PlatformWords.h"
 #include "port/MainWindowPort.h"
 #include "widgets/Label.h"
 #include "widgets/LayoutFont.h"
@@ -83,14 +84,14 @@ int instrWin::widthFor(const QString &courierSite)
 
 bool instrWin::helpModeFor(const QString &courierSite, const QString &sourceApp)
 {
-    return !same(sourceApp, "Preview") && !same(courierSite, "Other Website Or Application")
+    return !same(sourceApp, PlatformWords::kPdfViewerRow) && !same(courierSite, "Other Website Or Application")
            && !same(sourceApp, "Amazon Workspaces") && !courierSite.trimmed().isEmpty();
 }
 
 QStringList instrWin::carouselPictures(const QString &sourceApp)
 {
     // The untrimmed text, compared ignoring letter case.
-    if (sourceApp.compare(QLatin1String("Preview"), Qt::CaseInsensitive) == 0)
+    if (sourceApp.compare(QLatin1String(PlatformWords::kPdfViewerRow), Qt::CaseInsensitive) == 0)
         return {QStringLiteral("custStepPre.jpg"), QStringLiteral("custStep4.jpg")};
     return {QStringLiteral("custStep1.jpg"), QStringLiteral("custStep2.jpg"), QStringLiteral("custStep3.jpg"),
             QStringLiteral("custStep4.jpg")};

@@ -11,6 +11,7 @@
 #include "maintenance/returneddata.h"
 #include "platform/FileDialogs.h"
 #include "platform/Notifier.h"
+#include "platform/PlatformWords.h"
 #include "port/MainWindowPort.h"
 #include "settings/LabelSize.h"
 #include "settings/PPDWriter.h"
@@ -660,13 +661,13 @@ void MaintenanceTab::uninstBtn_Action()
         say(QStringLiteral("Failed to uninstall correctly"));
     window->showStatusScreen(QStringLiteral("Completing Uninstallation\n\nPlease Wait"), 30, true);
     window->showStatusScreen(
-        QStringLiteral("Uninstallation Complete\n\nPlease delete the Nerilo from your applications folder"), 20, false);
+        QStringLiteral("Uninstallation Complete\n\nPlease delete %1 from %2")
+            .arg(QLatin1String(PlatformWords::kApplicationName), PlatformWords::applicationFolder()),
+        20, false);
 }
 
 void MaintenanceTab::unCompBtn_Action()
 {
-    // The executable lies in bin/ of the application's folder.
-    const QDir folder = QFileInfo(QCoreApplication::applicationDirPath()).dir();
-    Notifier::openUrl(QUrl::fromLocalFile(folder.absolutePath()).toString());
+    Notifier::openUrl(QUrl::fromLocalFile(PlatformWords::applicationFolder()).toString());
     QCoreApplication::exit(0);
 }

@@ -11,6 +11,12 @@ class QWidget;
 // instead of blocking on a modal dialog.
 namespace Notifier {
 
+// Message boxes carry the application's name as their title and are at least titleWidth()
+// wide, so that no window manager has to cut the title.
+int titleWidth(const QString &title);
+// Room for a title bar's buttons (close, minimise, maximise) and its margins.
+inline constexpr int kTitleBarButtons = 3 * 32 + 2 * 16;
+
 // Shows a modal message box with one OK button.
 void message(const QString &text, QWidget *parent = nullptr);
 

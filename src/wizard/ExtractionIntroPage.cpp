@@ -1,6 +1,7 @@
 #include "wizard/ExtractionIntroPage.h"
 
 #include "guide/exampleWin.h"
+#include "platform/PlatformWords.h"
 #include "port/MainWindowPort.h"
 #include "widgets/WindowLayout.h"
 
@@ -18,8 +19,8 @@ ExtractionIntroPage::ExtractionIntroPage(QWidget *panel)
     locationLbl1 = label(this, "locationLbl1", {47, 114, 641, 249},
                          QStringLiteral("This needs to be used for all Web based printing, as Browsers cannot print "
                                         "to small labels correctly.\n"
-                                        "Some other applications have this problem too, for example Preview and "
-                                        "Word.\n"
+                                        "Some other applications have this problem too, for example %1 and "
+                                        "%2.\n"
                                         "\n"
                                         "\n"
                                         "Page extraction allows you to take a section of a page, rotate, scale and "
@@ -30,7 +31,8 @@ ExtractionIntroPage::ExtractionIntroPage(QWidget *panel)
                                         "choose that to set the label size etc.\n"
                                         "\n"
                                         "\n"
-                                        "Or continue without extraction, using normal page setup sizes."),
+                                        "Or continue without extraction, using normal page setup sizes.")
+                             .arg(QLatin1String(PlatformWords::kPdfViewer), QLatin1String(PlatformWords::kWordProcessor)),
                          0, {.align = Qt::AlignHCenter, .wrap = true});
     PushButton10 = pushButton(locationLbl1, "PushButton10", {277, 158, 180, 20}, QStringLiteral("Show Example"), 0);
     nextBtn10 = pushButton(this, "nextBtn10", {278, 269, 180, 20}, QStringLiteral("Setup And Use Extraction"), 1,

@@ -1,5 +1,7 @@
 #include "wizard/SourceApp.h"
 
+#include "platform/PlatformWords.h"
+
 namespace SourceApp {
 
 Route choose(SettingsRecord &r, const QString &rowText)
@@ -7,7 +9,7 @@ Route choose(SettingsRecord &r, const QString &rowText)
     const auto holds = [&rowText](const char *part) {
         return rowText.contains(QLatin1String(part), Qt::CaseInsensitive);
     };
-    if (holds("Preview")) {
+    if (holds(PlatformWords::kPdfViewerRow)) {
         r.set(QStringLiteral("extrac"), true);
         return Route::Extraction;
     }
@@ -16,7 +18,7 @@ Route choose(SettingsRecord &r, const QString &rowText)
         r.set(QStringLiteral("extrac"), true);
         return Route::Extraction;
     }
-    if (rowText.compare(QLatin1String("Other Application i.e. Pages"), Qt::CaseInsensitive) == 0) {
+    if (rowText.compare(QLatin1String(PlatformWords::kOtherApplicationRow), Qt::CaseInsensitive) == 0) {
         // Only the area is reset: crop, repeats and move sections of an earlier save stay,
         // without effect while extraction is off.
         r.set(QStringLiteral("extrac"), false);

@@ -14,8 +14,8 @@ enum class Route {
 };
 
 // Page 18's Next for the chosen row's text: stores what the choice decides and returns
-// where the wizard goes. Preview and Amazon Workspaces switch extraction on (Amazon also
-// forces it), "Other Application i.e. Pages" switches it off and resets the area.
+// where the wizard goes. The PDF viewer and Amazon Workspaces switch extraction on (Amazon
+// also forces it), the other application row switches it off and resets the area.
 Route choose(SettingsRecord &record, const QString &rowText);
 
 } // namespace SourceApp

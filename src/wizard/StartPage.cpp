@@ -1,6 +1,7 @@
 #include "wizard/StartPage.h"
 
 #include "widgets/WindowLayout.h"
+#include "platform/PlatformWords.h"
 #include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
 #include "wizard/StartReset.h"
@@ -25,9 +26,11 @@ StartPage::StartPage(QWidget *panel)
                               {.cancel = true});
     startLbl = label(this, "startLbl", {73, 90, 608, 88},
                      QStringLiteral("Please plug your printer in and attach the connection cable. \n"
-                                    "If using USB, attach the USB cable directly to your Apple Mac.\n"
-                                    "\n"
-                                    "Warning: Plugging the printer into a USB hub or Keyboard will cause errors."),
+                                    "If using USB, attach the USB cable directly to your ")
+                         + QLatin1String(PlatformWords::kComputer)
+                         + QStringLiteral(".\n"
+                                          "\n"
+                                          "Warning: Plugging the printer into a USB hub or Keyboard will cause errors."),
                      100, {.align = Qt::AlignHCenter, .bold = true});
 
     finishPage(this);

@@ -1,6 +1,7 @@
 #include "wizard/WhatAppPage.h"
 
 #include "widgets/WindowLayout.h"
+#include "platform/PlatformWords.h"
 #include "settings/UtilityMod.h"
 #include "wizard/SourceApp.h"
 #include "port/Wizard.h"
@@ -22,15 +23,18 @@ WhatAppPage::WhatAppPage(QWidget *panel)
     whatAppNextBtn = pushButton(this, "whatAppNextBtn", {379, 271, 100, 20}, QStringLiteral("Next"), 1,
                                 {.size = 12});
     courierPop1 = popupMenu(this, "courierPop1", {225, 210, 287, 20},
-                            QStringLiteral("Web Browser (ie Safari, Chrome etc)\rPreview\rAmazon Workspaces\r"
-                                           "Other Application i.e. Pages"),
+                            QStringList{QLatin1String(PlatformWords::kBrowserRow),
+                                        QLatin1String(PlatformWords::kPdfViewerRow), QStringLiteral("Amazon Workspaces"),
+                                        QLatin1String(PlatformWords::kOtherApplicationRow)}
+                                .join(u'\r'),
                             2, {.size = 12});
     locationLbl1121 = label(this, "locationLbl1121", {47, 103, 641, 86},
                             QStringLiteral("Please choose below what applications you are printing from.\n"
                                            "\n"
-                                           "If you are not printing from a Web Browser or Preview (Acrobat will not "
+                                           "If you are not printing from a Web Browser or %1 (Acrobat will not "
                                            "scale your labels correctly) please choose \"Other Application\" unless "
-                                           "your application is listed."),
+                                           "your application is listed.")
+                                .arg(QLatin1String(PlatformWords::kPdfViewer)),
                             3, {.align = Qt::AlignHCenter, .wrap = true});
 
     finishPage(this);

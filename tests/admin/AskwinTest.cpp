@@ -92,7 +92,7 @@ TEST_F(Askwin, OpensWithTheLoginNameAndItsLayout)
         EXPECT_EQ(w->EditField1(0)->echoMode(), QLineEdit::Password);
         EXPECT_EQ(w->size(), QSize(440, 216));
         EXPECT_EQ(w->windowTitle(), "");
-        EXPECT_EQ(w->Label1()->text(), "Nerilo wants to make changes.\nType an Adminstrator password to allow this.");
+        EXPECT_EQ(w->Label1()->text(), "Tolvane Utility wants to make changes.\nType an Administrator password to allow this.");
         EXPECT_TRUE(w->Label1()->font().bold());
         EXPECT_EQ(w->StaticText1(0)->text(), "Password:");
         EXPECT_EQ(w->StaticText1(4)->text(), "Name:");
@@ -260,7 +260,7 @@ TEST_F(Askwin, ClosedPromptIsMadeAnewWithTheLayoutTexts)
     });
     App::instance()->userPass.reset();
     showPrompt([&](askwin *w) {
-        EXPECT_EQ(w->Label1()->text(), "Nerilo wants to make changes.\nType an Adminstrator password to allow this.");
+        EXPECT_EQ(w->Label1()->text(), "Tolvane Utility wants to make changes.\nType an Administrator password to allow this.");
         EXPECT_EQ(w->EditField1(0)->text(), "");
         typeAndPressOk(w, TestSupport::fixturePassword());
     });

@@ -31,13 +31,13 @@ TEST(DeviceRows, TheRowTextSelectsTheUri)
         const char *row;
         const char *uri;
     } cases[] = {
-        {"Acme - Using Apple Backend", "usb://A"},
-        {"Acme - using apple backend", "usb://A"},
+        {"Acme - Using CUPS USB Backend", "usb://A"},
+        {"Acme - using cups usb backend", "usb://A"},
         {"Acme - Using Tolvane Backend", "tusb://A"},
         {"Acme - Using Bonjour", "dnssd://A"},
         {"Acme @ Desk - Using Tolvane Brevan", "socket://A"},
-        // Apple is tested first, wherever it stands.
-        {"- Using Bonjour - Using Apple Backend", "usb://A"},
+        // CUPS's usb backend is tested first, wherever it stands.
+        {"- Using Bonjour - Using CUPS USB Backend", "usb://A"},
         {"Acme- Using Bonjour", "dnssd://A"},
         {"Acme", "tusb://A"},
     };
@@ -56,8 +56,8 @@ TEST(DeviceRows, UsbRowsFollowTheControlKeyAtEachRow)
     int row = 0;
     FillPrinterPop(&popup, printers, DeviceSource::Usb, [&] { return held[row++]; });
     ASSERT_EQ(popup.count(), 3);
-    EXPECT_EQ(popup.itemText(0), "One - Using Apple Backend");
-    EXPECT_EQ(popup.itemText(1), "Two - Using Apple Backend");
+    EXPECT_EQ(popup.itemText(0), "One - Using CUPS USB Backend");
+    EXPECT_EQ(popup.itemText(1), "Two - Using CUPS USB Backend");
     EXPECT_EQ(popup.itemText(2), "Three - Using Tolvane Backend");
     EXPECT_EQ(popup.currentIndex(), 0);
     EXPECT_EQ(RowTag(&popup, 2), printers.Value("3"));
@@ -115,7 +115,7 @@ TEST(DeviceRows, RowsWithoutADeviceAskForAPrinter)
         {"blank row", true, "  ", p},
         {"untagged placeholder", true, "No Printers Found", nullptr},
         {"untagged first row", true, "No Printers Available", nullptr},
-        {"no URI for the row's backend", true, "Acme - Using Apple Backend", tusbOnly},
+        {"no URI for the row's backend", true, "Acme - Using CUPS USB Backend", tusbOnly},
     };
     for (const auto &c : cases) {
         const DeviceChoice choice = ChooseDevice(c.chosen, c.row, c.entry, "Brevan Printer");

@@ -197,7 +197,7 @@ TEST_F(DiscoveryPages, ControlHeldWhileTheListFillsTakesCupssUsbUri)
     nextOn(UsbRow);
     ASSERT_EQ(page(), 4);
     EXPECT_EQ(rows(printer->printerPop),
-              QStringList({"Acme LX - Using Apple Backend", "Acme LY  - Using Apple Backend"}));
+              QStringList({"Acme LX - Using CUPS USB Backend", "Acme LY  - Using CUPS USB Backend"}));
     expectNextTakes("usb://Acme/LX?serial=A1", "Acme LX", "");
 
     // Acme LY was listed by the driver's backend only: CUPS's usb URI is missing.
@@ -246,7 +246,7 @@ TEST_F(DiscoveryPages, NothingFoundGoesBackToTheConnectionPageWithTheMessage)
         const char *message;
     } cases[] = {
         {UsbRow, "There appear to be no printers responding on USB\n\n"
-                 "Please check your printer is connected directly to your Mac and turned on and try again"},
+                 "Please check your printer is connected directly to your computer and turned on and try again"},
         {BonjourRow, "There appear to be no printers responding by Bonjour\n\n"
                      "Please check your printer is connected and turned on and try again"},
     };

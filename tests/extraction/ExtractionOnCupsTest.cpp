@@ -1,5 +1,5 @@
 // The wizard's extraction road on the real main window, offscreen, to a queue on the private
-// cupsd: page 18 "Preview" opens the extraction window on a PDF opened with the
+// cupsd: page 18 "PDF Viewer" opens the extraction window on a PDF opened with the
 // application, the user drags the page, turns it and saves, names the queue on page 13 and
 // installs; the queue's PPD carries the saved keys and the PDF reaches the capture backend.
 #include "../install/InstallFixture.h"
@@ -96,7 +96,7 @@ TEST_F(ExtractionOnCups, PreviewToAQueueWhosePpdHoldsTheExtraction)
 
     window->PagePanel3->setCurrentIndex(whatAppPage);
     auto *apps = window->control<QComboBox>("courierPop1");
-    apps->setCurrentIndex(apps->findText("Preview"));
+    apps->setCurrentIndex(apps->findText("PDF Viewer"));
 
     ExtractionSave::Result expected;
     bool opened = false;

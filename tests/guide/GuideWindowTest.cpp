@@ -57,25 +57,25 @@ TEST(instrWinRules, ModeAndWidthFollowTheWizardsChoices)
         bool help;
         int width;
     } cases[] = {
-        {"UPS Website", "Web Browser (ie Safari, Chrome etc)", true, 1024},
-        {" dpd website ", "Other Application i.e. Pages", true, 1024},
-        {"eBay Shipping", "Preview", false, 1024},
+        {"UPS Website", "Web Browser (ie Firefox, Chrome etc)", true, 1024},
+        {" dpd website ", "Other Application i.e. a word processor", true, 1024},
+        {"eBay Shipping", "PDF Viewer", false, 1024},
         {"Fedex Website", "Amazon Workspaces", false, 1024},
-        {"Other Website Or Application", "Web Browser (ie Safari, Chrome etc)", false, 742},
-        {"", "Web Browser (ie Safari, Chrome etc)", false, 742},
-        {"Some Other Site", "Web Browser (ie Safari, Chrome etc)", true, 742},
+        {"Other Website Or Application", "Web Browser (ie Firefox, Chrome etc)", false, 742},
+        {"", "Web Browser (ie Firefox, Chrome etc)", false, 742},
+        {"Some Other Site", "Web Browser (ie Firefox, Chrome etc)", true, 742},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(instrWin::helpModeFor(c.site, c.app), c.help) << c.site << " / " << c.app;
         EXPECT_EQ(instrWin::widthFor(c.site), c.width) << c.site;
     }
-    EXPECT_EQ(instrWin::carouselPictures("Preview"), QStringList({"custStepPre.jpg", "custStep4.jpg"}));
-    EXPECT_EQ(instrWin::carouselPictures(" Preview").size(), 4) << "the untrimmed text decides";
+    EXPECT_EQ(instrWin::carouselPictures("PDF Viewer"), QStringList({"custStepPre.jpg", "custStep4.jpg"}));
+    EXPECT_EQ(instrWin::carouselPictures(" PDF Viewer").size(), 4) << "the untrimmed text decides";
 }
 
 TEST_F(Guide, PreviewGivesTwoPagesAndASecondNextCloses)
 {
-    choose("Other Website Or Application", "Preview");
+    choose("Other Website Or Application", "PDF Viewer");
     QPointer<instrWin> guide = instrWin::instance();
     EXPECT_EQ(instrWin::instance(), guide) << "one shared guide";
     guide->setWidth(instrWin::widthFor("Other Website Or Application"));
@@ -135,7 +135,7 @@ TEST_F(Guide, FourPicturesSlideBothWaysWithTheirBadges)
 
 TEST_F(Guide, WidenedCarouselKeepsItsButtonsUncovered)
 {
-    choose("eBay Shipping", "Preview");
+    choose("eBay Shipping", "PDF Viewer");
     instrWin *guide = instrWin::instance();
     guide->setWidth(instrWin::widthFor("eBay Shipping"));
     guide->Show();
@@ -171,7 +171,7 @@ TEST_F(Guide, HelpModeShowsOnlyTheFourHelpPages)
     server.route("/tolvane-driver/help/step.png", LoopbackHttpServer::page(png, "image/png"));
     server.route("/far.png", LoopbackHttpServer::page(png, "image/png"));
 
-    choose("UPS Website", "Web Browser (ie Safari, Chrome etc)");
+    choose("UPS Website", "Web Browser (ie Firefox, Chrome etc)");
     instrWin *guide = instrWin::instance();
     QSignalSpy loaded(guide->HTMLView, &HTMLViewer::pageLoaded);
     QSignalSpy picture(guide->HTMLView, &HTMLViewer::pictureLoaded);
@@ -214,10 +214,27 @@ TEST_F(Guide, HelpModeShowsOnlyTheFourHelpPages)
     QTRY_VERIFY(gone.isNull());
 }
 
+TEST_F(Guide, OfflineTheGuideSaysWhichPageFailedAndWhy)
+{
+    TestSupport::ScopedEnv offline{"TOLVANE_WEB_BASE", LoopbackHttpServer::closedPortBase().toUtf8()};
+    choose("UPS Website", "Web Browser (ie Firefox, Chrome etc)");
+    instrWin *guide = instrWin::instance();
+    QSignalSpy failed(guide->HTMLView, &HTMLViewer::loadFailed);
+    guide->setWidth(instrWin::widthFor("UPS Website"));
+    guide->Show();
+    ASSERT_TRUE(failed.wait(10000));
+    const QString shown = guide->HTMLView->toPlainText();
+    EXPECT_TRUE(shown.contains("The page could not be loaded.")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(failed.at(0).at(0).toUrl().toDisplayString())) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("/tolvane-driver/help/upsi.html")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(failed.at(0).at(1).toString())) << shown.toStdString();
+    TestSupport::saveGrab(guide, "instrWin-offline");
+}
+
 TEST_F(Guide, TheSaveNoticeShowsItsPictureAndCanAlwaysBeClosed)
 {
     server.route("/tolvane-driver/help/upsi.html", LoopbackHttpServer::page("<h1>UPS</h1>"));
-    for (const char *app : {"Preview", "Web Browser (ie Safari, Chrome etc)"}) {
+    for (const char *app : {"PDF Viewer", "Web Browser (ie Firefox, Chrome etc)"}) {
         choose("UPS Website", app);
         instrWin *shared = instrWin::instance();
         shared->Show();
@@ -238,7 +255,7 @@ TEST_F(Guide, TheSaveNoticeShowsItsPictureAndCanAlwaysBeClosed)
             EXPECT_TRUE(notice->isModal());
             EXPECT_EQ(notice->childAt(notice->closeBtn->geometry().center()), notice->closeBtn) << app;
             EXPECT_EQ(notice->childAt(371, 300), notice->view0) << app << ": the picture is not covered";
-            TestSupport::saveGrab(notice, QString("instrWin-notice-") + (QString(app) == "Preview" ? "carousel" : "help"));
+            TestSupport::saveGrab(notice, QString("instrWin-notice-") + (QString(app) == "PDF Viewer" ? "carousel" : "help"));
             checked = true;
             QTest::mouseClick(notice->closeBtn, Qt::LeftButton);
         });

@@ -131,7 +131,7 @@ TEST_F(ImportWindow, TheNameProposalFiltersTheRowText)
     const Case cases[] = {
         {"Zebra (LP) - Using Tolvane Backend", "USB", "Zebra LP", nullptr},
         {"A - B - Using Tolvane Backend", "USB", "A", nullptr},
-        {"Caf\u00e9/Desk.2 - Using Apple Backend", "USB", "CafDesk2", nullptr},
+        {"Caf\u00e9/Desk.2 - Using CUPS USB Backend", "USB", "CafDesk2", nullptr},
         {"Lab Printer @ mac - Using Bonjour", "Bonjour", "Lab Printer @ mac", "LabPrinter"},
         {"Front Desk - Using Bonjour", "Bonjour", "Front Desk", "FrontDesk-UsingBonjour"},
     };

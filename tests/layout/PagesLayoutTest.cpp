@@ -173,6 +173,43 @@ QString textOf(const QWidget *w)
     return QStringLiteral("<no text>");
 }
 
+TEST_F(PagesLayout, TextsNameThisComputersThings)
+{
+    const struct {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"startLbl",
+         "Please plug your printer in and attach the connection cable. \nIf using USB, attach the USB cable directly to "
+         "your computer.\n\nWarning: Plugging the printer into a USB hub or Keyboard will cause errors."},
+        {"locationLbl1121",
+         "Please choose below what applications you are printing from.\n\nIf you are not printing from a Web Browser "
+         "or a PDF viewer (Acrobat will not scale your labels correctly) please choose \"Other Application\" unless "
+         "your application is listed."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(str(textOf(host->control(QLatin1String(c.name)))), str(c.text)) << c.name;
+    EXPECT_TRUE(textOf(host->control("locationLbl1")).contains("for example a PDF viewer and a word processor."));
+    EXPECT_TRUE(textOf(host->control("StaticText13112")).startsWith("Below are listed the printers connected using "
+                                                                    "CUPS's USB backend.\n"));
+
+    // No text of any page or the Maintenance tab names the other platform's things.
+    const QRegularExpression other(QStringLiteral("\\b(Apple|Mac|Safari|Preview|Pages|Nerilo|Adminstrator)\\b"));
+    int texts = 0;
+    for (const QWidget *w : host->window.findChildren<QWidget *>()) {
+        QStringList shown{textOf(w)};
+        if (auto *pop = qobject_cast<const QComboBox *>(w)) {
+            for (int i = 0; i < pop->count(); ++i)
+                shown << pop->itemText(i);
+        }
+        for (const QString &text : shown) {
+            ++texts;
+            EXPECT_FALSE(text.contains(other)) << w->objectName().toStdString() << ": " << str(text);
+        }
+    }
+    EXPECT_GT(texts, 100);
+}
+
 TEST_F(PagesLayout, TextsAreTheSystemsOwn)
 {
     const QString support = Overrides::supportAddress();
@@ -237,7 +274,7 @@ TEST_F(PagesLayout, PopupsHoldTheirInitialRows)
         {"extracPresetPop", {"USPS", "UPS", "Fedex", "DPD", "ebay/PayPal USPS", "Custom"}},
         {"pageSizPop", {"A4", "US Letter"}},
         {"courierPop1",
-         {"Web Browser (ie Safari, Chrome etc)", "Preview", "Amazon Workspaces", "Other Application i.e. Pages"}},
+         {"Web Browser (ie Firefox, Chrome etc)", "PDF Viewer", "Amazon Workspaces", "Other Application i.e. a word processor"}},
         {"labeltypepop",
          {"Die Cut Standard Labels On Rolls (with backing between each label)", "Continuous Paper (Not Labels)",
           "See Through Reflective Sensed Labels (very rare)", "Black Marked on underside of backing or Slotted Labels"}},

@@ -14,6 +14,7 @@
 #include "widgets/answerwin.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -468,7 +469,10 @@ TEST_F(Uninstall, RemovesTheDriverAndKeepsQueuesAndTheSupportFolder)
     ASSERT_FALSE(window->statusScreens.isEmpty());
     EXPECT_FALSE(window->statusScreens.last().working);
     EXPECT_EQ(window->statusScreens.last().textSize, 20);
-    EXPECT_TRUE(window->statusScreens.last().text.startsWith("Uninstallation Complete"));
+    // The application by its name, and the folder it lies in (the one the OK button opens).
+    EXPECT_EQ(window->statusScreens.last().text,
+              "Uninstallation Complete\n\nPlease delete Tolvane Utility from "
+                  + QFileInfo(QCoreApplication::applicationDirPath()).absolutePath());
     EXPECT_EQ(window->heights, QList<int>({290}));
 }
 

@@ -34,7 +34,7 @@ TEST_F(StatusScreen, UninstallCompletePage)
     port->showStatusScreen("Uninstalling Components\n\nPlease Wait", 30, true);
     EXPECT_EQ(window->mainPanel->currentIndex(), 1);
     EXPECT_FALSE(window->unCompBtn->isVisible());
-    port->showStatusScreen("Uninstallation Complete\n\nPlease delete the Nerilo from your applications folder", 20,
+    port->showStatusScreen("Uninstallation Complete\n\nPlease delete Tolvane Utility from /opt/tolvane", 20,
                            false);
     EXPECT_TRUE(window->unCompBtn->isVisible());
     EXPECT_TRUE(window->unCompBtn->isEnabled());

@@ -1,7 +1,13 @@
 #include "platform/Modifiers.h"
 #include "platform/Notifier.h"
 
+#include "Artifacts.h"
 #include "TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +43,30 @@ TEST(Modifiers, TestsSetTheHeldKeys)
     // Offscreen, no key is held.
     EXPECT_FALSE(Modifiers::optionKey());
     EXPECT_FALSE(Modifiers::commandKey());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Notifier, AMessageBoxIsWideEnoughForItsTitle)
+{
+    for (const char *text : {"", "OK", "Export Successful", "Error retrieving settings"}) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), "Tolvane Utility");
+            EXPECT_GE(box->width(), Notifier::titleWidth(box->windowTitle())) << text;
+            EXPECT_GE(Notifier::titleWidth("Tolvane Utility"),
+                      QFontMetrics(box->font()).horizontalAdvance("Tolvane Utility") + Notifier::kTitleBarButtons);
+            TestSupport::saveGrab(box, QString("message-box-%1").arg(QString(text).size()));
+            seen = true;
+            box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->buttons().first()->click();
+        });
+        Notifier::message(text);
+        EXPECT_TRUE(seen) << text;
+    }
 }
 
 } // namespace

@@ -161,7 +161,7 @@ TEST_F(ModelChoiceTest, IplTakesItsLanguageFromTheDeviceOnUsbAndAsksOtherwise)
     };
     const Case cases[] = {
         {"USB", "PD41 IPL - Using Tolvane Backend", "IPL"},
-        {"USB", "PD41 ESIM - Using Apple Backend", "E"},
+        {"USB", "PD41 ESIM - Using CUPS USB Backend", "E"},
         {"USB", "PD41 - Using Tolvane Backend", "FIN"},
         {"USB", "PD41 ipl esim - Using Tolvane Backend", "IPL"},
         {"usb", "PD41 ESim", "E"},

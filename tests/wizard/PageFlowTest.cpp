@@ -77,13 +77,13 @@ TEST_F(PageFlowTest, EveryTransitionOfTheWizardsOwnPages)
         {locationPage, "nextBtn8", "", nullptr, sizesPage},
         {locationPage, "backBtn8", "", nullptr, namePage},
         {whatAppPage, "whatAppNextBtn", "Web Browser",
-         [](auto &t) { t.choose("courierPop1", "Web Browser (ie Safari, Chrome etc)"); }, courierPage},
-        {whatAppPage, "whatAppNextBtn", "Preview (saved)", [](auto &t) { t.choose("courierPop1", "Preview"); },
+         [](auto &t) { t.choose("courierPop1", "Web Browser (ie Firefox, Chrome etc)"); }, courierPage},
+        {whatAppPage, "whatAppNextBtn", "PDF Viewer (saved)", [](auto &t) { t.choose("courierPop1", "PDF Viewer"); },
          aliasPage},
         {whatAppPage, "whatAppNextBtn", "Amazon Workspaces (saved)",
          [](auto &t) { t.choose("courierPop1", "Amazon Workspaces"); }, aliasPage},
         {whatAppPage, "whatAppNextBtn", "Other Application",
-         [](auto &t) { t.choose("courierPop1", "Other Application i.e. Pages"); }, installPage},
+         [](auto &t) { t.choose("courierPop1", "Other Application i.e. a word processor"); }, installPage},
         {whatAppPage, "whatAppBackBtn", "", nullptr, sizesPage},
         {courierPage, "nextBtn821", "(saved)", nullptr, aliasPage},
         {courierPage, "backBtn81131", "", nullptr, whatAppPage},
@@ -104,7 +104,7 @@ TEST_F(PageFlowTest, EveryTransitionOfTheWizardsOwnPages)
         // A refused Next says why; no other press shows a message.
         EXPECT_EQ(messages->shown().empty(), row.to != row.from);
     }
-    EXPECT_EQ(extractionShown, 3) << "Preview, Amazon Workspaces and page 10";
+    EXPECT_EQ(extractionShown, 3) << "PDF Viewer, Amazon Workspaces and page 10";
 }
 
 TEST_F(PageFlowTest, ConnectionAndPrinterPagesLeadToTheModelPageOrBack)
@@ -142,7 +142,7 @@ TEST_F(PageFlowTest, FixedBackTargetsAreNoHistory)
     // skips page 20.
     Wizard::setExtractionWindow([] { Wizard::showPage(aliasPage); });
     showPage(whatAppPage);
-    choose("courierPop1", "Preview");
+    choose("courierPop1", "PDF Viewer");
     click("whatAppNextBtn");
     ASSERT_EQ(page(), aliasPage);
     click("backBtn8112");

@@ -231,7 +231,7 @@ TEST_F(PagesTest, ExtractionOpensWithExtractionOnAndTheNameInTheAliasField)
     showPage(whatAppPage);
     choose("courierPop1", "Amazon Workspaces");
     click("whatAppNextBtn");
-    choose("courierPop1", "Web Browser (ie Safari, Chrome etc)");
+    choose("courierPop1", "Web Browser (ie Firefox, Chrome etc)");
     click("whatAppNextBtn");
     ASSERT_EQ(page(), courierPage);
     choose("courierPop", "Fedex Website");
@@ -248,7 +248,7 @@ TEST_F(PagesTest, ExtractionOpensWithExtractionOnAndTheNameInTheAliasField)
     EXPECT_TRUE(UtilityMod::printerVars.flag("forceExtrac")) << "kept through Cancel and page 10";
 
     // Then no extraction after all.
-    choose("courierPop1", "Other Application i.e. Pages");
+    choose("courierPop1", "Other Application i.e. a word processor");
     click("whatAppNextBtn");
     EXPECT_EQ(page(), installPage);
     EXPECT_FALSE(UtilityMod::printerVars.flag("extrac"));

@@ -18,11 +18,11 @@ TEST_F(SourceAppTest, EachRowOfPage18)
         bool forceExtrac;
     };
     const Case cases[] = {
-        {"Web Browser (ie Safari, Chrome etc)", R::CourierPage, false, false},
-        {"Preview", R::Extraction, true, false},
+        {"Web Browser (ie Firefox, Chrome etc)", R::CourierPage, false, false},
+        {"PDF Viewer", R::Extraction, true, false},
         {"Amazon Workspaces", R::Extraction, true, true},
-        {"Other Application i.e. Pages", R::InstallPage, false, false},
-        {"other application I.E. pages", R::InstallPage, false, false},
+        {"Other Application i.e. a word processor", R::InstallPage, false, false},
+        {"other application I.E. A WORD PROCESSOR", R::InstallPage, false, false},
     };
     for (const Case &c : cases) {
         UtilityMod::SetPrintSetDefaults();
@@ -40,7 +40,7 @@ TEST_F(SourceAppTest, OtherApplicationResetsTheAreaOnly)
     r.set("extrac", true);
     r.set("forceExtrac", true);
 
-    EXPECT_EQ(SourceApp::choose(r, "Other Application i.e. Pages"), SourceApp::Route::InstallPage);
+    EXPECT_EQ(SourceApp::choose(r, "Other Application i.e. a word processor"), SourceApp::Route::InstallPage);
 
     EXPECT_FALSE(r.flag("extrac"));
     EXPECT_EQ(r.text("extracScale"), "100");
@@ -54,7 +54,7 @@ TEST_F(SourceAppTest, OtherApplicationResetsTheAreaOnly)
 TEST_F(SourceAppTest, WebBrowserStoresNothing)
 {
     const SettingsRecord before = UtilityMod::printerVars;
-    SourceApp::choose(UtilityMod::printerVars, "Web Browser (ie Safari, Chrome etc)");
+    SourceApp::choose(UtilityMod::printerVars, "Web Browser (ie Firefox, Chrome etc)");
     EXPECT_EQ(UtilityMod::printerVars, before);
 }
 

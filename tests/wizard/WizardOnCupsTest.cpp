@@ -182,7 +182,7 @@ TEST_F(WizardOnCups, FromTheStartPageOverAUsbPrinterToAnInstalledQueue)
     }
     press("nextBtn9");
     ASSERT_EQ(page(), whatAppPage);
-    choose("courierPop1", "Other Application i.e. Pages");
+    choose("courierPop1", "Other Application i.e. a word processor");
     press("whatAppNextBtn");
     ASSERT_EQ(page(), installPage);
 
