@@ -1,5 +1,6 @@
 #include "import/ImportedSettings.h"
 
+#include "settings/ModelLimits.h"
 #include "wizard/LocationRule.h"
 #include "wizard/NameRule.h"
 
@@ -44,6 +45,8 @@ QString invalidKey(const SettingsRecord &record)
         if (held(key) && !text(key).isEmpty() && !matches(text(key), number))
             return QLatin1String(key);
     }
+    if (const QString key = ModelLimits::firstRefusedKey(record); !key.isEmpty())
+        return key;
     for (const char *key : kFlags) {
         if (held(key) && !matches(record.text(QLatin1String(key)), flag))
             return QLatin1String(key);

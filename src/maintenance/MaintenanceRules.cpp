@@ -136,7 +136,8 @@ bool isDebugNumber(const QString &text)
 
 QString debugNumberMessage(const QString &what)
 {
-    return QStringLiteral("%1 must be a whole number from 0 to %2.").arg(what).arg(kMaxDebugValue);
+    // One pass: `what` may name a file holding "%2".
+    return QStringLiteral("%1 must be a whole number from 0 to %2.").arg(what, QString::number(kMaxDebugValue));
 }
 
 std::optional<QString> badDebugValue(const SettingsRecord &vars)

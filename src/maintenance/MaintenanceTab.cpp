@@ -554,7 +554,11 @@ void MaintenanceTab::maintExportBtn_Action()
             say(QStringLiteral("This printer is not compatible with this installer"));
             return;
         }
+        // The export holds this queue's record alone, nothing of a queue loaded before.
+        const SettingsRecord before = UtilityMod::printerVars;
+        UtilityMod::SetPrintSetDefaults();
         if (reloadChosen() != 0) {
+            UtilityMod::printerVars = before;
             say(QStringLiteral("Error retrieving settings"));
             return;
         }
@@ -580,12 +584,12 @@ void MaintenanceTab::maintImportBtn_Action()
         const QString path = importPathChooser() ? importPathChooser()(QDir(documents).filePath(QStringLiteral("Printer.PPrf")))
                                                  : QString();
         bool unreadable = false;
-        const std::optional<QString> text = QueueMaintenance::readSettingsFile(path, &unreadable);
+        const std::optional<QByteArray> bytes = QueueMaintenance::readSettingsFile(path, &unreadable);
         if (unreadable)
             say(kCaught);
-        if (!text || text->trimmed().isEmpty())
+        if (!bytes)
             return;
-        if (SettingsExport::importSettings(*text) != 0)
+        if (SettingsExport::importSettings(QFileInfo(path).fileName(), *bytes) != 0)
             return;
         if (importOpener())
             importOpener()();

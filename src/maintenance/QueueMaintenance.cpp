@@ -100,7 +100,7 @@ QString exportTo(const QString &path)
     return SettingsExport::writeFile(path, SettingsExport::exportText());
 }
 
-std::optional<QString> readSettingsFile(const QString &path, bool *unreadable)
+std::optional<QByteArray> readSettingsFile(const QString &path, bool *unreadable)
 {
     if (unreadable)
         *unreadable = false;
@@ -113,7 +113,8 @@ std::optional<QString> readSettingsFile(const QString &path, bool *unreadable)
             *unreadable = true;
         return std::nullopt;
     }
-    return QString::fromUtf8(file.readAll());
+    // One byte past the bound is enough to refuse a larger file.
+    return file.read(SettingsExport::kMaxFileBytes + 1);
 }
 
 QStringList deleteCommands(const QString &queue)

@@ -44,9 +44,10 @@ bool hasSettingsFile(const QString &ppdPath, const QString &description);
 // new text is complete. The empty text on success, else why it failed.
 QString exportTo(const QString &path);
 
-// The text of a settings file to import; none for a path that is no file or does not end
-// in ".pprf" (any letter case). *unreadable is set when the file exists but cannot be read.
-std::optional<QString> readSettingsFile(const QString &path, bool *unreadable);
+// The bytes of a settings file to import, at most one past SettingsExport::kMaxFileBytes;
+// none for a path that is no file or does not end in ".pprf" (any letter case).
+// *unreadable is set when the file exists but cannot be read.
+std::optional<QByteArray> readSettingsFile(const QString &path, bool *unreadable);
 
 // The privileged lines that delete a queue, in order: its options, then it stops taking
 // jobs, stops printing, and goes.

@@ -1,5 +1,7 @@
 #include "maintenance/QueueSettingsReader.h"
 
+#include "maintenance/SettingsExport.h"
+
 #include "platform/Notifier.h"
 #include "settings/DecimalText.h"
 #include "settings/HelperMod.h"
@@ -32,16 +34,17 @@ QString secondField(const QString &text, const QString &separator)
     return end < 0 ? text.mid(from) : text.mid(from, end - from);
 }
 
-// A size whose numbers lie outside 0 to LabelSize::kMaxMM is left out: past it they would
-// not fit a whole number of points. The user is told once per read.
+// A size whose numbers lie outside 0 to LabelSize::kMaxMM is left out (from a settings
+// file also one not above 0): past it they would not fit a whole number of points. The
+// user is told once per read.
 struct OutOfRange {
     QStringList names;
     void tell() const
     {
         if (names.isEmpty())
             return;
-        Notifier::message(QStringLiteral("These label sizes of the printer's settings are larger than %1 mm a side "
-                                         "and were left out: %2")
+        Notifier::message(QStringLiteral("These label sizes of the printer's settings are not above 0 and up to %1 mm "
+                                         "a side and were left out: %2")
                               .arg(LabelSize::kMaxMM)
                               .arg(names.join(QLatin1String(", "))),
                           UtilityMod::MainWindow);
@@ -110,19 +113,21 @@ void readPageSizes(const QString &text)
 
 void readSizeLines(const QString &text)
 {
-    const QString separator = QStringLiteral("!-!");
     OutOfRange refused;
     for (const QString &line : secondField(text, kCR + kCR).split(u'\r')) {
         if (line.trimmed().isEmpty())
             continue;
-        const QStringList fields = line.split(separator);
-        const double width = NumberText::leadingNumber(fields.value(1));
-        const double height = NumberText::leadingNumber(fields.value(2));
-        if (!LabelSize::inRange(HelperMod::InchesToMM(width)) || !LabelSize::inRange(HelperMod::InchesToMM(height))) {
-            refused.names << fields.value(0);
+        const SettingsExport::SizeFields fields =
+            SettingsExport::splitSizeLine(line).value_or(SettingsExport::SizeFields{line, {}, {}});
+        const double width = SettingsExport::fileInches(NumberText::leadingNumber(fields.width));
+        const double height = SettingsExport::fileInches(NumberText::leadingNumber(fields.height));
+        // As the size editor takes them: above 0 as well.
+        if (!(width > 0 && height > 0) || !LabelSize::inRange(HelperMod::InchesToMM(width))
+            || !LabelSize::inRange(HelperMod::InchesToMM(height))) {
+            refused.names << fields.name;
             continue;
         }
-        UtilityMod::sizes.append(std::make_shared<LabelSize>(fields.value(0), width, height, false));
+        UtilityMod::sizes.append(std::make_shared<LabelSize>(fields.name, width, height, false));
     }
     refused.tell();
 }
@@ -180,18 +185,27 @@ qint32 parse(QString text, bool fromSettingsFile, bool fromQueue)
     return 0;
 }
 
+// The record read is that PPD's: its location is the file read, whatever the file stores.
+qint32 readPPD(const std::optional<QString> &path, bool fromSettingsFile)
+{
+    const qint32 result = parse(readPPDAt(path), fromSettingsFile, true);
+    if (result == 0)
+        UtilityMod::printerVars.set(QStringLiteral("PPDLoc"), *path);
+    return result;
+}
+
 } // namespace
 
 qint32 getprinteroptions(const QString &queueDisplayName, const QString &settingsText, bool fromSettingsFile)
 {
-    if (!settingsText.isEmpty())
-        return parse(settingsText, fromSettingsFile, false);
-    return parse(readPPDAt(UtilityMod::PPDFilePath(queueDisplayName)), fromSettingsFile, true);
+    if (settingsText.isEmpty())
+        return readPPD(UtilityMod::PPDFilePath(queueDisplayName), fromSettingsFile);
+    return parse(settingsText, fromSettingsFile, false);
 }
 
 qint32 loadPPD(const QString &path)
 {
-    return parse(readPPDAt(path), false, true);
+    return readPPD(path, false);
 }
 
 } // namespace QueueSettingsReader

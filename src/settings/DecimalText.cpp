@@ -55,7 +55,8 @@ double leadingNumber(const QString &text)
 
 QString plain(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    // Fixed notation: the readers stop at an exponent's "e".
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace NumberText

@@ -21,8 +21,8 @@ namespace NumberText {
 // fraction included); 0 when the text does not start with one.
 double leadingNumber(const QString &text);
 
-// The shortest text that reads back as the same double, with a decimal point and no
-// grouping, whatever the locale: 2, 1.5, 6.25, 1.5748031496062993.
+// The shortest text that reads back as the same double, with a decimal point, no grouping
+// and no exponent, whatever the locale: 2, 1.5, 6.25, 1.5748031496062993, 0.000005.
 QString plain(double value);
 
 } // namespace NumberText

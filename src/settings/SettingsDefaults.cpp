@@ -2,7 +2,7 @@
 
 namespace UtilityMod {
 
-void SetPrintSetDefaults()
+SettingsRecord PrintSetDefaults()
 {
     SettingsRecord r;
     const auto text = [&r](const char *key, const char *value) { r.set(QString::fromLatin1(key), value); };
@@ -82,8 +82,12 @@ void SetPrintSetDefaults()
     flag("usePrinterSettings", false);
     flag("checkOutOfPaper", false);
     flag("isInstalling", true);
+    return r;
+}
 
-    printerVars = std::move(r);
+void SetPrintSetDefaults()
+{
+    printerVars = PrintSetDefaults();
 }
 
 } // namespace UtilityMod

@@ -28,6 +28,8 @@ extern SettingsRecord printerVars;
 
 // Makes printerVars a fresh record of the 74 defaults; every earlier entry is gone.
 void SetPrintSetDefaults();
+// The record of the 74 defaults.
+SettingsRecord PrintSetDefaults();
 
 // Applies the build's printer make: App.driverType and rasterName.
 void SetDriverType();

@@ -40,4 +40,9 @@ TEST(FuzzCorpus, SizeLines)
     runCorpus("size-lines", FuzzTargets::sizeLines);
 }
 
+TEST(FuzzCorpus, SettingsFile)
+{
+    runCorpus("settings-file", FuzzTargets::settingsFile);
+}
+
 } // namespace

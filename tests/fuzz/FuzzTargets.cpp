@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "maintenance/QueueSettingsReader.h"
+#include "maintenance/SettingsExport.h"
 #include "platform/Notifier.h"
 #include "settings/HelperMod.h"
 #include "settings/LabelSize.h"
@@ -44,9 +45,8 @@ QString checkRoundTrip()
     return {};
 }
 
-QString run(const QByteArray &data, bool fromSettingsFile)
+void startState()
 {
-    Notifier::setHandler([](const Notifier::Shown &) { return 0; });
     UtilityMod::eol = QStringLiteral("\r");
     UtilityMod::spe = QStringLiteral("\"");
     // The reader merges into the record the utility holds, which always has its defaults.
@@ -54,6 +54,12 @@ QString run(const QByteArray &data, bool fromSettingsFile)
     UtilityMod::SetPrintSetDefaults();
     UtilityMod::sizes.clear();
     UtilityMod::defaultSizeIndex = -1;
+}
+
+QString run(const QByteArray &data, bool fromSettingsFile)
+{
+    Notifier::setHandler([](const Notifier::Shown &) { return 0; });
+    startState();
     // An empty text would mean "read the queue's PPD" to the reader.
     const QString text = QString::fromUtf8(data);
     if (text.isEmpty())
@@ -76,6 +82,53 @@ QString settingsReader(const QByteArray &data)
 QString sizeLines(const QByteArray &data)
 {
     return run(data, true);
+}
+
+QString settingsFile(const QByteArray &data)
+{
+    int messages = 0;
+    Notifier::setHandler([&messages](const Notifier::Shown &) { return ++messages, 0; });
+    startState();
+    const auto done = [](const QString &broken) {
+        Notifier::setHandler(nullptr);
+        return broken;
+    };
+    if (SettingsExport::importSettings(QStringLiteral("fuzz.PPrf"), data) != 0)
+        return done({});
+    if (messages != 0)
+        return done(QStringLiteral("an import that was taken told the user something"));
+    const SettingsRecord record = UtilityMod::printerVars;
+    const QList<LabelSizeRef> sizes = UtilityMod::sizes;
+    const QByteArray exported = SettingsExport::exportText().toUtf8();
+
+    // Into a state holding something else.
+    UtilityMod::printerVars.set(QStringLiteral("Location"), QStringLiteral("earlier"));
+    UtilityMod::sizes = {std::make_shared<LabelSize>(QStringLiteral("earlier"), 2.0, 1.0, false)};
+    UtilityMod::defaultSizeIndex = 0;
+    if (const auto problem = SettingsExport::importProblem(QStringLiteral("fuzz.PPrf"), exported))
+        return done(QStringLiteral("the export of a file taken is refused: ") + *problem);
+    if (SettingsExport::importSettings(QStringLiteral("fuzz.PPrf"), exported) != 0)
+        return done(QStringLiteral("the export of a file taken is not loaded"));
+    // The file holds texts: a flag or number of the defaults comes back as its text.
+    const SettingsRecord &back = UtilityMod::printerVars;
+    if (back.count() != record.count())
+        return done(QStringLiteral("round trip kept %1 of %2 settings").arg(back.count()).arg(record.count()));
+    for (qsizetype i = 0; i < record.count(); ++i)
+        if (back.key(i) != record.key(i) || back.text(back.key(i)) != record.text(record.key(i)))
+            return done(QStringLiteral("setting %1 changed in the round trip").arg(record.key(i)));
+    if (UtilityMod::sizes.size() != sizes.size())
+        return done(QStringLiteral("round trip kept %1 of %2 sizes").arg(UtilityMod::sizes.size()).arg(sizes.size()));
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const LabelSize &a = *sizes.at(i);
+        const LabelSize &b = *UtilityMod::sizes.at(i);
+        if (a.Name != b.Name || a.WidthInches() != b.WidthInches() || a.HeightInches() != b.HeightInches())
+            return done(QStringLiteral("size %1 changed in the round trip").arg(a.Name));
+    }
+    if (UtilityMod::defaultSizeIndex != -1)
+        return done(QStringLiteral("an import chose a default size"));
+    if (SettingsExport::exportText().toUtf8() != exported)
+        return done(QStringLiteral("the second export differs from the first"));
+    return done(checkSizes());
 }
 
 } // namespace FuzzTargets

@@ -15,4 +15,8 @@ QString settingsReader(const QByteArray &data);
 // A settings export read back: stored settings and its size lines.
 QString sizeLines(const QByteArray &data);
 
+// A settings file imported: when the import takes it, exporting what it loaded and
+// importing that gives back the same settings and sizes, and the same export.
+QString settingsFile(const QByteArray &data);
+
 } // namespace FuzzTargets

@@ -168,6 +168,25 @@ TEST_F(ImportWindow, ABonjourRowStoresItsOwnUriAndIsShared)
     EXPECT_TRUE(UtilityMod::printerVars.flag("isShared"));
 }
 
+// Only a dnssd device becomes a Bonjour queue's device: a listed row on another scheme
+// is no choice.
+TEST_F(ImportWindow, ABonjourRowOnAnotherSchemeIsNoChoice)
+{
+    fakeDnssd("network socket://10.0.0.9:9100 \"x\" \"Planted dnssd: row\" \"\" \"\"\n" + kLabBonjour);
+    importDefault();
+    window->connectionPop->setCurrentText(Discovery::kBonjourRow);
+    slideWith(window->nextBtn);
+    ASSERT_EQ(window->printerPop->count(), 2) << messages->texts().join(" | ").toStdString();
+    window->printerPop->setCurrentIndex(0);
+    ASSERT_EQ(window->printerPop->currentText(), "Planted dnssd: row - Using Bonjour");
+    messages.emplace();
+    window->nextBtn1->click();
+    EXPECT_EQ(messages->texts(), QStringList({Discovery::kChoosePrinter}));
+    EXPECT_FALSE(window->Animator->isRunning());
+    EXPECT_EQ(pageInView(), window->Rectangle4);
+    EXPECT_NE(var("Backend"), "socket://10.0.0.9:9100");
+}
+
 TEST_F(ImportWindow, NoDeviceFoundKeepsTheConnectionPage)
 {
     fakeUsb("");
@@ -404,6 +423,7 @@ TEST_F(ImportWindow, AFileWithAHostileValueIsRefusedBeforeTheWindowOpens)
     };
     const Case cases[] = {
         {"defHeat", "7 -o x"}, {"slowdown", "1&x=2"}, {"printOff", "1,x"},   {"UPS", "maybe"},
+        {"UPS", "true&x"},     {"extrac", "xfalse"},  {"maxHeat", "999999999"}, {"minGap", "-999999999"},
         {"Name", "a/b"},       {"Language", "Z Z"},   {"Location", "a\tb"}, {"darkThreshold", "1e9"},
     };
     for (const Case &c : cases) {

@@ -174,12 +174,12 @@ TEST_F(ImportedDebugValues, RefusedInEveryKey)
             vars.set("Name", "Desk");
             vars.set(key, bad);
             EXPECT_EQ(badDebugValue(vars).value_or(""), key);
-            const QString text = QString("*QuasiSet0: \"Name=Desk;%1=%2;\"\r\r\rLabel!-!2!-!1\r").arg(key, bad);
-            const auto problem = SettingsExport::importProblem(text);
+            const QByteArray text = QString("*QuasiSet0: \"Name=Desk;%1=%2;\"\r\r\rLabel!-!2!-!1\r").arg(key, bad).toUtf8();
+            const auto problem = SettingsExport::importProblem("Desk.PPrf", text);
             ASSERT_TRUE(problem);
             EXPECT_TRUE(problem->contains(key)) << problem->toStdString();
             messages.emplace();
-            EXPECT_EQ(SettingsExport::importSettings(text), 1);
+            EXPECT_EQ(SettingsExport::importSettings("Desk.PPrf", text), 1);
             EXPECT_EQ(messages->texts(), QStringList({*problem}));
             EXPECT_FALSE(UtilityMod::printerVars.hasKey("Name") && UtilityMod::printerVars.text("Name") == "Desk")
                 << "nothing of the refused file is loaded";

@@ -9,6 +9,7 @@
 #include "maintenance/QueueStatus.h"
 #include "maintenance/returneddata.h"
 #include "settings/LabelSize.h"
+#include "settings/QuasiSets.h"
 #include "settings/SettingsRecord.h"
 #include "sizes/editSizesWin.h"
 #include "widgets/answerwin.h"
@@ -227,6 +228,87 @@ TEST_F(Maintenance, FailedExportIsNoSuccess)
     EXPECT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(urls.isEmpty()) << "no folder is shown for a file that is not there";
     EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+// Export of one queue after another was chosen: the file holds the chosen queue's record,
+// its own PPD's location, and nothing of the queue loaded before.
+TEST_F(Maintenance, AnExportHoldsTheChosenQueueAlone)
+{
+    plainQueue("MntExpA", "MntExpA");
+    plainQueue("MntExpB", "MntExpB");
+    writePPD("MntExpA.PPD", "*QuasiSet0: \"Name=MntExpA;Language=E;\"\r");
+    writePPD("MntExpB.PPD", "*QuasiSet0: \"Name=MntExpB;Language=Z;Location=Shelf B;headwidth=6;"
+                            "PPDLoc=/Library/Printers/Tolvane/PPDS/ShelfB.PPD;\"\r");
+    fill();
+    ASSERT_TRUE(chooses("MntExpB"));
+    ASSERT_EQ(printerVars.text("Location"), "Shelf B") << "B is loaded";
+    ASSERT_TRUE(chooses("MntExpA"));
+
+    const QTemporaryDir out;
+    const QString file = out.filePath("A.PPrf");
+    MaintenanceTab::exportPathChooser() = [&](const QString &) { return file; };
+    messages.emplace();
+    tab->maintExportBtn_Action();
+    ASSERT_EQ(messages->texts(), QStringList({"Export Successful"}));
+    const QString text = QString::fromUtf8(TestSupport::readFile(file));
+    EXPECT_TRUE(text.contains(";Name=MntExpA;")) << text.toStdString();
+    for (const char *ofB : {"MntExpB", "Shelf B", "headwidth", "ShelfB", "Language=Z"})
+        EXPECT_FALSE(text.contains(QLatin1String(ofB))) << ofB << " in " << text.toStdString();
+    EXPECT_TRUE(text.contains("PPDLoc=" + ppdPath("MntExpA.PPD") + ";")) << text.toStdString();
+}
+
+// Through the tab: a hostile file is refused with its message, no window opens, and the
+// next import carries nothing of it nor of the queue loaded before.
+TEST_F(Maintenance, AHostileSettingsFileOpensNoWindowAndLeavesNothing)
+{
+    installQueue("MntLoaded", "Z");
+    fill();
+    ASSERT_EQ(printerVars.text("Name"), "MntLoaded");
+    printerVars.set("headwidth", "6");
+    const QTemporaryDir out;
+    QByteArray tenMB = "*QuasiSet0: \"Name=Big;Location=Planted;\"\r\r\r";
+    while (tenMB.size() < 10 * 1024 * 1024)
+        tenMB += "Planted!-!2!-!1\r";
+    const struct {
+        const char *file;
+        QByteArray bytes;
+        const char *refused;
+    } cases[] = {
+        {"x.PPrf", QByteArray(3000, '\xb7'), "it is not a printer settings file"},
+        {"heat.PPrf", "*QuasiSet0: \"Name=Planted;Location=Planted;defHeat=999999999999;\"\r\r\r",
+         "the value of \"defHeat\""},
+        {"pause.PPrf", "*QuasiSet0: \"Location=Planted;slowPage=5&x;\"\r\r\r", "\"slowPage\""},
+        {"big.PPrf", tenMB, "it is larger than 256 KB"},
+    };
+    int opened = 0;
+    MaintenanceTab::importOpener() = [&] { ++opened; };
+    const QString fresh = out.filePath("Fresh.PPrf");
+    TestSupport::writeFile(fresh, "*QuasiSet0: \"Name=Fresh;Model=OS-2140;\"\r\r\rLabel!-!2!-!1\r");
+    for (const auto &c : cases) {
+        const QString path = out.filePath(c.file);
+        TestSupport::writeFile(path, c.bytes);
+        MaintenanceTab::importPathChooser() = [&](const QString &) { return path; };
+        messages.emplace();
+        tab->maintImportBtn_Action();
+        EXPECT_EQ(opened, 0) << c.file;
+        ASSERT_EQ(messages->texts().size(), 1) << c.file;
+        EXPECT_TRUE(messages->texts()[0].contains(QLatin1String(c.file))) << messages->texts()[0].toStdString();
+        EXPECT_TRUE(messages->texts()[0].contains(QLatin1String(c.refused))) << messages->texts()[0].toStdString();
+        EXPECT_EQ(printerVars.text("Name"), "MntLoaded") << c.file;
+    }
+
+    MaintenanceTab::importPathChooser() = [&](const QString &) { return fresh; };
+    messages.emplace();
+    tab->maintImportBtn_Action();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
+    SettingsRecord expected = UtilityMod::PrintSetDefaults();
+    expected.set("Name", "Fresh");
+    expected.set("Model", "OS-2140");
+    expected.set(QString(), QString()); // the reader's entry of the empty key
+    EXPECT_TRUE(printerVars == expected) << QuasiSets::make(printerVars).toStdString();
+    ASSERT_EQ(UtilityMod::sizes.size(), 1);
+    EXPECT_EQ(UtilityMod::sizes[0]->Name, "Label");
 }
 
 class Reapply : public MaintenanceFixture

@@ -236,12 +236,15 @@ TEST_F(QueueMaintenanceTest, SettingsFileToImport)
     TestSupport::writeFile(in.filePath("b.pprf"), "b");
     TestSupport::writeFile(in.filePath("c.txt"), "c");
     QDir(in.path()).mkpath("e.pprf");
+    const QByteArray past(SettingsExport::kMaxFileBytes + 2, 'x');
+    TestSupport::writeFile(in.filePath("large.PPRF"), past);
     struct Case {
         const char *file;
-        std::optional<QString> text;
+        std::optional<QByteArray> text;
     } cases[] = {
         {"a.PPrf", "*QuasiSet0: \"Name=A;\"\r"},
         {"b.pprf", "b"},
+        {"large.PPRF", past.left(SettingsExport::kMaxFileBytes + 1)},
         {"c.txt", std::nullopt},
         {"e.pprf", std::nullopt},
         {"missing.pprf", std::nullopt},

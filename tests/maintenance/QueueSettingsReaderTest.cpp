@@ -1,6 +1,7 @@
 #include "../settings/SettingsFixture.h"
 
 #include "maintenance/QueueSettingsReader.h"
+#include "maintenance/SettingsExport.h"
 #include "settings/DecimalText.h"
 #include "settings/QuasiSets.h"
 
@@ -271,7 +272,7 @@ TEST_F(Reader, SettingsFileSizeLines)
         {"*QuasiSet0: \"Name=Lab;\"\r\r\rLabel!-!2!-!1\rBig!-!4!-!6.25\r", {"Label w144h72", "Big w288h450"}},
         {"*QuasiSet0: \"Name=Lab;\"\r\rLabel!-!2!-!1\r", {"Label w144h72"}},
         {"*QuasiSet0: \"Name=Lab;\"\n\n\nLabel!-!2!-!1\n\nLater!-!3!-!3\n", {"Label w144h72"}},
-        {"*QuasiSet0: \"Name=Lab;\"\r\r\r  \rEmpty!-!!-!\r", {"Empty w0h0"}},
+        {"*QuasiSet0: \"Name=Lab;\"\r\r\r  \rEmpty!-!!-!\rName!-!9!-!9!-!2!-!1\r", {"Name!-!9!-!9 w144h72"}},
         {"*QuasiSet0: \"Name=Lab;\"\r", {}},
     };
     for (const auto &c : cases) {
@@ -286,17 +287,18 @@ TEST_F(Reader, SettingsFileSizeLines)
     EXPECT_DOUBLE_EQ(UtilityMod::sizes.at(0)->WidthMM(), 50.8);
 }
 
-// The settings export: stored settings lines, two more line ends, one line per size.
+// The settings export: stored settings lines, two more line ends, one line per size, its
+// numbers read back to the precision they are written with.
 TEST_F(Reader, ExportTextReadsBackInFileMode)
 {
     UtilityMod::printerVars.set("Name", "Exported");
     UtilityMod::printerVars.set("Ribbon", true);
     addSize("Custom 40 x 20 mm", 40, 20, true);
     addSize("Label 4 x 6.25 inches 101.6 x 158.75 mm", 4, 6.25);
-    QString text = UtilityMod::MakeQuasiSets() + UtilityMod::eol + UtilityMod::eol;
-    for (const LabelSizeRef &s : UtilityMod::sizes)
-        text += s->Name + "!-!" + NumberText::plain(s->WidthInches()) + "!-!" + NumberText::plain(s->HeightInches())
-                + UtilityMod::eol;
+    const QString text = SettingsExport::exportText();
+    EXPECT_TRUE(text.endsWith("\r\r\rCustom 40 x 20 mm!-!1.574803!-!0.787402\r"
+                              "Label 4 x 6.25 inches 101.6 x 158.75 mm!-!4!-!6.25\r"))
+        << text.toStdString();
     const QList<LabelSizeRef> exported = UtilityMod::sizes;
 
     UtilityMod::SetPrintSetDefaults();
@@ -306,8 +308,9 @@ TEST_F(Reader, ExportTextReadsBackInFileMode)
     ASSERT_EQ(UtilityMod::sizes.size(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(UtilityMod::sizes.at(i)->Name, exported.at(i)->Name);
-        EXPECT_DOUBLE_EQ(UtilityMod::sizes.at(i)->WidthInches(), exported.at(i)->WidthInches());
-        EXPECT_DOUBLE_EQ(UtilityMod::sizes.at(i)->HeightMM(), exported.at(i)->HeightMM());
+        EXPECT_EQ(UtilityMod::sizes.at(i)->WidthInches(), SettingsExport::fileInches(exported.at(i)->WidthInches()));
+        EXPECT_NEAR(UtilityMod::sizes.at(i)->HeightMM(), exported.at(i)->HeightMM(), 0.0001);
+        EXPECT_EQ(UtilityMod::sizes.at(i)->InternalName(), exported.at(i)->InternalName());
     }
 }
 

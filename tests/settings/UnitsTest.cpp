@@ -76,4 +76,17 @@ TEST(NumberText, PlainNumbersIgnoreTheLocale)
     QLocale::setDefault(previous);
 }
 
+// The readers stop at an exponent, so no number is written with one.
+TEST(NumberText, PlainNumbersHaveNoExponent)
+{
+    const struct {
+        double value;
+        const char *text;
+    } cases[] = {{0.000005, "0.000005"}, {0.00002, "0.00002"}, {1e21, "1000000000000000000000"}, {-2.5e-7, "-0.00000025"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(NumberText::plain(c.value), c.text) << c.text;
+        EXPECT_EQ(NumberText::leadingNumber(NumberText::plain(c.value)), c.value) << c.text;
+    }
+}
+
 } // namespace
