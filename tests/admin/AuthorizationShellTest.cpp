@@ -88,14 +88,16 @@ TEST_F(AuthorizationRun, AuthoriseReturnsAtOnceAndTheOutputArrivesLater)
 {
     Window1Admin window;
     QSignalSpy completed(window.authSh(), &AuthorizationShell::Completed);
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(window.Authorise("/bin/sh -c 'sleep 3; echo done'"), "OK");
-    // It returns before the command ends, however loaded the machine is.
-    EXPECT_LT(timer.elapsed(), 3000);
+    // The command ends only once the test says go, so Authorise can only return before it.
+    // The line is split at blanks, so the go file lies in a folder without any.
+    QTemporaryDir dir(QStringLiteral("/tmp/authorise-XXXXXX"));
+    const QString go = dir.filePath(QStringLiteral("go"));
+    EXPECT_EQ(window.Authorise("/bin/sh -c 'while [ ! -e " + go + " ]; do sleep 0.01; done; echo done'"), "OK");
     EXPECT_TRUE(window.tmPoller()->isActive());
     EXPECT_EQ(window.ShellReturned, "");
+    EXPECT_TRUE(completed.isEmpty());
 
+    ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
     ASSERT_TRUE(waitFor([&] { return !completed.isEmpty(); }));
     EXPECT_EQ(window.ShellReturned, "done\n");
     // Both timers poll it; the window hears the end once, and both stop.
@@ -183,9 +185,13 @@ TEST_F(AuthorizationRun, OnePollTakesAllWaitingOutput)
     // runner starts.
     QTemporaryDir dir;
     const QString go = dir.filePath(QStringLiteral("go"));
+    const QString end = dir.filePath(QStringLiteral("end"));
     ASSERT_TRUE(shell.AuthorizeAndExecute(
-        "/bin/sh", {"-c", "while [ ! -e \"$1\" ]; do sleep 0.01; done; head -c 5000 /dev/zero | tr '\\0' x; sleep 3",
-                    "sh", go}));
+        "/bin/sh",
+        {"-c",
+         "while [ ! -e \"$1\" ]; do sleep 0.01; done; head -c 5000 /dev/zero | tr '\\0' x;"
+         " while [ ! -e \"$2\" ]; do sleep 0.01; done",
+         "sh", go, end}));
     // Keep the runner's own timer out of it and poll by hand.
     shell.findChild<QTimer *>()->stop();
     ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
@@ -196,12 +202,13 @@ TEST_F(AuthorizationRun, OnePollTakesAllWaitingOutput)
         process->waitForReadyRead(10);
         return process->bytesAvailable() >= 5000;
     }));
-    // One poll reads it all; the command then sleeps on, so it has not completed yet.
+    // One poll reads it all; the command waits on for its end, so it has not completed yet.
     shell.Poll();
     EXPECT_EQ(data.size(), 1);
     EXPECT_EQ(shell.Result().size(), 5000);
     EXPECT_TRUE(completed.isEmpty());
 
+    ASSERT_TRUE(QFile(end).open(QIODevice::WriteOnly));
     for (int i = 0; i < 1000 && completed.isEmpty(); ++i) {
         QTest::qWait(10);
         shell.Poll();

@@ -1,6 +1,7 @@
 #include "admin/MainMod.h"
 #include "app/App.h"
 #include "platform/ProcessRunner.h"
+#include "platform/ShellQuote.h"
 
 #include "AdminTestSupport.h"
 #include "TestSupport.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -151,12 +153,24 @@ struct Scan {
     bool witnessSeen = false;
 };
 
-Scan scanProcessesDuring(const QByteArray &secret, const QByteArray &witness, const std::function<void()> &run)
+// A command that waits until `go` exists (for at most half a minute), then answers.
+QString waitingCommand(const QString &go)
+{
+    return "i=0; while [ ! -e " + Shell::quote(go) + " ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done; echo slept";
+}
+
+// Scans every process while `run` runs. Once a process shows the witness and one more
+// whole pass has been made with it alive, creates `go` so the command can end.
+Scan scanProcessesDuring(const QByteArray &secret, const QByteArray &witness, const QString &go,
+                         const std::function<void()> &run)
 {
     Scan scan;
     std::atomic<bool> done{false};
     std::thread scanner([&] {
+        int passesWithWitness = 0;
         while (!done) {
+            if (scan.witnessSeen && ++passesWithWitness == 2)
+                QFile(go).open(QIODevice::WriteOnly);
             const QStringList pids = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
             for (const QString &pid : pids) {
                 if (pid.toInt() == getpid())
@@ -184,9 +198,11 @@ TEST_F(RealRunner, PasswordIsInNoCommandLineOrEnvironment)
 {
     REQUIRE_ROOT();
     AdminTest::RealRunnerAsRoot runner(password);
+    QTemporaryDir dir;
+    const QString go = dir.filePath(QStringLiteral("go"));
     QString answer;
-    const Scan scan = scanProcessesDuring(password.toUtf8(), "sleep 1.5", [&] {
-        answer = MainMod::doSecureShellString("sleep 1.5; echo slept");
+    const Scan scan = scanProcessesDuring(password.toUtf8(), go.toUtf8(), go, [&] {
+        answer = MainMod::doSecureShellString(waitingCommand(go));
     });
     EXPECT_EQ(answer, "slept\n");
     EXPECT_TRUE(scan.witnessSeen);
@@ -198,9 +214,11 @@ TEST_F(RealRunner, FakeRunnerKeepsThePasswordOffCommandLinesToo)
     if (qEnvironmentVariableIsSet("TOLVANE_FAKE_PASSWORD"))
         GTEST_SKIP() << "TOLVANE_FAKE_PASSWORD puts the fixture password into every environment";
     TestSupport::holdFixtureCredentials();
+    QTemporaryDir dir;
+    const QString go = dir.filePath(QStringLiteral("go"));
     QString answer;
-    const Scan scan = scanProcessesDuring(TestSupport::fixturePassword().toUtf8(), "sleep 1.5", [&] {
-        answer = MainMod::doSecureShellString("sleep 1.5; echo slept");
+    const Scan scan = scanProcessesDuring(TestSupport::fixturePassword().toUtf8(), go.toUtf8(), go, [&] {
+        answer = MainMod::doSecureShellString(waitingCommand(go));
     });
     EXPECT_EQ(answer, "slept\n");
     EXPECT_TRUE(scan.witnessSeen);

@@ -118,27 +118,28 @@ TEST_F(AutostartTest, StartRunsTheProgramOnceAndStopEndsIt)
             QThread::msleep(20);
         return done();
     };
-    // Whether a shell runs the program now.
-    const auto running = [&] {
+    // How many shells run the program now.
+    const auto copies = [&] {
         const QByteArray wanted = QByteArray("/bin/sh\0", 8) + program.toLocal8Bit() + '\0';
+        int found = 0;
         for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile cmdline("/proc/" + pid + "/cmdline");
             if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll() == wanted)
-                return true;
+                ++found;
         }
-        return false;
+        return found;
     };
 
     Autostart::start("com.example.agent");
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(ranFile); }));
-    // Already running: a second start leaves it alone.
+    // Already running: a second start leaves it alone. A started program has been
+    // executed by the time start returns, so a second copy would show at once.
     Autostart::start("com.example.agent");
-    QThread::msleep(200);
+    EXPECT_EQ(copies(), 1);
     EXPECT_EQ(TestSupport::readFile(ranFile), "x\n");
-    EXPECT_TRUE(running());
 
     Autostart::stop("com.example.agent");
-    EXPECT_TRUE(waitUntil([&] { return !running(); }));
+    EXPECT_TRUE(waitUntil([&] { return copies() == 0; }));
 }
 
 TEST_F(AutostartTest, StartWithoutAnEntryDoesNothing)
