@@ -126,7 +126,7 @@ SmallDisk::SmallDisk(const QString &folder, int kilobytes)
     QDir().mkpath(folder);
     const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0755";
     if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) != 0)
-        m_whyNot = QStringLiteral("cannot mount a small tmpfs here (%1); a full disk needs root")
+        m_whyNot = QStringLiteral("needs root: a full disk is a small tmpfs mounted here, and the mount failed (%1)")
                        .arg(QString::fromLocal8Bit(std::strerror(errno)));
 }
 
