@@ -145,6 +145,10 @@ TEST(WebServer, AddressesFollowTheBaseAndTheCourierSite)
     EXPECT_TRUE(WebServer::isHelpPage(QUrl("HTTP://127.0.0.1:8080/Tolvane-Driver/help/DPDI.html")));
     EXPECT_FALSE(WebServer::isHelpPage(QUrl("http://127.0.0.1:8081/tolvane-driver/help/dpdi.html")));
     EXPECT_FALSE(WebServer::isHelpPage(QUrl("http://127.0.0.1:8080/tolvane-driver/help/other.html")));
+    // A same-host address that only starts with a help page's is another page.
+    for (const char *longer : {"dpdi.html.evil", "dpdi.html/x", "dpdi.html?next=elsewhere", "dpdi.htmlx"})
+        EXPECT_FALSE(WebServer::isHelpPage(QUrl(QString("http://127.0.0.1:8080/tolvane-driver/help/") + longer))) << longer;
+    EXPECT_FALSE(WebServer::isChangeLog(QUrl("http://127.0.0.1:8080/tolvane-driver/utility/changelog.html.evil")));
     EXPECT_TRUE(WebServer::isChangeLog(QUrl("http://127.0.0.1:8080/tolvane-driver/utility/changelog.html")));
     EXPECT_FALSE(WebServer::isChangeLog(QUrl("http://127.0.0.1:8080/tolvane-driver/help/upsi.html")));
 }

@@ -157,6 +157,22 @@ TEST_F(Instructions, AFailedDownloadStoresNothingAndSaysError)
     EXPECT_EQ(server.requests("/tolvane-driver/images/fedex/good.png"), 1);
 }
 
+// A picture of 20 MiB is stored; one byte more is refused like a failed download.
+TEST_F(Instructions, APictureOfAtMostTwentyMebibytesIsStored)
+{
+    const qint64 cap = 20 * 1024 * 1024;
+    const qint64 guide = package.guide("ebay", "1", {{"At the cap", "ebay/cap.png"}, {"Past it", "ebay/past.png"}});
+    server.route("/tolvane-driver/images/ebay/cap.png", LoopbackHttpServer::page(QByteArray(cap, 'c'), "image/png"));
+    server.route("/tolvane-driver/images/ebay/past.png", LoopbackHttpServer::page(QByteArray(cap + 1, 'p'), "image/png"));
+
+    EXPECT_EQ(load(), "");
+    ASSERT_EQ(loaded.size(), 1);
+    EXPECT_EQ(loaded[0].imageLocs.size(), 1);
+    EXPECT_EQ(package.data(guide, "cap.png").value_or(QByteArray()).size(), cap);
+    EXPECT_FALSE(package.data(guide, "past.png"));
+    EXPECT_EQ(messages.texts(), QStringList({"Error"}));
+}
+
 TEST_F(Instructions, UnsafePictureNamesFetchAndWriteNothing)
 {
     package.guide("ebay", "1", {{"Up", "x/.."}, {"Out", "../a"}, {"Deep", "a/b/c"}, {"Back", "a\\b"}});
