@@ -45,4 +45,19 @@ TEST(FuzzCorpus, SettingsFile)
     runCorpus("settings-file", FuzzTargets::settingsFile);
 }
 
+TEST(FuzzCorpus, QueueReplies)
+{
+    runCorpus("queue-replies", FuzzTargets::queueReplies);
+}
+
+TEST(FuzzCorpus, DeviceListings)
+{
+    runCorpus("device-listings", FuzzTargets::deviceListings);
+}
+
+TEST(FuzzCorpus, SharedPrinterAnswer)
+{
+    runCorpus("shared-printer-answer", FuzzTargets::sharedPrinterAnswer);
+}
+
 } // namespace

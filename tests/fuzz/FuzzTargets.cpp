@@ -1,6 +1,12 @@
 #include "FuzzTargets.h"
 
+#include "discovery/AvailablePrinters.h"
+#include "discovery/BonjourDiscovery.h"
+#include "discovery/SharedPrinterQuery.h"
+#include "discovery/UsbDiscovery.h"
+#include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueSettingsReader.h"
+#include "maintenance/QueueStatus.h"
 #include "maintenance/SettingsExport.h"
 #include "platform/Notifier.h"
 #include "settings/HelperMod.h"
@@ -129,6 +135,129 @@ QString settingsFile(const QByteArray &data)
     if (SettingsExport::exportText().toUtf8() != exported)
         return done(QStringLiteral("the second export differs from the first"));
     return done(checkSizes());
+}
+
+namespace {
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
+bool hasControl(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+// Every entry of the dictionary is whole: stored under its key, with a name and location
+// of one line.
+QString checkDevices(const UtilityMod::PrinterDictionary &printers)
+{
+    for (const UtilityMod::AvailablePrinterPtr &printer : printers.Values()) {
+        if (!printer)
+            return QStringLiteral("a device without an entry");
+        if (hasLineBreak(printer->Name) || hasLineBreak(printer->Location))
+            return QStringLiteral("device %1 has a name or location of more than one line").arg(printer->Name);
+    }
+    return {};
+}
+
+} // namespace
+
+QString queueReplies(const QByteArray &data)
+{
+    const QString text = QString::fromUtf8(data);
+    const qsizetype end = text.indexOf(u'\n');
+    const QString queue = end < 0 ? text : text.left(end);
+    const QString reply = end < 0 ? QString() : text.mid(end + 1);
+
+    if (const auto lpq = QueueStatus::readLpq(reply, queue)) {
+        if (lpq->headings.size() != 5)
+            return QStringLiteral("%1 column headings").arg(lpq->headings.size());
+        if (hasLineBreak(lpq->statusLine))
+            return QStringLiteral("a status line of more than one line");
+        for (const QStringList &job : lpq->jobs) {
+            if (job.size() != 5)
+                return QStringLiteral("a job row of %1 cells").arg(job.size());
+            for (const QString &cell : job)
+                if (hasLineBreak(cell))
+                    return QStringLiteral("a job cell of more than one line");
+        }
+    } else if (!reply.isEmpty()) {
+        return QStringLiteral("no lpq report for a reply");
+    }
+
+    if (const auto lpstat = QueueStatus::readLpstat(reply, queue)) {
+        static const QStringList statuses = {
+            QStringLiteral("The printer is not connected"), QStringLiteral("The printer is paused"),
+            QStringLiteral("The printer is ready to print"), QStringLiteral("The printer is printing")};
+        if (!statuses.contains(lpstat->status))
+            return QStringLiteral("lpstat status %1").arg(lpstat->status);
+    }
+
+    const QueueStatus::Question question = QueueStatus::question(queue);
+    const QueueStatus::Replies apart = QueueStatus::splitReplies(reply, question.boundary);
+    if (apart.lpq.size() + apart.lpstat.size() > reply.size())
+        return QStringLiteral("the replies apart are longer than the reply");
+
+    const QString info = Maintenance::printerInfo(reply);
+    if (info.size() > reply.size())
+        return QStringLiteral("a description longer than the output");
+    return {};
+}
+
+QString deviceListings(const QByteArray &data)
+{
+    const qsizetype nul = data.indexOf('\0');
+    const QString tusb = QString::fromUtf8(nul < 0 ? data : data.left(nul));
+    const QString usb = nul < 0 ? QString() : QString::fromUtf8(data.mid(nul + 1));
+
+    UtilityMod::PrinterDictionary usbPrinters;
+    UtilityMod::ReadUSBListings(tusb, usb, usbPrinters);
+    if (QString broken = checkDevices(usbPrinters); !broken.isEmpty())
+        return broken;
+
+    UtilityMod::PrinterDictionary bonjour;
+    UtilityMod::ReadBonjourListing(QString::fromUtf8(data), bonjour);
+    if (QString broken = checkDevices(bonjour); !broken.isEmpty())
+        return broken;
+    for (const UtilityMod::AvailablePrinterPtr &printer : bonjour.Values()) {
+        if (!printer->BonjourBackend.startsWith(QLatin1String("dnssd://")))
+            return QStringLiteral("a dnssd device on %1").arg(printer->BonjourBackend);
+        if (hasControl(printer->Name) || hasControl(printer->Location))
+            return QStringLiteral("a dnssd name or location with a control character");
+    }
+    return {};
+}
+
+QString sharedPrinterAnswer(const QByteArray &data)
+{
+    for (const QString &host : {QStringLiteral("192.0.2.7"), QStringLiteral("[2001:db8::7]")}) {
+        for (const int room : {UtilityMod::kMaxBrevanPrintersPerRun, 2}) {
+            UtilityMod::PrinterDictionary printers;
+            int added = -1;
+            const bool read = UtilityMod::ParseBrevanPrinters(data, host, 6632, printers, room, &added);
+            if (!read && printers.Count() != 0)
+                return QStringLiteral("a refused answer added %1 devices").arg(printers.Count());
+            if (read && added != printers.Count())
+                return QStringLiteral("%1 devices added, %2 told").arg(printers.Count()).arg(added);
+            if (printers.Count() > std::min(room, UtilityMod::kMaxBrevanEntriesPerAnswer))
+                return QStringLiteral("%1 devices from one answer").arg(printers.Count());
+            const QString prefix = QStringLiteral("socket://") + host + QStringLiteral(":6632/");
+            for (const UtilityMod::AvailablePrinterPtr &printer : printers.Values()) {
+                if (!printer->BrevanBackend.startsWith(prefix))
+                    return QStringLiteral("a shared device on %1").arg(printer->BrevanBackend);
+                if (hasControl(printer->Name) || hasControl(printer->Location))
+                    return QStringLiteral("a shared device name or location with a control character");
+            }
+            if (QString broken = checkDevices(printers); !broken.isEmpty())
+                return broken;
+        }
+    }
+    return {};
 }
 
 } // namespace FuzzTargets

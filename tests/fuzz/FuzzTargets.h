@@ -19,4 +19,15 @@ QString sizeLines(const QByteArray &data);
 // importing that gives back the same settings and sizes, and the same export.
 QString settingsFile(const QByteArray &data);
 
+// The print queue window's replies: the first line names the queue, the rest is what
+// lpq, lpstat -p and lpoptions -p answered about it.
+QString queueReplies(const QByteArray &data);
+
+// The backends' device listings: the text before the first NUL is the tusb listing, the
+// rest the usb listing; the whole is also read as a dnssd listing.
+QString deviceListings(const QByteArray &data);
+
+// One answer datagram of a machine sharing printers.
+QString sharedPrinterAnswer(const QByteArray &data);
+
 } // namespace FuzzTargets
