@@ -605,7 +605,7 @@ TEST_F(Window, TheLabelSizeListShowsItsLongestRowWhole)
     window->sizesPop->hidePopup();
 }
 
-TEST_F(Window, AsAPersonSeesIt)
+TEST_F(Window, PicturesOfTheWindowAsAPersonSeesIt)
 {
     screenHeight = 600;
     open();

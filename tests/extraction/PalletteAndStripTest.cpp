@@ -223,7 +223,7 @@ TEST(PreviewStrip, ADesignSizedStripShrinksFourBySixLabels)
     EXPECT_EQ(cards.at(2).at, QPoint(298, 10));
 }
 
-TEST(PreviewStrip, ScreenshotsOfThePaletteAndTheStrip)
+TEST(PreviewStrip, PicturesOfThePaletteAndTheStrip)
 {
     QTemporaryDir dir;
     SelectCanvas editor;

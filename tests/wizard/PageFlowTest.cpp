@@ -155,7 +155,7 @@ TEST_F(PageFlowTest, FixedBackTargetsAreNoHistory)
     EXPECT_EQ(page(), labelTypePage);
 }
 
-TEST_F(PageFlowTest, EveryPageOfTheWayShowsItsControls)
+TEST_F(PageFlowTest, PicturesOfEveryPageOfTheWay)
 {
     for (const int shown : {startPage, qzprintPage, modelPage, ribbonPage, labelTypePage, ditherPage, namePage,
                             locationPage, whatAppPage, courierPage, aliasPage}) {
