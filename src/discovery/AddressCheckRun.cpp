@@ -5,6 +5,7 @@
 #include "widgets/Label.h"
 #include "widgets/WindowLayout.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 
@@ -13,6 +14,8 @@ namespace Discovery {
 AddressCheck runAddressCheck(QWidget *form, const QString &typedAddress, const QString &protocolItem,
                              Canvas *status, const QList<QPushButton *> &locked, int timeoutMs)
 {
+    // The keyboard goes back where it was when the wait window closes.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     // The window goes on during the probe: what it holds may close meanwhile.
     const QPointer<waitWin> wait = new waitWin(form ? form->window() : nullptr);
     wait->mainLbl->setText(QString::fromUtf8(kCheckingWaitText));
@@ -33,6 +36,10 @@ AddressCheck runAddressCheck(QWidget *form, const QString &typedAddress, const Q
 
     if (wait)
         wait->close();
+    if (focused) {
+        focused->activateWindow();
+        focused->setFocus();
+    }
     for (const auto &[button, enabled] : states) {
         if (button)
             button->setEnabled(enabled);

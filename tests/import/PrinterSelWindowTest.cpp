@@ -408,6 +408,9 @@ TEST_F(ImportWindow, EscapeAndReturnAnswerOnlyForThePageInView)
     QTest::keyClick(window->TextField2, Qt::Key_Return);
     EXPECT_EQ(port.installs, 0);
     EXPECT_FALSE(window->Animator->isRunning());
+    // The check's wait window has closed and handed the keyboard back.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTRY_COMPARE(QApplication::focusWidget(), window->TextField2);
     // Escape is the page's Back.
     QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
     QTest::keyClick(window->TextField2, Qt::Key_Escape);
