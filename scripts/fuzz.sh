@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of tests/fuzz with clang's libFuzzer (ASan and UBSan) into
 # build-fuzz/ and runs each for FUZZ_SECONDS (default 5) on a copy of its corpus.
-# New crashes are written to build-fuzz/crashes/. Without clang it says so and stops.
+# A crash fails the script; its input is written to build-fuzz/crashes/ and into the
+# target's corpus in the tree. Without clang it says so and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +21,7 @@ cmake --build "$build" --parallel "${FUZZ_JOBS:-$(nproc)}" --target fuzz_setting
   fuzz_settings_file fuzz_queue_replies fuzz_device_listings fuzz_shared_printer_answer
 
 mkdir -p "$build/crashes"
+status=0
 export ASAN_OPTIONS=detect_leaks=0
 for pair in settings_reader:settings-reader size_lines:size-lines settings_file:settings-file \
   queue_replies:queue-replies device_listings:device-listings shared_printer_answer:shared-printer-answer; do
@@ -29,6 +31,16 @@ for pair in settings_reader:settings-reader size_lines:size-lines settings_file:
   mkdir -p "$work"
   cp -n tests/fuzz/corpus/"$corpus"/* "$work"/
   echo "fuzz: $target for ${seconds}s"
-  "$build/bin/fuzz_$target" -max_total_time="$seconds" -max_len=8192 \
-    -artifact_prefix="$build/crashes/$target-" "$work"
+  if ! "$build/bin/fuzz_$target" -max_total_time="$seconds" -max_len=8192 \
+      -artifact_prefix="$build/crashes/$target-" "$work"; then
+    # The input that broke it joins the tree's corpus, so test_fuzz runs it from then on.
+    for found in "$build/crashes/$target-"*; do
+      if [ -e "$found" ]; then cp "$found" tests/fuzz/corpus/"$corpus"/; fi
+    done
+    echo "fuzz: $target crashed; its input is in tests/fuzz/corpus/$corpus/" >&2
+    status=1
+    continue
+  fi
+  echo "fuzz: $target: 0 crashes"
 done
+exit "$status"

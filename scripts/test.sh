@@ -14,6 +14,6 @@ export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 
-# The readers' fuzz targets under libFuzzer for a few seconds each, where clang is there
+# The readers' fuzz targets under libFuzzer for 20 s each, where clang is there
 # (test_fuzz above already ran them over their corpus).
-FUZZ_SECONDS=${FUZZ_SECONDS:-5} bash "$OLDPWD/scripts/fuzz.sh"
+FUZZ_SECONDS=${FUZZ_SECONDS:-20} bash "$OLDPWD/scripts/fuzz.sh"
