@@ -9,9 +9,10 @@ class QPropertyAnimation;
 class QPushButton;
 
 // The administrator credential prompt. It holds what was typed in App.userName and
-// App.userPass, tests them with one privileged command and closes only once the
-// command answers as root; a refusal clears them, shakes the window and says so in
-// red. One shared instance while it is open; a new one after it has closed.
+// App.userPass, tests them with one privileged command and closes once the command
+// answers as root; a refusal clears them, shakes the window and says so in red. Quit,
+// Escape, Ctrl+Q and the window manager's close end the application instead. One shared
+// instance while it is open; a new one after it has closed.
 class askwin : public QDialog
 {
     Q_OBJECT
@@ -54,12 +55,13 @@ public:
     void PushButton2_Action();
 
 public Q_SLOTS:
-    // Escape and the window manager's close do not close the prompt.
+    // Escape: Quit.
     void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

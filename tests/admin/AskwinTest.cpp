@@ -15,10 +15,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -100,7 +102,9 @@ TEST_F(Askwin, OpensWithTheLoginNameAndItsLayout)
         EXPECT_EQ(w->EditField1(0)->geometry(), QRect(198, 128, 222, 22));
         EXPECT_EQ(w->PushButton1()->geometry(), QRect(345, 176, 75, 20));
         EXPECT_TRUE(w->PushButton1()->isDefault());
-        EXPECT_FALSE(w->PushButton2()->isVisible());
+        EXPECT_TRUE(w->PushButton2()->isVisible());
+        EXPECT_EQ(w->PushButton2()->text(), "Quit");
+        EXPECT_EQ(w->PushButton2()->geometry(), QRect(258, 176, 75, 20));
         TestSupport::saveGrab(w, "askwin");
         typeAndPressOk(w, TestSupport::fixturePassword());
     });
@@ -223,16 +227,47 @@ TEST_F(Askwin, ReturnInTheNameFieldDoesNotPressOk)
         EXPECT_FALSE(App::instance()->userName.has_value());
         EXPECT_EQ(w->focusWidget(), w->EditField1(1));
 
-        // Escape does not close the prompt either; Return in the password field is OK.
-        QTest::keyClick(w, Qt::Key_Escape);
-        EXPECT_TRUE(w->isVisible());
-        w->close();
-        EXPECT_TRUE(w->isVisible());
-
+        // Return in the password field is OK.
         w->EditField1(0)->setFocus();
         QTest::keyClick(w->EditField1(0), Qt::Key_Return);
     });
     EXPECT_EQ(App::instance()->userName, MainMod::getUser());
+}
+
+// While the password is refused the user can still leave: each way out is Quit.
+TEST_F(Askwin, EveryWayOutOfARefusedPromptQuits)
+{
+    const struct {
+        const char *way;
+        std::function<void(askwin *)> leave;
+    } cases[] = {
+        {"Quit button", [](askwin *w) { QTest::mouseClick(w->PushButton2(), Qt::LeftButton); }},
+        {"Escape", [](askwin *w) { QTest::keyClick(w->EditField1(0), Qt::Key_Escape); }},
+        {"Ctrl+Q", [](askwin *w) { QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier); }},
+        {"the window's close", [](askwin *w) { w->windowHandle()->close(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.way);
+        App::instance()->quiter = false;
+        QPointer<askwin> prompt;
+        showPrompt([&](askwin *w) {
+            prompt = w;
+            typeAndPressOk(w, "wrong");
+            EXPECT_TRUE(w->isVisible()) << c.way;
+            // The window manager gives the prompt the focus as it shows.
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << c.way;
+            w->EditField1(0)->setFocus();
+            TestSupport::saveGrab(w, "askwin-refused-with-quit");
+            c.leave(w);
+        });
+        EXPECT_TRUE(App::instance()->quiter) << c.way;
+        EXPECT_FALSE(App::instance()->userPass.has_value()) << c.way;
+        EXPECT_FALSE(App::instance()->userName.has_value()) << c.way;
+        EXPECT_TRUE(!prompt || !prompt->isVisible()) << c.way;
+        // The queued quit request runs here, with no event loop left for it to end.
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(Askwin, AcceptedCredentialsStayForLaterCommands)
