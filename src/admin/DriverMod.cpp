@@ -7,6 +7,7 @@
 #include "port/AppState.h"
 #include "platform/Autostart.h"
 #include "platform/Notifier.h"
+#include "platform/Overrides.h"
 #include "platform/Paths.h"
 #include "platform/ShellQuote.h"
 #include "settings/UtilityMod.h"
@@ -74,7 +75,7 @@ struct Component {
 };
 
 // The single-item components. In paths "%R" is the raster filter's name, read at
-// check time since SetDriverType may change it, and "%B" the running bundle's name; a
+// check time since SetDriverType may change it, and "%B" the installed utility's name; a
 // null source is the running bundle itself. A null perms message names the item.
 struct ComponentRow {
     const char *name;
@@ -110,6 +111,13 @@ constexpr ComponentRow kComponents[] = {
      "Could not copy updated helper", "Could not set owner on Helper", "Could not set perms on Helper"},
 };
 
+// One installed copy, whatever folder the utility was started from: a bundle's folder
+// here is the build folder, whose name differs from build to build.
+QString installedUtilityName()
+{
+    return QCoreApplication::applicationName();
+}
+
 std::optional<Component> component(const QString &name)
 {
     for (const ComponentRow &row : kComponents) {
@@ -119,7 +127,7 @@ std::optional<Component> component(const QString &name)
         const auto fill = [&](const char *text) {
             return QString::fromLatin1(text)
                 .replace(QLatin1String("%R"), UtilityMod::rasterName)
-                .replace(QLatin1String("%B"), FolderItem::name(bundle));
+                .replace(QLatin1String("%B"), installedUtilityName());
         };
         Component c;
         c.source = row.source ? sourceFolder() + u'/' + fill(row.source) : bundle;
@@ -182,6 +190,23 @@ bool copyUtility(const QString &bundle, const QString &installed)
            && QFileInfo(copiedResources).isDir();
 }
 
+// Copies of the utility that starts from other folders left beside the installed one: each
+// holds the executable in bin/. The running bundle is left alone.
+void removeOtherUtilityCopies(const QString &installed, const QString &bundle)
+{
+    const QFileInfo kept(installed);
+    const QString executable = QFileInfo(bundleExecutable()).fileName();
+    const QDir folder = kept.dir();
+    for (const QString &entry : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden)) {
+        const QString copy = folder.filePath(entry);
+        if (entry == kept.fileName() || QDir::cleanPath(copy) == QDir::cleanPath(bundle)
+            || !QFileInfo(copy + QStringLiteral("/bin/") + executable).isFile())
+            continue;
+        if (!MainMod::ShellRemove(copy))
+            addError(QStringLiteral("Could not remove old Utility"));
+    }
+}
+
 void checkComponent(const QString &name, const Component &c)
 {
     const bool utility = name.compare(QLatin1String("Utility"), Qt::CaseInsensitive) == 0;
@@ -206,6 +231,8 @@ void checkComponent(const QString &name, const Component &c)
     }
     if (!makeMode755(c.installed))
         tell(c.permsMessage);
+    if (utility)
+        removeOtherUtilityCopies(c.installed, c.source);
 }
 
 void checkIcons()
@@ -350,6 +377,13 @@ void makeFolders()
         const QString folder = system(QLatin1String(step.folder));
         if (NotNilAndDoesntExist(folder) && !MainMod::ShellMakeFolder(folder))
             addError(QLatin1String(step.error));
+    }
+
+    // CUPS makes its backend folder on a real system; under a folder root nothing has.
+    if (!Overrides::root().isEmpty()) {
+        const QString backends = system(QStringLiteral("/usr/libexec/cups/backend/"));
+        if (NotNilAndDoesntExist(backends) && !MainMod::ShellMakeFolder(backends))
+            addError(QStringLiteral("Could not create cups backend Folder"));
     }
 }
 

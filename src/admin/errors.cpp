@@ -3,6 +3,7 @@
 #include "widgets/Label.h"
 #include "widgets/LayoutFont.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -34,7 +35,7 @@ errors::errors(QWidget *parent)
                         layoutFont(QStringLiteral("System"), kSystemSize), QColor(0, 0, 0)))
 {
     setObjectName(QStringLiteral("errors"));
-    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowTitle(QCoreApplication::applicationName());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(600, 400);
     setMinimumSize(64, 64);

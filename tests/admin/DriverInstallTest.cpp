@@ -332,11 +332,41 @@ TEST_F(DriverInstall, SupportFolderIsTakenBackFromOtherUsers)
         << log.commands().join("\n").toStdString();
 }
 
-TEST_F(DriverInstall, AMissingBackendFolderIsNamedWithTheSystemsError)
+// Under a folder root nothing else makes CUPS's backend folder: the start makes it.
+TEST_F(DriverInstall, UnderAFolderRootTheBackendFolderIsMadeWithTheOthers)
 {
     const QString backends = at(Paths::kCupsBackendDir);
     ASSERT_TRUE(QDir(backends).removeRecursively());
-    const QStringList rows = startListingErrors("errors-backend-folder-missing");
+    bool errorsShown = false;
+    AdminTest::whenModalShows("errors", [&](QWidget *modal) {
+        errorsShown = true;
+        static_cast<errors *>(modal)->PushButton1_Action();
+    });
+    start();
+    EXPECT_FALSE(errorsShown) << DriverMod::fileErrors.join(" | ").toStdString();
+    EXPECT_TRUE(QFileInfo(backends).isDir());
+    EXPECT_TRUE(QFileInfo(backends + "/tusb").isFile());
+    EXPECT_FALSE(App::instance()->quiter);
+    EXPECT_TRUE(log.commands().contains("/bin/mkdir -p " + Shell::quote(backends + "/")))
+        << log.commands().join("\n").toStdString();
+}
+
+TEST_F(DriverInstall, AMissingBackendFolderIsNamedWithTheSystemsError)
+{
+    DriverMod::makeFolders();
+    const QString backends = at(Paths::kCupsBackendDir);
+    ASSERT_TRUE(QDir(backends).removeRecursively());
+    QStringList rows;
+    AdminTest::whenModalShows("errors", [&](QWidget *modal) {
+        auto *window = static_cast<errors *>(modal);
+        for (int i = 0; i < window->Listbox1()->count(); ++i)
+            rows << window->Listbox1()->item(i)->text();
+        EXPECT_EQ(window->windowTitle(), QCoreApplication::applicationName());
+        TestSupport::saveGrab(window, "errors-backend-folder-missing");
+        window->PushButton1_Action();
+    });
+    // Gone after the folders' step, as on a system whose CUPS has no backend folder.
+    DriverMod::installDriverParts();
     EXPECT_EQ(rows, QStringList{"Could not copy updated cups tusb\n" + backends + ": No such file or directory"});
 }
 
@@ -353,6 +383,23 @@ TEST_F(DriverInstall, AnIncompleteResourcesFolderIsOneFailureAndCopiesNothing)
         << rows[0].toStdString();
     EXPECT_TRUE(log.commands("/bin/cp").isEmpty());
     EXPECT_TRUE(App::instance()->quiter);
+}
+
+// Starts from other build folders left copies beside the installed one: one copy stays.
+TEST_F(DriverInstall, OneInstalledUtilityStaysAndOtherCopiesGo)
+{
+    const QString folder = at("/Library/Printers/Tolvane/Utility");
+    const QString executable = QFileInfo(DriverMod::bundleExecutable()).fileName();
+    for (const char *stale : {"build", "build-release"})
+        TestSupport::writeFile(folder + "/" + stale + "/bin/" + executable, "old copy", 0755);
+    // Not a copy of the utility: left alone.
+    TestSupport::writeFile(folder + "/notes/readme.txt", "kept");
+
+    start();
+    EXPECT_TRUE(DriverMod::fileErrors.isEmpty()) << DriverMod::fileErrors.join(" | ").toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
+              QStringList({"notes", "Tolvane Utility"}));
+    EXPECT_TRUE(QFileInfo(utility() + "/bin/" + executable).isFile());
 }
 
 TEST_F(DriverInstall, RunningFromTheInstalledCopyLeavesTheUtilityAlone)

@@ -55,7 +55,8 @@ TEST(CollectWindow, IsASharedWhiteSheetWithCentredTextAndWheel)
 TEST(ErrorsWindow, ListsRowsUnderItsHeadingAndClosesOnReturn)
 {
     errors window;
-    EXPECT_EQ(window.windowTitle(), "Untitled");
+    // The application's title, as every window of its own has.
+    EXPECT_EQ(window.windowTitle(), "Tolvane Utility");
     EXPECT_EQ(window.size(), QSize(600, 400));
     EXPECT_EQ(window.Label1()->text(), "The following errors were encountered while installing the driver.");
     EXPECT_EQ(window.Listbox1()->geometry(), QRect(20, 52, 560, 296));

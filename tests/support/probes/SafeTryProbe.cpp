@@ -1,0 +1,94 @@
+// The utility's own main (src/main.cpp, built into this program under another name) with a
+// hand that does what a user does on a first start: it types the password
+// (TOLVANE_FAKE_PASSWORD, else the fixture password) into the credential prompt and presses
+// Return. Once the start-up has finished it prints what the main window shows and leaves:
+//   page=<wizard page> tab=<tab> panel=<main panel page>
+// or, when the error window shows instead, "errors=<its rows, joined by |>" and exit code 2;
+// when a message box shows, "message=<its text>" and exit code 3.
+// With TOLVANE_PROBE_GRAB set, the window is saved there as a picture. Run by tests/app.
+
+#include "admin/askwin.h"
+#include "admin/errors.h"
+#include "app/Window1.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+int tolvaneUtilityMain(int argc, char **argv);
+
+namespace {
+
+void report(Window1 *window)
+{
+    std::printf("page=%d tab=%d panel=%d\n", window->PagePanel3->currentIndex(), window->TabPanel1->currentIndex(),
+                window->mainPanel->currentIndex());
+    if (const QByteArray grab = qgetenv("TOLVANE_PROBE_GRAB"); !grab.isEmpty())
+        window->grab().save(QString::fromLocal8Bit(grab));
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+void reportErrors(errors *window)
+{
+    QStringList rows;
+    for (int i = 0; i < window->Listbox1()->count(); ++i)
+        rows << window->Listbox1()->item(i)->text().replace(u'\n', u' ');
+    std::printf("errors=%s title=%s\n", qPrintable(rows.join(u'|')), qPrintable(window->windowTitle()));
+    std::fflush(stdout);
+    ::_exit(2);
+}
+
+void startHand()
+{
+    // Posted: the event loop runs it once the application is built.
+    QMetaObject::invokeMethod(qApp, [] {
+        auto *hand = new QTimer(qApp);
+        hand->setInterval(20);
+        QObject::connect(hand, &QTimer::timeout, [] {
+            static QPointer<askwin> answered;
+            static bool watching = false;
+            Window1 *window = Window1::existing();
+            if (window && !watching) {
+                watching = true;
+                QObject::connect(window, &Window1::startupFinished, window,
+                                 [window] { QTimer::singleShot(0, window, [window] { report(window); }); });
+            }
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *failures = qobject_cast<errors *>(modal)) {
+                reportErrors(failures);
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                // No message is expected on the way: say which, and leave.
+                std::printf("message=%s\n", qPrintable(box->text()));
+                std::fflush(stdout);
+                ::_exit(3);
+            } else if (auto *prompt = qobject_cast<askwin *>(modal); prompt && prompt != answered) {
+                answered = prompt;
+                const QByteArray password = qgetenv("TOLVANE_FAKE_PASSWORD");
+                QLineEdit *field = prompt->EditField1(0);
+                field->setFocus();
+                QTest::keyClicks(field, password.isEmpty() ? QStringLiteral("fixture-password")
+                                                           : QString::fromUtf8(password));
+                QTest::keyClick(field, Qt::Key_Return);
+            }
+        });
+        hand->start();
+    }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startHand)
+
+int main(int argc, char **argv)
+{
+    return tolvaneUtilityMain(argc, argv);
+}
