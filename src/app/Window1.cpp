@@ -34,6 +34,7 @@
 #include "widgets/FillBands.h"
 #include "widgets/GridDisplayListbox.h"
 #include "widgets/LumoCocoaAnimation.h"
+#include "widgets/PageClicks.h"
 #include "widgets/ProgressWheel.h"
 #include "widgets/Rectangle.h"
 #include "port/WizardFlow.h"
@@ -70,6 +71,7 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <sys/stat.h>
 
@@ -670,6 +672,14 @@ void Window1::paintEvent(QPaintEvent *)
     // thread pool, pixel by pixel.
     g.fillRect(QRect(0, 42, width(), 1), withTransparency(Qt::white, 70));
     fillInBands(g, QRect(0, 43, width(), height() - 43), kContent);
+}
+
+void Window1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Its native window exists from the first showing on.
+    if (windowHandle() && !windowHandle()->findChild<PageClicks *>(QString(), Qt::FindDirectChildrenOnly))
+        new PageClicks(windowHandle(), {PagePanel3, TabPanel1, mainPanel});
 }
 
 void Window1::closeEvent(QCloseEvent *event)
