@@ -29,8 +29,13 @@ bool isConnection(const QString &connection, const char *value)
 QString RowText(const AvailablePrinter &printer, DeviceSource source, bool controlHeld)
 {
     switch (source) {
-    case DeviceSource::Usb:
-        return printer.Name + QLatin1String(controlHeld ? kAppleSuffix : kTolvaneSuffix);
+    case DeviceSource::Usb: {
+        // The row names the backend it takes: the one asked for (Control: CUPS's usb
+        // backend), or the other when only that one listed the device.
+        const bool usb = controlHeld ? !printer.AppleBackend.isEmpty() || printer.TolvaneBackend.isEmpty()
+                                     : printer.TolvaneBackend.isEmpty() && !printer.AppleBackend.isEmpty();
+        return printer.Name + QLatin1String(usb ? kAppleSuffix : kTolvaneSuffix);
+    }
     case DeviceSource::Bonjour:
         return printer.Name + QLatin1String(kBonjourSuffix);
     case DeviceSource::Brevan:

@@ -23,7 +23,8 @@ inline constexpr const char *kNoPrintersFound = "No Printers Found";
 inline constexpr const char *kChoosePrinter = "You need to choose a printer to print to.";
 
 enum class DeviceSource {
-    Usb,       // a USB run: tusb URI, or CUPS's usb URI while Control is held
+    Usb,       // a USB run: tusb URI, or CUPS's usb URI while Control is held; a device
+               // only one of the two backends listed takes that one's URI
     Bonjour,   // a Bonjour run or a resolved DNS-SD service
     Brevan,    // answers to the shared-printer query
 };

@@ -1,4 +1,5 @@
 #include "discovery/DeviceRows.h"
+#include "platform/PlatformWords.h"
 
 #include <QComboBox>
 
@@ -65,6 +66,37 @@ TEST(DeviceRows, UsbRowsFollowTheControlKeyAtEachRow)
     QComboBox bonjour;
     FillPrinterPop(&bonjour, printers, DeviceSource::Bonjour, [] { return true; });
     EXPECT_EQ(bonjour.itemText(0), "One - Using Bonjour");
+}
+
+// A USB row names the backend Next takes, and Next takes every row shown.
+TEST(DeviceRows, AUsbRowNamesTheBackendItTakes)
+{
+    const struct {
+        const char *what;
+        const char *tusb;
+        const char *usb;
+        bool control;
+        const char *suffix;
+        const char *uri;
+    } cases[] = {
+        {"both backends", "tusb://A", "usb://A", false, kTolvaneSuffix, "tusb://A"},
+        {"both backends, Control held", "tusb://A", "usb://A", true, PlatformWords::kSystemUsbBackendSuffix, "usb://A"},
+        {"CUPS's usb backend only", "", "usb://A", false, PlatformWords::kSystemUsbBackendSuffix, "usb://A"},
+        {"CUPS's usb backend only, Control held", "", "usb://A", true, PlatformWords::kSystemUsbBackendSuffix, "usb://A"},
+        {"the driver's backend only", "tusb://A", "", false, kTolvaneSuffix, "tusb://A"},
+        {"the driver's backend only, Control held", "tusb://A", "", true, kTolvaneSuffix, "tusb://A"},
+    };
+    for (const auto &c : cases) {
+        auto p = std::make_shared<AvailablePrinter>();
+        p->Name = "Acme";
+        p->TolvaneBackend = c.tusb;
+        p->AppleBackend = c.usb;
+        const QString row = RowText(*p, DeviceSource::Usb, c.control);
+        EXPECT_EQ(row, "Acme" + QString::fromLatin1(c.suffix)) << c.what;
+        const DeviceChoice choice = ChooseDevice(true, row, p, "USB");
+        EXPECT_TRUE(choice.ok()) << c.what << ": " << choice.message.toStdString();
+        EXPECT_EQ(choice.backend, QString(c.uri)) << c.what;
+    }
 }
 
 TEST(DeviceRows, ARowKeepsItsEntryAfterTheDevicesWereReplaced)

@@ -12,6 +12,7 @@
 #include "discovery/SharedPrinterQuery.h"
 #include "discovery/UsbDiscovery.h"
 #include "platform/Modifiers.h"
+#include "platform/PlatformWords.h"
 #include "platform/ShellQuote.h"
 #include "settings/UtilityMod.h"
 #include "wizard/CourierPage.h"
@@ -42,6 +43,12 @@
 namespace {
 
 using UtilityMod::printerVars;
+
+// The row suffix of a device taken with CUPS's usb backend.
+QString cupsUsbSuffix()
+{
+    return QString::fromLatin1(PlatformWords::kSystemUsbBackendSuffix);
+}
 
 const QByteArray kTusbListing = R"L(direct tusb://Acme/LX?serial=A1 "Acme LX (ZPL 203dpi)" "" "MFG:Acme;MDL:LX;" "")L"
                                 "\r\n"
@@ -196,18 +203,55 @@ TEST_F(DiscoveryPages, ControlHeldWhileTheListFillsTakesCupssUsbUri)
 
     nextOn(UsbRow);
     ASSERT_EQ(page(), 4);
+    // Acme LY was listed by the driver's backend only: its row says so and takes it.
     EXPECT_EQ(rows(printer->printerPop),
-              QStringList({"Acme LX - Using CUPS USB Backend", "Acme LY  - Using CUPS USB Backend"}));
+              QStringList({"Acme LX" + cupsUsbSuffix(), "Acme LY  - Using Tolvane Backend"}));
     expectNextTakes("usb://Acme/LX?serial=A1", "Acme LX", "");
 
-    // Acme LY was listed by the driver's backend only: CUPS's usb URI is missing.
     window->PagePanel3->setCurrentIndex(4);
     printer->printerPop->setCurrentIndex(1);
-    printerVars.set(QStringLiteral("Backend"), QStringLiteral("kept"));
-    pressNext4();
+    expectNextTakes("tusb://Acme/LY?serial=B2", "Acme LY ", " Dock");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+}
+
+// A printer only CUPS's usb backend lists: its row names that backend and Next takes it,
+// with no key held.
+TEST_F(DiscoveryPages, APrinterOnlyCupssUsbBackendListsIsTakenWithItsUri)
+{
+    writeBackend("tusb", "");
+    writeBackend("usb", kUsbListing);
+
+    nextOn(UsbRow);
+    ASSERT_EQ(page(), 4);
+    EXPECT_EQ(rows(printer->printerPop), QStringList({"Acme LX" + cupsUsbSuffix()}));
+    ASSERT_TRUE(heightBecomes(320));
+    grab("discovery-printer-page-usb-only");
+    expectNextTakes("usb://Acme/LX?serial=A1", "Acme LX", "");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+}
+
+// The device search runs inside the click on Next: a double click's second press, made on
+// the connection page, must not press the printer page's Next at the same place.
+TEST_F(DiscoveryPages, ADoubleClickOnNextActsOnTheConnectionPageOnly)
+{
+    writeBackend("tusb", kTusbListing);
+    writeBackend("usb", kUsbListing);
+    connection->connectionPop->setCurrentIndex(UsbRow);
+    ASSERT_EQ(printer->nextBtn4->geometry(), connection->nextBtn3->geometry());
+
+    const QPoint next = connection->nextBtn3->mapTo(window, connection->nextBtn3->rect().center());
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, next);
     EXPECT_EQ(page(), 4);
-    EXPECT_EQ(messages.texts().value(0), "You need to choose a printer to print to.");
-    EXPECT_EQ(setting("Backend"), "kept");
+    EXPECT_EQ(setting("Backend"), "tusb");
+    EXPECT_TRUE(printer->printerPop->isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    ASSERT_TRUE(heightBecomes(320));
+    grab("discovery-printer-page-after-double-click");
+
+    // A later click on the printer page's Next is the user's own.
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, next);
+    EXPECT_EQ(page(), 5);
+    EXPECT_EQ(setting("Backend"), "tusb://Acme/LX?serial=A1");
 }
 
 TEST_F(DiscoveryPages, BackOnThePrinterPageReturnsToTheConnectionPage)
