@@ -141,6 +141,9 @@ void InstallPage::addPrinterBtn_Action()
 
 void InstallPage::AddPrinterBackBtn_Action()
 {
+    // "extrac" holds only while a saved extraction is in force.
+    const bool saved = UtilityMod::printerVars.hasKey(QStringLiteral("extrac"))
+                       && UtilityMod::printerVars.flag(QStringLiteral("extrac"));
     if (MainWindowPort *window = MainWindowPort::current())
-        window->showWizardPage(InstallPages::kWhatAppPage);
+        window->showWizardPage(WizardFlow::installBack(saved));
 }

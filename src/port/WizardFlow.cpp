@@ -34,4 +34,9 @@ Page labelTypeBack(const QString &type)
     return isRibbonType(type) ? ribbonPage : modelPage;
 }
 
+Page installBack(bool extractionSaved)
+{
+    return extractionSaved ? aliasPage : whatAppPage;
+}
+
 } // namespace WizardFlow

@@ -81,4 +81,8 @@ Page afterModel(const QString &type);
 // Page 19's Back, by the Type held when it is pressed.
 Page labelTypeBack(const QString &type);
 
+// Page 14's Back. After a saved extraction it is the alias page, where the name can be
+// changed without opening the extraction again; otherwise the source application page.
+Page installBack(bool extractionSaved);
+
 } // namespace WizardFlow

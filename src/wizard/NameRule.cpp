@@ -17,7 +17,17 @@ Verdict check(const QString &name)
         return Verdict::InvalidCharacters;
     if (!QuasiSets::readerKeyword(name).isEmpty())
         return Verdict::ReservedWord;
+    if (!tooLongMessage(name).isEmpty())
+        return Verdict::TooLong;
     return Verdict::Accepted;
+}
+
+QString tooLongMessage(const QString &name)
+{
+    // The writer's own check on the one setting the name becomes.
+    SettingsRecord stored;
+    stored.set(QStringLiteral("Name"), name);
+    return QuasiSets::problem(stored);
 }
 
 bool apply(QLineEdit *field)
@@ -34,6 +44,9 @@ bool apply(QLineEdit *field)
     case Verdict::ReservedWord:
         Notifier::dialog(QString::fromLatin1(kReservedTitle), QuasiSets::keywordExplanation("printer name"),
                          {QStringLiteral("OK")}, field->window());
+        return false;
+    case Verdict::TooLong:
+        Notifier::message(tooLongMessage(field->text()), field->window());
         return false;
     case Verdict::Accepted:
         break;

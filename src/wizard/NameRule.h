@@ -20,15 +20,20 @@ enum class Verdict {
     Blank,               // nothing but white space
     InvalidCharacters,   // a character outside the allowed set
     ReservedWord,        // a word the PPD's readers search for
+    TooLong,             // longer than the PPD's stored settings line can carry
 };
 
 inline constexpr const char *kReservedTitle = "Invalid name";
 
 Verdict check(const QString &name);
 
+// The message a name too long to be stored gets, the one the PPD writer gives; empty when
+// it fits.
+QString tooLongMessage(const QString &name);
+
 // Next's use of the rule on a name field: a blank name gets its message, forbidden
 // characters the dialog and are then removed from the field; a reserved word gets its dialog
-// and stays for the user to change. True when the field's text may
+// and a name too long its message, and stay for the user to change. True when the field's text may
 // be stored; the caller stores it and goes on.
 bool apply(QLineEdit *field);
 

@@ -32,6 +32,10 @@ TEST_F(NameRuleTest, Verdicts)
         {"DefaultPageSize", V::ReservedWord},
         {"My defaultPAGEsize 2", V::ReservedWord},
         {"Default Page Size", V::Accepted},
+        // "Name=", the name and ";" within a stored settings line's 239 bytes.
+        {QString(233, u'n'), V::Accepted},
+        {QString(234, u'n'), V::TooLong},
+        {QString(300, u'n'), V::TooLong},
     };
     for (const auto &[name, verdict] : cases)
         EXPECT_EQ(NameRule::check(name), verdict) << name.toStdString();

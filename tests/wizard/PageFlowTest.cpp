@@ -91,6 +91,11 @@ TEST_F(PageFlowTest, EveryTransitionOfTheWizardsOwnPages)
          installPage},
         {aliasPage, "nextBtn12", "a bad name", [](auto &t) { t.typeInto("nameFld2", "Fed_Ex"); }, aliasPage},
         {aliasPage, "backBtn8112", "", nullptr, courierPage},
+        // Back from Install never leads through the extraction again once it was saved.
+        {installPage, "AddPrinterBackBtn", "after a saved extraction",
+         [](auto &) { UtilityMod::printerVars.set("extrac", true); }, aliasPage},
+        {installPage, "AddPrinterBackBtn", "without extraction",
+         [](auto &) { UtilityMod::printerVars.set("extrac", false); }, whatAppPage},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << "page " << row.from << ", " << row.button << " " << row.condition);

@@ -1,5 +1,7 @@
 #include "WizardWindow.h"
 
+#include "Artifacts.h"
+
 #include "widgets/WindowLayout.h"
 #include "install/ExtractionImage.h"
 #include "sizes/SizesPage.h"
@@ -188,6 +190,45 @@ TEST_F(PagesTest, TypedFieldsRefuseTheReadersKeywords)
         EXPECT_EQ(field->text(), c.text) << "left for the user to change";
         EXPECT_EQ(UtilityMod::printerVars.text(c.key), "Earlier") << c.text;
         EXPECT_EQ(page(), c.page) << c.text;
+    }
+}
+
+// A name the PPD's stored settings cannot carry is refused where it is typed, with the
+// message the PPD writer gives at Install.
+TEST_F(PagesTest, TypedNamesTooLongToBeStoredAreRefusedWithTheWritersMessage)
+{
+    const QString tooLong(300, u'a');
+    const QString message = "The setting \"Name\" is too long to be stored: it takes 306 bytes, and at most 239 "
+                            "fit. Please shorten it and try again.";
+    const struct {
+        int page;
+        const char *field, *next;
+        int after;
+    } cases[] = {
+        {namePage, "EditField3", "nextBtn7", locationPage},
+        {aliasPage, "nameFld2", "nextBtn12", installPage},
+    };
+    for (const auto &c : cases) {
+        UtilityMod::printerVars.set("Name", "Earlier");
+        showPage(c.page);
+        auto *field = control<QLineEdit>(c.field);
+        field->clear();
+        field->setFocus();
+        QTest::keyClicks(field, tooLong);
+        messages.emplace();
+        click(c.next);
+        EXPECT_EQ(messages->texts(), QStringList{message}) << c.field;
+        EXPECT_EQ(field->text(), tooLong) << "left for the user to shorten";
+        EXPECT_EQ(UtilityMod::printerVars.text("Name"), "Earlier") << c.field;
+        EXPECT_EQ(page(), c.page) << c.field;
+        TestSupport::saveGrab(window, QStringLiteral("wizard-name-too-long-%1").arg(c.field));
+
+        // The longest name that fits goes on.
+        field->setText(tooLong.left(233));
+        messages.emplace();
+        click(c.next);
+        EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
+        EXPECT_EQ(page(), c.after) << c.field;
     }
 }
 
