@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include "Artifacts.h"
+
 #include "maintenance/MaintenanceTab.h"
 #include "platform/Modifiers.h"
 #include "settings/UtilityMod.h"
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -92,6 +95,36 @@ TEST_F(TabBarTest, InstallResetsTheWizardUnlessDontReloadWasSetWhichItClears)
     EXPECT_EQ(window->PagePanel3->currentIndex(), 0);
     EXPECT_TRUE(wasReset());
     EXPECT_TRUE(installing());
+}
+
+// The keys held as the Maintenance tab is clicked, read from the keyboard as the click is
+// handled: Alt opens the debug section, also with Ctrl held (where the window manager takes
+// an Alt click for moving the window).
+TEST_F(TabBarTest, AClickWithAltOrCtrlAltOpensTheDebugSection)
+{
+    Modifiers::setForTesting(std::nullopt);
+    const struct {
+        const char *keys;
+        Qt::KeyboardModifiers held;
+        bool debug;
+    } cases[] = {
+        {"Alt", Qt::AltModifier, true},
+        {"Ctrl", Qt::ControlModifier, false},
+        {"Ctrl+Alt", Qt::ControlModifier | Qt::AltModifier, true},
+        // Last: no key is left held for later tests.
+        {"none", Qt::NoModifier, false},
+    };
+    Window1::fillprintmenuHandler() = [](QComboBox *) {};
+    for (const auto &c : cases) {
+        const QPoint cell = window->MainTabs->viewport()->mapTo(window, QPoint(2 * 240 + 120, 20));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, c.held, cell);
+        ASSERT_EQ(window->TabPanel1->currentIndex(), Window1::kMaintenanceTab) << c.keys;
+        EXPECT_TRUE(heightBecomes(c.debug ? 685 : 533)) << c.keys;
+        for (QWidget *w : window->debugSection())
+            EXPECT_EQ(w->isVisible(), c.debug) << w->objectName().toStdString() << " " << c.keys;
+        if (c.debug && c.held.testFlag(Qt::ControlModifier))
+            TestSupport::saveGrab(window, "maintenance-debug-section-ctrl-alt");
+    }
 }
 
 TEST_F(TabBarTest, AClickOnTheSelectedCellRunsTheTabSwitchAgain)
