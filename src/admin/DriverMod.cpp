@@ -9,6 +9,7 @@
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
 #include "platform/Paths.h"
+#include "platform/PlatformWords.h"
 #include "platform/ShellQuote.h"
 #include "settings/UtilityMod.h"
 #include "widgets/ProgressWheel.h"
@@ -115,7 +116,7 @@ constexpr ComponentRow kComponents[] = {
 // here is the build folder, whose name differs from build to build.
 QString installedUtilityName()
 {
-    return QCoreApplication::applicationName();
+    return QString::fromLatin1(PlatformWords::kApplicationName);
 }
 
 std::optional<Component> component(const QString &name)

@@ -1,9 +1,9 @@
 #include "admin/errors.h"
 
+#include "platform/PlatformWords.h"
 #include "widgets/Label.h"
 #include "widgets/LayoutFont.h"
 
-#include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -35,7 +35,7 @@ errors::errors(QWidget *parent)
                         layoutFont(QStringLiteral("System"), kSystemSize), QColor(0, 0, 0)))
 {
     setObjectName(QStringLiteral("errors"));
-    setWindowTitle(QCoreApplication::applicationName());
+    setWindowTitle(QLatin1String(PlatformWords::kApplicationName));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(600, 400);
     setMinimumSize(64, 64);

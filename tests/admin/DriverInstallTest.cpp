@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "platform/Autostart.h"
 #include "platform/Paths.h"
+#include "platform/PlatformWords.h"
 #include "platform/ShellQuote.h"
 #include "settings/UtilityMod.h"
 
@@ -398,7 +399,7 @@ TEST_F(DriverInstall, OneInstalledUtilityStaysAndOtherCopiesGo)
     start();
     EXPECT_TRUE(DriverMod::fileErrors.isEmpty()) << DriverMod::fileErrors.join(" | ").toStdString();
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
-              QStringList({"notes", "Tolvane Utility"}));
+              QStringList({"notes", PlatformWords::kApplicationName}));
     EXPECT_TRUE(QFileInfo(utility() + "/bin/" + executable).isFile());
 }
 

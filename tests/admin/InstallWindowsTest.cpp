@@ -1,5 +1,6 @@
 #include "admin/collectWindow.h"
 #include "admin/errors.h"
+#include "platform/PlatformWords.h"
 #include "widgets/Label.h"
 #include "widgets/ProgressWheel.h"
 
@@ -56,7 +57,7 @@ TEST(ErrorsWindow, ListsRowsUnderItsHeadingAndClosesOnReturn)
 {
     errors window;
     // The application's title, as every window of its own has.
-    EXPECT_EQ(window.windowTitle(), "Tolvane Utility");
+    EXPECT_EQ(window.windowTitle(), PlatformWords::kApplicationName);
     EXPECT_EQ(window.size(), QSize(600, 400));
     EXPECT_EQ(window.Label1()->text(), "The following errors were encountered while installing the driver.");
     EXPECT_EQ(window.Listbox1()->geometry(), QRect(20, 52, 560, 296));

@@ -1,3 +1,4 @@
+#include "platform/PlatformWords.h"
 #include "platform/ProcessRunner.h"
 
 #include "Artifacts.h"
@@ -97,7 +98,7 @@ TEST(Start, TheReadmesSafeFirstTryReachesTheWizardsFirstPage)
         EXPECT_EQ(r.exitCode, 0) << buildFolder << ": " << r.output.toStdString();
         EXPECT_TRUE(r.output.contains("page=0 tab=0 panel=0")) << buildFolder << ": " << r.output.toStdString();
         EXPECT_TRUE(QFileInfo(root + QStringLiteral("/usr/lib/cups/backend/tusb")).isFile()) << buildFolder;
-        EXPECT_EQ(QDir(installed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Tolvane Utility"})
+        EXPECT_EQ(QDir(installed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{PlatformWords::kApplicationName})
             << buildFolder;
     }
 }
