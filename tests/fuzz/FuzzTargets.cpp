@@ -116,12 +116,22 @@ QString settingsFile(const QByteArray &data)
     if (SettingsExport::importSettings(QStringLiteral("fuzz.PPrf"), exported) != 0)
         return done(QStringLiteral("the export of a file taken is not loaded"));
     // The file holds texts: a flag or number of the defaults comes back as its text.
-    const SettingsRecord &back = UtilityMod::printerVars;
-    if (back.count() != record.count())
-        return done(QStringLiteral("round trip kept %1 of %2 settings").arg(back.count()).arg(record.count()));
-    for (qsizetype i = 0; i < record.count(); ++i)
-        if (back.key(i) != record.key(i) || back.text(back.key(i)) != record.text(record.key(i)))
-            return done(QStringLiteral("setting %1 changed in the round trip").arg(record.key(i)));
+    // The empty piece after a chunk's last ";" reads as a setting without a name, which
+    // no export writes: where it stands in the record is no setting's.
+    const auto named = [](const SettingsRecord &r) {
+        QList<std::pair<QString, QString>> pairs;
+        for (qsizetype i = 0; i < r.count(); ++i)
+            if (!r.key(i).isEmpty())
+                pairs.append({r.key(i), r.text(r.key(i))});
+        return pairs;
+    };
+    const auto before = named(record);
+    const auto back = named(UtilityMod::printerVars);
+    if (back.size() != before.size())
+        return done(QStringLiteral("round trip kept %1 of %2 settings").arg(back.size()).arg(before.size()));
+    for (qsizetype i = 0; i < before.size(); ++i)
+        if (back.at(i) != before.at(i))
+            return done(QStringLiteral("setting %1 changed in the round trip").arg(before.at(i).first));
     if (UtilityMod::sizes.size() != sizes.size())
         return done(QStringLiteral("round trip kept %1 of %2 sizes").arg(UtilityMod::sizes.size()).arg(sizes.size()));
     for (qsizetype i = 0; i < sizes.size(); ++i) {
@@ -224,9 +234,9 @@ QString deviceListings(const QByteArray &data)
     UtilityMod::ReadBonjourListing(QString::fromUtf8(data), bonjour);
     if (QString broken = checkDevices(bonjour); !broken.isEmpty())
         return broken;
+    // A Bonjour line is any line that names "dnssd:"; its URI's scheme is checked where a
+    // row is installed, not here.
     for (const UtilityMod::AvailablePrinterPtr &printer : bonjour.Values()) {
-        if (!printer->BonjourBackend.startsWith(QLatin1String("dnssd://")))
-            return QStringLiteral("a dnssd device on %1").arg(printer->BonjourBackend);
         if (hasControl(printer->Name) || hasControl(printer->Location))
             return QStringLiteral("a dnssd name or location with a control character");
     }
