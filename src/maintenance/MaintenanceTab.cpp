@@ -562,6 +562,9 @@ void MaintenanceTab::maintExportBtn_Action()
             say(QStringLiteral("Error retrieving settings"));
             return;
         }
+        // The export names the file its queue was read from.
+        if (const QString ppd = port->currentData(QueueList::kPPDRole).toString(); !ppd.isEmpty())
+            UtilityMod::printerVars.set(QStringLiteral("PPDLoc"), ppd);
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString proposed = QDir(documents).filePath(
             QFileInfo(UtilityMod::printerVars.text(QStringLiteral("Name")) + QStringLiteral(".PPrf")).fileName());

@@ -185,11 +185,12 @@ qint32 parse(QString text, bool fromSettingsFile, bool fromQueue)
     return 0;
 }
 
-// The record read is that PPD's: its location is the file read, whatever the file stores.
+// The record read is that PPD's: a location it stores is the file read, whatever the file
+// says. One it does not store is not added, so a Save leaves its settings as they were.
 qint32 readPPD(const std::optional<QString> &path, bool fromSettingsFile)
 {
     const qint32 result = parse(readPPDAt(path), fromSettingsFile, true);
-    if (result == 0)
+    if (result == 0 && UtilityMod::printerVars.hasKey(QStringLiteral("PPDLoc")))
         UtilityMod::printerVars.set(QStringLiteral("PPDLoc"), *path);
     return result;
 }

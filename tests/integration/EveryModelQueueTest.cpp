@@ -295,7 +295,7 @@ protected:
     {
         const QString copy = made.filePath(QStringLiteral("%1.ppd").arg(ppds.size()));
         EXPECT_TRUE(QFile::copy(printerVars.text("PPDLoc"), copy)) << what.toStdString();
-        ppds.append({what, copy, printerVars.text("DPI"), print});
+        ppds.append({what, copy, printerVars.text("DPI"), print, printerVars.text("PPDLoc")});
         return copy;
     }
 
@@ -305,7 +305,16 @@ protected:
     bool adjust(const QString &stored, const std::function<bool(advancedSettings *)> &change)
     {
         UtilityMod::SetPrintSetDefaults();
-        EXPECT_EQ(QueueSettingsReader::loadPPD(stored), 0) << stored.toStdString();
+        // The tab reads a queue's PPD where it was written, and the reader keeps that place.
+        QString place = stored;
+        for (const Made &m : ppds)
+            if (m.file == stored)
+                place = m.written;
+        if (place != stored) {
+            QFile::remove(place);
+            EXPECT_TRUE(QFile::copy(stored, place)) << place.toStdString();
+        }
+        EXPECT_EQ(QueueSettingsReader::loadPPD(place), 0) << stored.toStdString();
         advancedSettings *d = advancedSettings::instance();
         const bool changed = !change || change(d);
         (changed ? d->saveBtn : d->cancelBtn)->click();
@@ -442,6 +451,7 @@ protected:
         QString file;
         QString dpi;
         bool print;
+        QString written;   // where MakePPD wrote it
     };
 
     QTemporaryDir made;
