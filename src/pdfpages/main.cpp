@@ -68,11 +68,17 @@ QImage onWhite(QImage page)
 {
     if (page.format() != QImage::Format_ARGB32)
         page = page.convertToFormat(QImage::Format_ARGB32);
+    const int width = page.width();
     for (int y = 0; y < page.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(page.scanLine(y));
-        for (int x = 0; x < page.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = line[x];
             const int a = qAlpha(p);
+            // Most of a page is blank or ink: only the edges between need blending.
+            if (a == 0) {
+                line[x] = 0xffffffff;
+                continue;
+            }
             if (a == 255)
                 continue;
             const auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
@@ -152,8 +158,8 @@ int main(int argc, char **argv)
                 continue;
             }
             answer("image " + QByteArray::number(w) + ' ' + QByteArray::number(h));
-            for (int y = 0; y < h; ++y)
-                std::fwrite(picture.constScanLine(y), 4, size_t(w), stdout);
+            // Rows of 32-bit pixels follow each other with no padding: the picture goes in one write.
+            std::fwrite(picture.constBits(), 1, size_t(picture.sizeInBytes()), stdout);
             std::fflush(stdout);
         } else {
             answer("error the request is not understood");
