@@ -5,6 +5,7 @@
 //
 // Adding a row: append to rows() below; a row is a name, a goal (the highest ratio
 // accepted; 0 for a row that is only shown) and the two pieces of work.
+#include "admin/DriverMod.h"
 #include "app/App.h"
 #include "discovery/AvailablePrinters.h"
 #include "discovery/UsbDiscovery.h"
@@ -149,7 +150,7 @@ QString ppdPath() { return *UtilityMod::PPDFilePath(UtilityMod::printerVars.text
 
 void makePPD()
 {
-    if (!UtilityMod::MakePPD())
+    if (!UtilityMod::MakePPD(DriverMod::enableWriting))
         fail(QStringLiteral("MakePPD failed"));
 }
 

@@ -1,7 +1,7 @@
 #include "admin/AuthorizationShell.h"
 
 #include "admin/MainMod.h"
-#include "port/AppState.h"
+#include "settings/AppState.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "admin/MainMod.h"
 #include "platform/ShellQuote.h"
-#include "port/AppState.h"
+#include "settings/AppState.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
 #include "admin/DriverMod.h"
 
-#include "admin/FolderItem.h"
 #include "admin/MainMod.h"
 #include "admin/collectWindow.h"
 #include "admin/errors.h"
-#include "port/AppState.h"
 #include "platform/Autostart.h"
+#include "platform/FolderItem.h"
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
 #include "platform/Paths.h"
 #include "platform/PlatformWords.h"
 #include "platform/ShellQuote.h"
+#include "settings/AppState.h"
 #include "settings/UtilityMod.h"
 #include "widgets/ProgressWheel.h"
 
@@ -124,7 +124,7 @@ std::optional<Component> component(const QString &name)
     for (const ComponentRow &row : kComponents) {
         if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) != 0)
             continue;
-        const QString bundle = applicationBundle();
+        const QString bundle = UtilityMod::applicationBundle();
         const auto fill = [&](const char *text) {
             return QString::fromLatin1(text)
                 .replace(QLatin1String("%R"), UtilityMod::rasterName)
@@ -312,7 +312,7 @@ QStringList missingSources()
 
 QString bundleExecutable()
 {
-    return applicationBundle() + QStringLiteral("/bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return UtilityMod::applicationBundle() + QStringLiteral("/bin/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
 QStringList componentNames()
@@ -325,11 +325,6 @@ QStringList componentNames()
 QString sourceFolder()
 {
     return UtilityMod::reasourcesLoc() + QStringLiteral("/Tolvane");
-}
-
-QString applicationBundle()
-{
-    return QDir::cleanPath(UtilityMod::reasourcesLoc() + QStringLiteral("/.."));
 }
 
 void makeFolders()
@@ -411,7 +406,7 @@ void checkDriverInstallation(const QString &name)
 
 void installDriverParts()
 {
-    UtilityMod::RemoveOldPPDs();
+    UtilityMod::RemoveOldPPDs(MainMod::secureShellAnswer);
 
     collectWindow *sheet = collectWindow::instance();
     sheet->ShowWithin(UtilityMod::MainWindow);

@@ -40,9 +40,6 @@ void enableWriting(const QString &folder);
 // The nine component names in check order.
 QStringList componentNames();
 
-// The running application's bundle here: the folder that holds bin/ and Resources/.
-QString applicationBundle();
-
 // The running executable inside the bundle: bin/<the executable's file name>.
 QString bundleExecutable();
 

@@ -1,11 +1,11 @@
 #include "admin/MainMod.h"
 
-#include "admin/FolderItem.h"
-#include "port/AppState.h"
+#include "platform/FolderItem.h"
 #include "platform/Overrides.h"
 #include "platform/Paths.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ShellQuote.h"
+#include "settings/AppState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +57,14 @@ QString doSecureShellString(const QString &commandLine)
     askForCredentialsIfNeeded();
     const AppState *app = AppState::instance();
     return secureShA(commandLine, app->userName.value_or(QString()), app->userPass.value_or(QString()));
+}
+
+std::optional<QString> secureShellAnswer(const QString &commandLine)
+{
+    QString answer = doSecureShellString(commandLine);
+    if (isRefusal(answer))
+        return std::nullopt;
+    return answer;
 }
 
 bool doSecureShell(const QString &commandLine)

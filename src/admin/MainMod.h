@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Runs command lines with administrator rights through the runner program
 // (Resources/secureShA, or TOLVANE_ADMIN_RUNNER): argv = command line and the
@@ -15,6 +16,9 @@ inline constexpr const char *kRefusalText = "The administrator user name or pass
 // The runner's answer for the command line, unchanged. Shows the credential prompt
 // first when no credentials are held.
 QString doSecureShellString(const QString &commandLine);
+
+// The runner's answer for the command line; none when it holds the refusal text.
+std::optional<QString> secureShellAnswer(const QString &commandLine);
 
 // False when the runner's answer holds the refusal text (letter case ignored).
 bool doSecureShell(const QString &commandLine);

@@ -8,6 +8,7 @@
 #include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
 #include "widgets/LayoutFont.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -94,6 +95,7 @@ App::App(int &argc, char **argv)
     setFont(layoutFont(QStringLiteral("System"), 12));
     setApplicationName(QLatin1String(PlatformWords::kApplicationName));
     setApplicationVersion(QStringLiteral(TOLVANE_VERSION));
+    Notifier::setBoxes(MessageBoxes::show);
     connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         const bool active = state == Qt::ApplicationActive;
         if (active == isActive)

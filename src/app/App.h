@@ -1,6 +1,6 @@
 #pragma once
 
-#include "port/AppState.h"
+#include "settings/AppState.h"
 
 #include <QApplication>
 #include <QString>

@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "settings/EntryRules.h"
+
 namespace Discovery {
 
 const QList<NetworkProtocol> &NetworkProtocols()
@@ -24,20 +26,6 @@ const NetworkProtocol *ProtocolForItem(const QString &item)
             return &p;
     }
     return nullptr;
-}
-
-PrinterAddress SplitPrinterAddress(const QString &typed)
-{
-    if (typed.startsWith(u'[')) {
-        const qsizetype close = typed.indexOf(u']');
-        if (close > 0) {
-            PrinterAddress address{typed.mid(1, close - 1), QString()};
-            if (typed.mid(close + 1).startsWith(u':'))
-                address.port = typed.mid(close + 2).section(u':', 0, 0);
-            return address;
-        }
-    }
-    return {typed.section(u':', 0, 0), typed.contains(u':') ? typed.section(u':', 1, 1) : QString()};
 }
 
 QString ProbePort(const QString &protocolItem, const QString &typedPort)
@@ -105,7 +93,7 @@ AddressCheck CheckOutcome(const QString &status)
 
 AddressCheck checkprinterip(const QString &typedAddress, const QString &protocolItem, int timeoutMs)
 {
-    const PrinterAddress address = SplitPrinterAddress(typedAddress);
+    const AddressRule::PrinterAddress address = AddressRule::split(typedAddress);
     return CheckOutcome(checkconnection(address.host, ProbePort(protocolItem, address.port), timeoutMs));
 }
 

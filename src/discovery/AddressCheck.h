@@ -38,16 +38,6 @@ inline constexpr int kProbeTimeoutMs = 5000;
 // The longest the probe waits between two polls when no event comes.
 inline constexpr int kProbePollMs = 50;
 
-// Host and typed port of an address as typed: the host is the text before the first
-// ":" and the port the text up to the next ":" (nothing trimmed), except that a
-// bracketed IPv6 literal ("[::1]:9100") gives the address inside the brackets and the
-// port after "]:".
-struct PrinterAddress {
-    QString host;
-    QString port;
-};
-PrinterAddress SplitPrinterAddress(const QString &typed);
-
 // The port probed: 9100 for RAW and 631 for IPP whatever was typed; otherwise the
 // typed port, else 515.
 QString ProbePort(const QString &protocolItem, const QString &typedPort);

@@ -1,9 +1,9 @@
 #include "discovery/AddressCheckRun.h"
 
-#include "widgets/Pictures.h"
-#include "guide/waitWin.h"
 #include "widgets/Label.h"
+#include "widgets/Pictures.h"
 #include "widgets/WindowLayout.h"
+#include "widgets/waitWin.h"
 
 #include <QApplication>
 #include <QPointer>

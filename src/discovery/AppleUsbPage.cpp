@@ -1,6 +1,6 @@
 #include "discovery/AppleUsbPage.h"
 
-#include "widgets/WindowLayout.h"
+#include "admin/DriverMod.h"
 #include "discovery/DeviceRows.h"
 #include "discovery/UsbDiscovery.h"
 #include "discovery/WizardDiscovery.h"
@@ -11,6 +11,7 @@
 #include "port/MainWindowPort.h"
 #include "settings/PPDWriter.h"
 #include "widgets/ProgressWheel.h"
+#include "widgets/WindowLayout.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -79,6 +80,6 @@ void AppleUsbPage::testAppleBtn_Action()
     window->showWizardPage(Discovery::kInstallingPage);
     window->spinInstallingWheel(true);
     // Without its PPD the queue is not made (the writer has said why).
-    if (UtilityMod::MakePPD())
+    if (UtilityMod::MakePPD(DriverMod::enableWriting))
         UtilityMod::Installprinter(UtilityMod::kUsb, true);
 }

@@ -1,6 +1,6 @@
 #include "discovery/AvailablePrinters.h"
 
-#include "port/AppState.h"
+#include "settings/AppState.h"
 
 namespace UtilityMod {
 

@@ -2,9 +2,9 @@
 
 #include "discovery/DeviceListing.h"
 #include "platform/Modifiers.h"
+#include "settings/EntryRules.h"
 
 #include <QComboBox>
-#include <QRegularExpression>
 
 namespace Discovery {
 
@@ -89,25 +89,18 @@ void loadBrevanPrinterList(QComboBox *printerPop, const UtilityMod::PrinterDicti
     FillPrinterPop(printerPop, printers, DeviceSource::Brevan);
 }
 
-QString FilterName(const QString &text)
-{
-    static const QRegularExpression disallowed(QStringLiteral("[^a-zA-Z0-9 @ -]"));
-    QString filtered = text;
-    return filtered.remove(disallowed);
-}
-
 NamePrefill PrefillFromRow(const QString &rowText, bool ups, const QString &connection)
 {
     using DeviceListing::NthField;
     NamePrefill prefill;
     if (ups) {
-        prefill.printerName = FilterName(rowText);
+        prefill.printerName = NameRule::filter(rowText);
         return prefill;
     }
-    prefill.printerName = FilterName(NthField(rowText, QStringLiteral(" - "), 1));
+    prefill.printerName = NameRule::filter(NthField(rowText, QStringLiteral(" - "), 1));
     if (isConnection(connection, "Bonjour")) {
         QString queue = NthField(rowText, QStringLiteral("@"), 1);
-        prefill.queueName = FilterName(queue.remove(u' '));
+        prefill.queueName = NameRule::filter(queue.remove(u' '));
     }
     return prefill;
 }

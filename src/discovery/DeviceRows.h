@@ -54,9 +54,6 @@ void FillPrinterPop(QComboBox *printerPop, const UtilityMod::PrinterDictionary &
 // suffix, or the single untagged row "No Printers Found" with no row chosen.
 void loadBrevanPrinterList(QComboBox *printerPop, const UtilityMod::PrinterDictionary &printers);
 
-// Keeps ASCII letters, digits, blanks, "@" and "-" (the printer-name rule).
-QString FilterName(const QString &text);
-
 // What choosing a row pre-fills: the name page's field and, for Bonjour, the proposed
 // queue name.
 struct NamePrefill {

@@ -1,7 +1,5 @@
 #include "discovery/PrinterPage.h"
 
-#include "widgets/Pictures.h"
-#include "widgets/WindowLayout.h"
 #include "discovery/AddressCheckRun.h"
 #include "discovery/BonjourDiscovery.h"
 #include "discovery/DeviceRows.h"
@@ -9,9 +7,12 @@
 #include "discovery/UsbDiscovery.h"
 #include "platform/Notifier.h"
 #include "port/MainWindowPort.h"
+#include "port/Wizard.h"
+#include "settings/EntryRules.h"
 #include "settings/UtilityMod.h"
 #include "widgets/Label.h"
-#include "port/Wizard.h"
+#include "widgets/Pictures.h"
+#include "widgets/WindowLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -234,8 +235,8 @@ void PrinterPage::nextFromDeviceList(const QString &connection)
 
 void PrinterPage::nextFromNetworkForm()
 {
-    const QString problem = Discovery::NetworkFormProblem(EditField5->text(), CheckBox1->isChecked(), EditField6->text());
-    if (problem == QLatin1String(Discovery::kEnterAddress)) {
+    const QString problem = NetworkFormRule::problem(EditField5->text(), CheckBox1->isChecked(), EditField6->text());
+    if (problem == QLatin1String(AddressRule::kEnterAddress)) {
         Notifier::message(problem, window());
         return;
     }

@@ -4,6 +4,7 @@
 #include "discovery/NetworkText.h"
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
+#include "settings/EntryRules.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
@@ -35,18 +36,6 @@ QString senderHost(const QHostAddress &address)
     return u'[' + bare.toString() + u']';
 }
 
-bool isValidSharedQueue(const QString &queue)
-{
-    if (queue.size() > 127)
-        return false;
-    for (QChar c : queue) {
-        if (c.unicode() <= u' ' || c.unicode() == 0x7f || QStringLiteral("/\\?'\"#").contains(c)
-            || NetworkText::hasControl(QString(c)))
-            return false;
-    }
-    return true;
-}
-
 bool ParseBrevanPrinters(const QByteArray &data, const QString &host, int port,
                          PrinterDictionary &printers, int room, int *added)
 {
@@ -73,7 +62,7 @@ bool ParseBrevanPrinters(const QByteArray &data, const QString &host, int port,
             break;
         const QString entry = view.toString();
         const QString queue = NthField(entry, QStringLiteral("|"), 2);
-        if (!isValidSharedQueue(queue))
+        if (!QueueRule::isValidRemoteQueue(queue))
             continue;
         const QString display = NthField(entry, QStringLiteral("|"), 1);
 

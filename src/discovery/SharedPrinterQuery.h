@@ -43,11 +43,6 @@ bool ParseBrevanPrinters(const QByteArray &data, const QString &host, int port,
 // dotted quad, IPv6 in brackets without a scope; empty for a null address.
 QString senderHost(const QHostAddress &address);
 
-// Whether a queue text may go into a device URI: at most 127 characters, none of
-// them a blank, control character, "/", "\", "?", "'", "\"" or "#" (the CUPS rule
-// for queue names); empty is allowed.
-bool isValidSharedQueue(const QString &queue);
-
 // Starts a shared-printer run through the shared query object (below): a new, empty
 // AvailablePrinters, then the query broadcast. Returns at once.
 void GetAvailableBrevanPrinters();

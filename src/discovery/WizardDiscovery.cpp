@@ -1,8 +1,6 @@
 #include "discovery/WizardDiscovery.h"
 
-#include "discovery/NetworkAddress.h"
 #include "platform/PlatformWords.h"
-#include "settings/QuasiSets.h"
 
 namespace Discovery {
 namespace {
@@ -80,31 +78,6 @@ int PageHeight(int page, int panelTop)
     default:
         return 320;
     }
-}
-
-QString NetworkFormProblem(const QString &address, bool useDefault, const QString &queue)
-{
-    if (address.trimmed().isEmpty())
-        return QLatin1String(kEnterAddress);
-    if (!useDefault && queue.trimmed().isEmpty())
-        return QLatin1String(kEnterQueue);
-    // Both are stored in the queue's settings, which must read back as typed.
-    const auto refused = [](const QString &text, const char *field) -> QString {
-        const QString flaw = QuasiSets::valueFlaw(text);
-        if (flaw.isEmpty())
-            return {};
-        return QuasiSets::readerKeyword(text).isEmpty()
-                   ? QStringLiteral("You may not use ;, \" or control characters in the %1").arg(QLatin1String(field))
-                   : QuasiSets::keywordExplanation(field);
-    };
-    if (QString why = refused(address, "printer address"); !why.isEmpty())
-        return why;
-    if (QString why = refused(queue, "printer queue name"); !why.isEmpty()) // stored even with "Use Default"
-        return why;
-    // Both go into the device URI of the lpadmin line.
-    if (QString why = AddressProblem(address.trimmed()); !why.isEmpty())
-        return why;
-    return QueueProblem(queue);
 }
 
 } // namespace Discovery

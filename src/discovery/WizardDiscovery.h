@@ -58,15 +58,8 @@ QString NoPrintersMessage(DiscoveryKind kind);
 // The main window's height for a wizard page, from the wizard panel's top.
 int PageHeight(int page, int panelTop);
 
-// Messages of the network form's Next.
-inline constexpr const char *kEnterAddress = "You must enter the printer address";
-inline constexpr const char *kEnterQueue = "You must enter a printer queue name";
+// The network form's Next, when the address does not answer (its other messages are
+// NetworkFormRule's).
 inline constexpr const char *kNotResponding = "Printer is not responding";
-
-// The message that stops the network form's Next before the address is checked, or
-// empty to go on. An address or typed queue name that the stored settings could not read
-// back (";", a double quote, a control character, a reader's keyword) is refused, then an
-// address that is not a host with at most a port, or a queue that is no CUPS queue name.
-QString NetworkFormProblem(const QString &address, bool useDefault, const QString &queue);
 
 } // namespace Discovery

@@ -1,9 +1,9 @@
 #include "guide/WebInstructions.h"
 
-#include "port/AppState.h"
 #include "guide/InstructionsPackage.h"
 #include "guide/WebServer.h"
 #include "platform/Notifier.h"
+#include "settings/AppState.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

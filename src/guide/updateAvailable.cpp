@@ -1,13 +1,13 @@
 #include "guide/updateAvailable.h"
 
-#include "port/AppState.h"
-#include "widgets/Pictures.h"
 #include "guide/HTMLViewer.h"
 #include "guide/WebServer.h"
 #include "platform/Notifier.h"
 #include "platform/SafeFile.h"
+#include "settings/AppState.h"
 #include "widgets/ButtonBox.h"
 #include "widgets/LayoutFont.h"
+#include "widgets/Pictures.h"
 #include "widgets/WindowLayout.h"
 
 #include <QDir>

@@ -1,8 +1,7 @@
 #include "import/ImportedSettings.h"
 
+#include "settings/EntryRules.h"
 #include "settings/ModelLimits.h"
-#include "wizard/LocationRule.h"
-#include "wizard/NameRule.h"
 
 #include <QRegularExpression>
 

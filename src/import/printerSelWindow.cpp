@@ -3,19 +3,19 @@
 #include "discovery/AddressCheckRun.h"
 #include "discovery/BonjourDiscovery.h"
 #include "discovery/DeviceRows.h"
-#include "discovery/NetworkAddress.h"
 #include "discovery/UsbDiscovery.h"
 #include "discovery/WizardDiscovery.h"
 #include "import/ImportedSettings.h"
 #include "platform/Notifier.h"
 #include "port/MainWindowPort.h"
+#include "port/WizardFlow.h"
+#include "settings/EntryRules.h"
 #include "settings/PrinterModel.h"
 #include "settings/UtilityMod.h"
 #include "widgets/LumoCocoaAnimation.h"
+#include "widgets/RuleFields.h"
 #include "widgets/Sheet.h"
 #include "widgets/WindowLayout.h"
-#include "wizard/NameRule.h"
-#include "port/WizardFlow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -509,8 +509,8 @@ void printerSelWindow::nextFromNetworkForm()
     using namespace Discovery;
     const QString address = TextField2->text();
     const QString queue = TextField1->text();
-    const QString problem = NetworkFormProblem(address, CheckBox1->isChecked(), queue);
-    if (problem == QLatin1String(kEnterAddress)) {
+    const QString problem = NetworkFormRule::problem(address, CheckBox1->isChecked(), queue);
+    if (problem == QLatin1String(AddressRule::kEnterAddress)) {
         Notifier::message(problem, this);
         return;
     }

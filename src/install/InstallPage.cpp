@@ -1,18 +1,19 @@
 #include "install/InstallPage.h"
 
-#include "port/AppState.h"
-#include "widgets/WindowLayout.h"
-#include "guide/loadingWin.h"
+#include "admin/DriverMod.h"
 #include "install/InstallAnswers.h"
 #include "install/InstallStatus.h"
 #include "install/QueueInstaller.h"
 #include "platform/Notifier.h"
 #include "port/MainWindowPort.h"
+#include "settings/AppState.h"
 #include "settings/PPDWriter.h"
 #include "settings/PrinterModel.h"
 #include "settings/UtilityMod.h"
 #include "widgets/ProgressWheel.h"
+#include "widgets/WindowLayout.h"
 #include "widgets/answerwin.h"
+#include "widgets/loadingWin.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -27,7 +28,7 @@ namespace {
 // (the user has been told why).
 bool installWithTestLabel(qint32 code)
 {
-    return UtilityMod::MakePPD() && UtilityMod::Installprinter(code, true);
+    return UtilityMod::MakePPD(DriverMod::enableWriting) && UtilityMod::Installprinter(code, true);
 }
 
 // Nothing was installed: the install page again, to change the settings or try again.

@@ -2,6 +2,7 @@
 
 #include "install/QueueInstaller.h"
 #include "platform/ShellQuote.h"
+#include "settings/EntryRules.h"
 
 #include <QRegularExpression>
 
@@ -41,19 +42,6 @@ QString printerInfo(const QString &lpoptionsOutput)
     const qsizetype blank = text.indexOf(u' ', from);
     QString value = blank < 0 ? text.mid(from) : text.mid(from, blank - from);
     return value.remove(u'\'').trimmed();
-}
-
-bool isCupsQueueName(const QString &name)
-{
-    if (name.isEmpty() || name.size() > 127)
-        return false;
-    for (const QChar c : name) {
-        if (c.unicode() <= 0x20 || c.unicode() == 0x7F || !c.isPrint())
-            return false;
-        if (QStringLiteral("/\\?'\"#").contains(c))
-            return false;
-    }
-    return true;
 }
 
 LanguageButtons languageButtons(const QString &language)
@@ -125,7 +113,7 @@ QString testQueueName(SettingsRecord &vars, const QString &chosenQueue)
             queue = UtilityMod::queueNameFor(text("Name"));
     }
     // No name, or one CUPS would refuse: the queue the user chose.
-    return isCupsQueueName(queue) ? queue : chosenQueue;
+    return QueueRule::isCupsQueueName(queue) ? queue : chosenQueue;
 }
 
 bool isDebugNumber(const QString &text)

@@ -23,10 +23,6 @@ inline constexpr const char *kSetupQueue = "Tolvane Thermal Setup";
 // quote ends the value only where the next attribute begins.
 QString printerInfo(const QString &lpoptionsOutput);
 
-// True when CUPS accepts the text as a queue name: 1 to 127 printable characters, none of
-// them a blank, "/", "\", "?", "'", "\"" or "#".
-bool isCupsQueueName(const QString &name);
-
 // Which of the two language-bound buttons a printer language allows (letter case ignored).
 struct LanguageButtons {
     bool reset = false;

@@ -1,7 +1,5 @@
 #include "maintenance/MaintenanceTab.h"
 
-#include "port/AppState.h"
-#include "guide/loadingWin.h"
 #include "install/TestLabel.h"
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueList.h"
@@ -13,6 +11,8 @@
 #include "platform/Notifier.h"
 #include "platform/PlatformWords.h"
 #include "port/MainWindowPort.h"
+#include "settings/AppState.h"
+#include "settings/EntryRules.h"
 #include "settings/LabelSize.h"
 #include "settings/PPDWriter.h"
 #include "settings/UtilityMod.h"
@@ -20,6 +20,7 @@
 #include "widgets/ProgressWheel.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/answerwin.h"
+#include "widgets/loadingWin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -611,7 +612,7 @@ void MaintenanceTab::maintDelBtn_Action()
             return;
         }
         // Only a name CUPS could hold is offered for deleting.
-        if (!f || !Maintenance::isCupsQueueName(f->gport))
+        if (!f || !QueueRule::isCupsQueueName(f->gport))
             return;
         AppState::instance()->retstr.clear();
         answerwin::instance()->ShowModalWithin(sheetParent());

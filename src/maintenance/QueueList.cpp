@@ -3,6 +3,7 @@
 #include "install/QueueInstaller.h"
 #include "maintenance/MaintenanceRules.h"
 #include "platform/CupsScheduler.h"
+#include "settings/EntryRules.h"
 #include "settings/PPDWriter.h"
 
 #include <QComboBox>
@@ -34,7 +35,7 @@ QList<Row> installedQueues()
             candidates << base;
         for (const QString &queue : std::as_const(candidates)) {
             // A name CUPS could not hold names no queue.
-            if (!Maintenance::isCupsQueueName(queue))
+            if (!QueueRule::isCupsQueueName(queue))
                 continue;
             const QString description = known->value(queue.toLower()).trimmed();
             if (description.isEmpty())

@@ -1,5 +1,6 @@
 #include "maintenance/QueueMaintenance.h"
 
+#include "admin/DriverMod.h"
 #include "admin/MainMod.h"
 #include "install/QueueInstaller.h"
 #include "maintenance/MaintenanceRules.h"
@@ -7,7 +8,8 @@
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/ShellQuote.h"
-#include "port/AppState.h"
+#include "settings/AppState.h"
+#include "settings/EntryRules.h"
 #include "settings/PPDWriter.h"
 #include "settings/UtilityMod.h"
 
@@ -36,7 +38,7 @@ QString debugFolder()
 
 bool sendRaw(const QString &queue, const QByteArray &bytes)
 {
-    if (!Maintenance::isCupsQueueName(queue))
+    if (!QueueRule::isCupsQueueName(queue))
         return false;
     QTemporaryDir folder(AppState::defaultSupportFolder() + QStringLiteral("/reset-XXXXXX"));
     if (!folder.isValid())
@@ -81,7 +83,7 @@ QString setDebugMode(bool on)
 bool reapply(bool printTest)
 {
     // A PPD that could not be written must not become the queue's.
-    if (!UtilityMod::MakePPD())
+    if (!UtilityMod::MakePPD(DriverMod::enableWriting))
         return false;
     return UtilityMod::Installprinter(
         UtilityMod::connectionCode(UtilityMod::printerVars.text(QStringLiteral("Connection"))), printTest);
@@ -126,7 +128,7 @@ QStringList deleteCommands(const QString &queue)
 
 DeleteResult deleteQueue(const QString &queue)
 {
-    if (!Maintenance::isCupsQueueName(queue))
+    if (!QueueRule::isCupsQueueName(queue))
         return DeleteResult::Stopped;
     const QStringList commands = deleteCommands(queue);
     for (qsizetype i = 0; i < commands.size(); ++i)

@@ -1,11 +1,12 @@
 #include "maintenance/returneddata.h"
 
 #include "admin/MainMod.h"
-#include "widgets/Pictures.h"
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueStatus.h"
 #include "platform/Notifier.h"
 #include "platform/ShellQuote.h"
+#include "settings/EntryRules.h"
+#include "widgets/Pictures.h"
 #include "widgets/ProgressWheel.h"
 #include "widgets/Rectangle.h"
 #include "widgets/WindowLayout.h"
@@ -198,7 +199,7 @@ void returneddata::check(const QString &queue, const QString &displayName)
     cport = queue;
     cname = displayName;
     // Only a name CUPS could hold goes into a command line.
-    if (!Maintenance::isCupsQueueName(queue))
+    if (!QueueRule::isCupsQueueName(queue))
         return;
     const QueueStatus::Question question = QueueStatus::question(queue);
     const QueueStatus::Replies replies =
@@ -244,7 +245,7 @@ void returneddata::deletejob(const QString &queue, const QString &job, int)
 {
     // Job numbers are digits; anything else names no job.
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (!Maintenance::isCupsQueueName(queue) || !digits.match(job).hasMatch())
+    if (!QueueRule::isCupsQueueName(queue) || !digits.match(job).hasMatch())
         return;
     MainMod::doSecureShell(QStringLiteral(" lprm -P ") + Shell::quote(queue) + u' ' + Shell::quote(job));
     onePass();
@@ -254,7 +255,7 @@ void returneddata::deletejob(const QString &queue, const QString &job, int)
 
 void returneddata::PushButton2_Action()
 {
-    if (Maintenance::isCupsQueueName(cport)) {
+    if (QueueRule::isCupsQueueName(cport)) {
         const bool ok = MainMod::doSecureShell(QStringLiteral(" lprm -P ") + Shell::quote(cport) + QStringLiteral(" -"));
         onePass();
         if (ok)
@@ -265,7 +266,7 @@ void returneddata::PushButton2_Action()
 
 void returneddata::pauseCanv_MouseUp()
 {
-    if (!Maintenance::isCupsQueueName(cport))
+    if (!QueueRule::isCupsQueueName(cport))
         return;
     doingWheel->show();
     doingWheel->setEnabled(true);

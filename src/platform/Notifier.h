@@ -37,6 +37,12 @@ struct Shown {
 using Handler = std::function<int(const Shown &)>;
 void setHandler(Handler handler);
 
+// The modal boxes: what shows a message while no handler is set. The application
+// installs them at its start (MessageBoxes::show); this layer holds no window of its
+// own. Without them a message goes to the log and is answered with its first button.
+using Boxes = std::function<int(const Shown &, QWidget *parent)>;
+void setBoxes(Boxes boxes);
+
 // Opens an address (web page, mail) with the desktop's handler; tests can capture it.
 void openUrl(const QString &url);
 using UrlHandler = std::function<void(const QString &)>;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extraction/extracSetting.h"
+#include "settings/extracSetting.h"
 
 #include <QList>
 #include <QPointer>
@@ -10,7 +10,7 @@
 class loadingWin;
 
 // The run-wide flags other windows read and set on the main window. The main window
-// inherits them, so window->retval reads as it always did.
+// inherits them, so a page reads window->retval directly.
 struct RunFlags {
     bool dontReload = false;            // the next choice of the Install tab keeps the wizard as it is
     QList<extracSetting> extractions;   // the catalogue's extraction presets

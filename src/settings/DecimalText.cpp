@@ -1,6 +1,6 @@
 #include "settings/DecimalText.h"
 
-#include "port/AppState.h"
+#include "settings/AppState.h"
 
 #include <QLocale>
 

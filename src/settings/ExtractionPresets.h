@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extraction/extracSetting.h"
+#include "settings/extracSetting.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "settings/PrinterModel.h"
 
-#include "port/AppState.h"
 #include "platform/Notifier.h"
+#include "settings/AppState.h"
 #include "settings/UtilityMod.h"
 
 namespace UtilityMod {

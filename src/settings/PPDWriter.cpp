@@ -1,8 +1,6 @@
 #include "settings/PPDWriter.h"
 
-#include "admin/DriverMod.h"
-#include "admin/FolderItem.h"
-#include "port/AppState.h"
+#include "platform/FolderItem.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
@@ -267,7 +265,7 @@ std::optional<QString> PPDFilePath(const QString &printerName)
     return PPDFolder() + u'/' + name;
 }
 
-bool MakePPD()
+bool MakePPD(const std::function<void(const QString &folder)> &enableWriting)
 {
     SettingsRecord &r = printerVars;
     const QString templateText = x_zpl::zpl();
@@ -306,7 +304,7 @@ bool MakePPD()
                         && r.text(QStringLiteral("Model")).compare(QLatin1String("Ostrel 5"), Qt::CaseInsensitive) == 0;
     replaceMarker(doc, QStringLiteral("@!FILTERLOC"),
                   Paths::system(ostrel ? kFilterFolder + QLatin1String("rastertotolvaneZ") : kFilterFolder + rasterName));
-    replaceMarker(doc, QStringLiteral("@!APPLOC"), Paths::system(kUtilityFolder + FolderItem::name(DriverMod::applicationBundle())));
+    replaceMarker(doc, QStringLiteral("@!APPLOC"), Paths::system(kUtilityFolder + FolderItem::name(applicationBundle())));
     replaceMarker(doc, QStringLiteral("@!LANGUAGE"), r.text(QStringLiteral("Language")));
     replaceMarker(doc, QStringLiteral("@!RESOLUTION"),
                   r.text(QStringLiteral("DPI")).replace(u' ', u'x') + QLatin1String("dpi"));
@@ -346,7 +344,7 @@ bool MakePPD()
                         .arg(longLine.left(80)));
 
     const QString folder = PPDFolder();
-    DriverMod::enableWriting(folder);
+    enableWriting(folder);
 
     // Written beside the old file and renamed over it: a failed write keeps the old one.
     QString error;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace UtilityMod {
@@ -17,8 +18,10 @@ namespace UtilityMod {
 // the user why, with nothing written and PPDLoc untouched, when the template cannot
 // be read, the record holds a value the stored settings cannot carry, a line would
 // pass CUPS's 255 bytes, the name cannot name a file of the folder, or the file cannot
-// be written. Callers must not create the queue then.
-[[nodiscard]] bool MakePPD();
+// be written. Callers must not create the queue then. `enableWriting` makes the folder
+// the login user's before the write; it needs administrator rights, so the caller
+// supplies it (DriverMod::enableWriting).
+[[nodiscard]] bool MakePPD(const std::function<void(const QString &folder)> &enableWriting);
 
 // The entries of one page-size group of the PPD: 1 PageSize, 2 PageRegion,
 // 3 ImageableArea, 4 PaperDimension; the empty text for any other kind.

@@ -1,7 +1,7 @@
 #include "settings/UtilityMod.h"
 
-#include "admin/MainMod.h"
 #include "platform/CupsScheduler.h"
+#include "platform/FolderItem.h"
 #include "platform/ShellQuote.h"
 #include "settings/PPDWriter.h"
 
@@ -31,16 +31,16 @@ bool schedulerRunning()
 
 } // namespace
 
-void RemoveOldPPDs()
+void RemoveOldPPDs(const AdminCommand &asAdmin)
 {
     const QDir folder(PPDFolder());
-    if (!MainMod::NotNilAndExists(folder.path()))
+    if (!FolderItem::exists(folder.path()))
         return;
     const QStringList items = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     bool schedulerAnswered = false;
     for (const QString &item : items) {
         const QString path = folder.filePath(item);
-        if (!MainMod::NotNilAndExists(path))
+        if (!FolderItem::exists(path))
             continue;
         if (extensionOf(item).compare(QLatin1String("ppd"), Qt::CaseInsensitive) != 0)
             continue;
@@ -50,10 +50,10 @@ void RemoveOldPPDs()
 
         if (!schedulerAnswered && !(schedulerAnswered = schedulerRunning()))
             return;
-        const QString reply = MainMod::doSecureShellString(QLatin1String("lpoptions -p ") + Shell::quote(queue));
-        if (MainMod::isRefusal(reply))
+        const std::optional<QString> reply = asAdmin(QLatin1String("lpoptions -p ") + Shell::quote(queue));
+        if (!reply)
             return;
-        if (reply.contains(QLatin1String("printer-info=")))
+        if (reply->contains(QLatin1String("printer-info=")))
             continue;
         if (!schedulerRunning())
             return;

@@ -1,8 +1,10 @@
 #include "settings/UtilityMod.h"
 
-#include "port/AppState.h"
 #include "platform/Paths.h"
+#include "settings/AppState.h"
 #include "settings/PrinterMake.h"
+
+#include <QDir>
 
 
 namespace UtilityMod {
@@ -26,6 +28,11 @@ QString reasourcesLoc()
 {
     static const QString loc = Paths::resources();
     return loc;
+}
+
+QString applicationBundle()
+{
+    return QDir::cleanPath(reasourcesLoc() + QStringLiteral("/.."));
 }
 
 } // namespace UtilityMod

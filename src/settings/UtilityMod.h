@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QWidget;
 
 // Shared printer state and operations of the printer-settings subsystem. Further
@@ -37,8 +40,17 @@ void SetDriverType();
 // The bundle's Resources folder.
 QString reasourcesLoc();
 
+// The running application's bundle here: the folder that holds bin/ and Resources/.
+QString applicationBundle();
+
+// Runs a command line with administrator rights: its output, or none when the
+// credentials were refused. The administrator subsystem supplies it
+// (MainMod::secureShellAnswer).
+using AdminCommand = std::function<std::optional<QString>(const QString &commandLine)>;
+
 // Removes PPD files of /Library/Printers/Tolvane/PPDS whose queue no longer exists.
-// Deletes only when the scheduler answers and does not know the queue.
-void RemoveOldPPDs();
+// Deletes only when the scheduler answers and does not know the queue; asks through
+// `asAdmin`, and stops at a refusal.
+void RemoveOldPPDs(const AdminCommand &asAdmin);
 
 } // namespace UtilityMod

@@ -1,6 +1,6 @@
 #include "sizes/SizeList.h"
 
-#include "port/AppState.h"
+#include "settings/AppState.h"
 #include "settings/DecimalText.h"
 #include "settings/HelperMod.h"
 

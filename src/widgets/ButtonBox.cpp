@@ -1,6 +1,6 @@
 #include "widgets/ButtonBox.h"
 
-#include "port/AppState.h"
+#include "settings/AppState.h"
 #include "widgets/Gradient.h"
 #include "widgets/LayoutFont.h"
 

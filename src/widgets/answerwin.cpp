@@ -1,6 +1,6 @@
 #include "widgets/answerwin.h"
 
-#include "port/AppState.h"
+#include "settings/AppState.h"
 #include "widgets/Label.h"
 #include "widgets/LayoutFont.h"
 #include "widgets/Rectangle.h"

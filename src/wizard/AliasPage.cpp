@@ -1,10 +1,10 @@
 #include "wizard/AliasPage.h"
 
-#include "widgets/WindowLayout.h"
-#include "settings/UtilityMod.h"
-#include "wizard/NameRule.h"
 #include "port/Wizard.h"
 #include "port/WizardFlow.h"
+#include "settings/UtilityMod.h"
+#include "widgets/RuleFields.h"
+#include "widgets/WindowLayout.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "wizard/LocationPage.h"
 
-#include "widgets/WindowLayout.h"
-#include "settings/UtilityMod.h"
-#include "wizard/LocationRule.h"
 #include "port/Wizard.h"
 #include "port/WizardFlow.h"
+#include "settings/UtilityMod.h"
+#include "widgets/RuleFields.h"
+#include "widgets/WindowLayout.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 #include "wizard/ModelPage.h"
 
-#include "port/AppState.h"
-#include "port/MainWindowPort.h"
-#include "widgets/WindowLayout.h"
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
-#include "settings/UtilityMod.h"
-#include "wizard/ModelChoice.h"
+#include "port/MainWindowPort.h"
 #include "port/Wizard.h"
+#include "settings/AppState.h"
+#include "settings/UtilityMod.h"
+#include "widgets/WindowLayout.h"
+#include "wizard/ModelChoice.h"
 #include "wizard/langwin.h"
 #include "wizard/reswin.h"
 

@@ -1,10 +1,10 @@
 #include "admin/DriverMod.h"
-#include "admin/FolderItem.h"
 #include "admin/MainMod.h"
 #include "admin/collectWindow.h"
 #include "admin/errors.h"
 #include "app/App.h"
 #include "platform/Autostart.h"
+#include "platform/FolderItem.h"
 #include "platform/Paths.h"
 #include "platform/PlatformWords.h"
 #include "platform/ShellQuote.h"
@@ -124,13 +124,13 @@ protected:
 TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
 {
     // What a build tree holds beside the bundle's executable and Resources is not copied.
-    const QString leftovers = DriverMod::applicationBundle() + "/CMakeFiles";
+    const QString leftovers = UtilityMod::applicationBundle() + "/CMakeFiles";
     TestSupport::writeFile(leftovers + "/big.o", "object");
-    TestSupport::writeFile(DriverMod::applicationBundle() + "/bin/other-program", "#!/bin/sh\n", 0755);
+    TestSupport::writeFile(UtilityMod::applicationBundle() + "/bin/other-program", "#!/bin/sh\n", 0755);
     start();
-    const auto bundleTime = FolderItem::modified(DriverMod::applicationBundle());
+    const auto bundleTime = FolderItem::modified(UtilityMod::applicationBundle());
     QDir(leftovers).removeRecursively();
-    QFile::remove(DriverMod::applicationBundle() + "/bin/other-program");
+    QFile::remove(UtilityMod::applicationBundle() + "/bin/other-program");
     EXPECT_TRUE(DriverMod::fileErrors.isEmpty()) << DriverMod::fileErrors.join(" | ").toStdString();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
     EXPECT_FALSE(App::instance()->quiter);
@@ -190,7 +190,7 @@ TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)
         + Shell::quote(DriverMod::bundleExecutable()) + " " + Shell::quote(bin + "/")
         + " && /bin/cp -R -p -f "
         + Shell::quote(UtilityMod::reasourcesLoc() + "/.") + " " + Shell::quote(utility() + "/Resources")
-        + " && /usr/bin/touch -r " + Shell::quote(DriverMod::applicationBundle()) + " " + Shell::quote(utility())))
+        + " && /usr/bin/touch -r " + Shell::quote(UtilityMod::applicationBundle()) + " " + Shell::quote(utility())))
         << log.commands().join("\n").toStdString();
 }
 
@@ -408,7 +408,7 @@ TEST_F(DriverInstall, RunningFromTheInstalledCopyLeavesTheUtilityAlone)
     // Under this root the installed utility's place is the running bundle itself.
     AdminTest::ScopedEnv installedRoot("TOLVANE_ROOT", AdminTest::bundleRoot().toLocal8Bit());
     ASSERT_EQ(QDir::cleanPath(Paths::system("/Library/Printers/Tolvane/Utility/Tolvane Utility")),
-              DriverMod::applicationBundle());
+              UtilityMod::applicationBundle());
     DriverMod::checkDriverInstallation("Utility");
     EXPECT_TRUE(log.commands().isEmpty()) << log.commands().join("\n").toStdString();
     EXPECT_TRUE(DriverMod::fileErrors.isEmpty());

@@ -1,6 +1,6 @@
-#include "admin/FolderItem.h"
 #include "admin/MainMod.h"
 #include "app/App.h"
+#include "platform/FolderItem.h"
 #include "platform/ProcessRunner.h"
 
 #include "AdminTestSupport.h"

@@ -10,9 +10,10 @@
 #include "admin/collectWindow.h"
 #include "app/App.h"
 #include "discovery/SharedPrinterQuery.h"
-#include "guide/loadingWin.h"
 #include "platform/Paths.h"
 #include "settings/UtilityMod.h"
+#include "widgets/loadingWin.h"
+#include "widgets/loadingWin.h"
 
 #include <QDir>
 #include <QFile>

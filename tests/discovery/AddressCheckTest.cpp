@@ -1,4 +1,5 @@
 #include "discovery/AddressCheck.h"
+#include "settings/EntryRules.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -38,7 +39,7 @@ TEST(AddressCheck, TheTypedAddressSplitsIntoHostAndPort)
         {"", "", ""},
     };
     for (const auto &c : cases) {
-        const PrinterAddress a = SplitPrinterAddress(c.typed);
+        const AddressRule::PrinterAddress a = AddressRule::split(c.typed);
         EXPECT_EQ(a.host, QString(c.host)) << c.typed;
         EXPECT_EQ(a.port, QString(c.port)) << c.typed;
     }

@@ -1,4 +1,5 @@
 #include "discovery/WizardDiscovery.h"
+#include "settings/EntryRules.h"
 
 #include "Printers.h"
 
@@ -71,14 +72,14 @@ TEST(WizardDiscovery, TheNetworkFormNeedsAnAddressAndAQueueUnlessDefault)
         const char *queue;
         const char *problem;
     } cases[] = {
-        {"", true, "9100", kEnterAddress},
-        {"   ", false, "", kEnterAddress},
+        {"", true, "9100", AddressRule::kEnterAddress},
+        {"   ", false, "", AddressRule::kEnterAddress},
         {" 10.0.0.5 ", true, "", ""},
-        {"10.0.0.5", false, "  ", kEnterQueue},
+        {"10.0.0.5", false, "  ", QueueRule::kEnterQueue},
         {"10.0.0.5", false, "9100", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(NetworkFormProblem(c.address, c.useDefault, c.queue), QString(c.problem)) << c.address;
+        EXPECT_EQ(NetworkFormRule::problem(c.address, c.useDefault, c.queue), QString(c.problem)) << c.address;
 }
 
 // Address and queue name are stored in the queue's settings and must read back as typed.
@@ -102,7 +103,7 @@ TEST(WizardDiscovery, TheNetworkFormRefusesWhatTheStoredSettingsCannotCarry)
         {"10.0.0.5", false, "Printer_0", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(NetworkFormProblem(c.address, c.useDefault, c.queue), c.problem) << c.address << " " << c.queue;
+        EXPECT_EQ(NetworkFormRule::problem(c.address, c.useDefault, c.queue), c.problem) << c.address << " " << c.queue;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "extraction/Point.h"
 #include "extraction/Rect.h"
-#include "extraction/extracSetting.h"
+#include "settings/extracSetting.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 
 #include "FakeMainWindowPort.h"
 #include "app/Pictures.h"
-#include "import/ImportedSettings.h"
-#include "wizard/WizardFlow.h"
 #include "discovery/DeviceRows.h"
-#include "discovery/NetworkAddress.h"
 #include "discovery/WizardDiscovery.h"
+#include "import/ImportedSettings.h"
+#include "settings/EntryRules.h"
 #include "widgets/WindowLayout.h"
+#include "wizard/WizardFlow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -315,11 +315,11 @@ TEST_F(ImportWindow, HostileAddressesAndQueuesNeverReachTheProbeOrTheRecord)
     const Case cases[] = {
         // ";" is refused first by the rule every stored value follows.
         {"10.0.0.5:9100;cmd", "9100", "You may not use ;, \" or control characters in the printer address"},
-        {"10.0.0.5:9100:7", "9100", Discovery::kInvalidAddress},
-        {"$(reboot)", "9100", Discovery::kInvalidAddress},
-        {"127.0.0.1", "a b", Discovery::kInvalidQueue},
+        {"10.0.0.5:9100:7", "9100", AddressRule::kInvalidAddress},
+        {"$(reboot)", "9100", AddressRule::kInvalidAddress},
+        {"127.0.0.1", "a b", QueueRule::kInvalidQueue},
         {"127.0.0.1", "q';reboot;'", "You may not use ;, \" or control characters in the printer queue name"},
-        {"127.0.0.1", "q'reboot", Discovery::kInvalidQueue},
+        {"127.0.0.1", "q'reboot", QueueRule::kInvalidQueue},
     };
     for (const Case &c : cases) {
         messages.emplace();
@@ -352,7 +352,7 @@ TEST(NetworkAddress, TheAddressRule)
         {"-host", false},            {" 10.0.0.5", false},         {"10.0.0.5 ", false},            {"a..b", false},              {"10.0.0.5:+80", false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(Discovery::AddressProblem(c.typed).isEmpty(), c.ok) << c.typed;
+        EXPECT_EQ(AddressRule::problem(c.typed).isEmpty(), c.ok) << c.typed;
 }
 
 TEST_F(ImportWindow, TheHandOverInstallsTheImportedRecordThroughTheMainWindow)

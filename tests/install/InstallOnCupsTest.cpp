@@ -2,6 +2,7 @@
 // queues it makes, the update of an existing queue, and the failures it reports.
 #include "InstallFixture.h"
 
+#include "admin/DriverMod.h"
 #include "platform/Paths.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ protected:
     {
         printerVars.set("Name", name);
         queues << UtilityMod::queueNameFor(name) << "ZEBRA";
-        EXPECT_TRUE(UtilityMod::MakePPD());
+        EXPECT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
         EXPECT_TRUE(Installprinter(code, false)) << messages->texts().join(" | ").toStdString();
         return UtilityMod::queueNameFor(name);
     }
@@ -136,7 +137,7 @@ TEST_F(InstallOnCups, LpadminFailuresAreShownWithWhatCupsSaid)
         // The PPD writer refuses a control character in any setting: the PPD is written
         // under a plain name first, so lpadmin still gets to see the hostile one.
         printerVars.set("Name", "Tv Generated");
-        ASSERT_TRUE(UtilityMod::MakePPD());
+        ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
         printerVars.set("Name", c.name);
         queues << UtilityMod::queueNameFor(c.name);
         if (c.ppd)
@@ -159,7 +160,7 @@ TEST_F(InstallOnCups, AnLpadminThatSaysNothingIsCheckedByLookingTheQueueUp)
     printerVars.set("Backend", "capture://" + TestSupport::captureDir());
     printerVars.set("Name", "Tv Silent");
     queues << "TvSilent";
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     QTemporaryDir dir;
     const QString silent = dir.filePath("silent-runner");
     TestSupport::writeFile(silent, "#!/bin/sh\ncat > /dev/null\n", 0755);
@@ -179,7 +180,7 @@ TEST_F(InstallOnCups, RefusedCredentialsInstallNothing)
     printerVars.set("Backend", "capture://" + TestSupport::captureDir());
     printerVars.set("Name", "Tv Refused");
     queues << "TvRefused";
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     App::instance()->userPass = QStringLiteral("not the password");
 
     EXPECT_FALSE(Installprinter(1, true));

@@ -2,6 +2,7 @@
 // lpr line, and printing on the private cupsd through the size and file choosers.
 #include "InstallFixture.h"
 
+#include "admin/DriverMod.h"
 #include "install/TestLabel.h"
 #include "install/pdfSelect.h"
 #include "install/sizeWin.h"
@@ -182,7 +183,7 @@ TEST_F(PrintTestLabel, GeneratedLabelPrintsOnItsMediaAndIsDeleted)
 {
     addSize("Label 2 x 1 inches 50.8 x 25.4 mm", 2, 1);
     captureUsbPrinter("Tv Label Bench");
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
 
     ASSERT_TRUE(UtilityMod::Installprinter(1, true));
 
@@ -197,7 +198,7 @@ TEST_F(PrintTestLabel, ALabelThatCannotBeSavedIsReportedAndNothingPrints)
 {
     addSize("Label 2 x 1 inches 50.8 x 25.4 mm", 2, 1);
     captureUsbPrinter("Tv Label Unsaved");
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     ASSERT_TRUE(UtilityMod::Installprinter(1, false));
     // A file where the support folder belongs: no picture can be made there.
     ASSERT_TRUE(QDir(supportFolder()).removeRecursively());
@@ -217,7 +218,7 @@ TEST_F(PrintTestLabel, SeveralSizesAskWhichWithoutCancel)
     addSize("Shipping", 4, 6);
     addSize("Wide", 3, 1);
     captureUsbPrinter("Tv Chooser");
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     ASSERT_TRUE(UtilityMod::Installprinter(1, false));
 
     bool asked = false;
@@ -243,7 +244,7 @@ TEST_F(PrintTestLabel, ExtractionPrintsTheChosenFileOnTolExtracAndKeepsIt)
     addSize("Small", 2, 1);
     UtilityMod::printerVars.set("extrac", true);
     captureUsbPrinter("Tv Extraction");
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     ASSERT_TRUE(UtilityMod::Installprinter(1, false));
 
     QTemporaryDir dir;

@@ -13,6 +13,7 @@
 
 #include "Artifacts.h"
 
+#include "admin/DriverMod.h"
 #include "app/Window1.h"
 #include "install/InstallAnswers.h"
 #include "install/InstallingPage.h"
@@ -322,7 +323,7 @@ protected:
         EXPECT_EQ(advancedSettings::existing(), nullptr);
         if (!changed)
             return false;
-        EXPECT_TRUE(UtilityMod::MakePPD());
+        EXPECT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
         return true;
     }
 
@@ -463,14 +464,14 @@ TEST_P(EveryModel, PPDsPassAndPrintAndAnUntouchedSaveKeepsTheirBytes)
     for (const PrinterModelRef &model : modelsOf(GetParam())) {
         const QString what = modelName(model);
         answerWizard(model, "Tv Table " + QString::number(GetParam()));
-        ASSERT_TRUE(UtilityMod::MakePPD()) << what.toStdString();
+        ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting)) << what.toStdString();
         const QString installed = keep(what + ": the wizard's answers", true);
 
         QStringList bases{installed};
         for (int position = 0; position < 3; ++position) {
             answerWizard(model, "Tv Table " + QString::number(GetParam()));
             rangesAt(position);
-            ASSERT_TRUE(UtilityMod::MakePPD());
+            ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
             bases << keep(what + ": ranges at " + QStringList{"lowest", "between", "highest"}.at(position), true);
         }
         for (const QString &base : bases) {
@@ -505,7 +506,7 @@ TEST_P(EveryModel, TestEndsInTheQuestion)
         const QString folder = captureFolder(queue);
         printerVars.set("Address", "Capture");
         printerVars.set("Backend", "capture://" + folder);
-        ASSERT_TRUE(UtilityMod::MakePPD());
+        ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
         queues << queue;
         ASSERT_EQ(putQueue(queue, name, printerVars.text("PPDLoc"), folder), QString());
         names << name;

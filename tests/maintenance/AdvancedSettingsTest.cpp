@@ -5,6 +5,7 @@
 #include "Artifacts.h"
 #include "FakeMainWindowPort.h"
 
+#include "admin/DriverMod.h"
 #include "maintenance/AdvancedSettingsRules.h"
 #include "maintenance/QueueSettingsReader.h"
 #include "maintenance/advancedSettings.h"
@@ -714,7 +715,7 @@ protected:
         addSize("Label 2 x 1 inches 50.8 x 25.4 mm", 2, 1);
         captureUsbPrinter(printerName());
         thermal();
-        ASSERT_TRUE(UtilityMod::MakePPD());
+        ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
         ASSERT_TRUE(UtilityMod::Installprinter(1, false)) << messages->texts().join(" | ").toStdString();
         UtilityMod::SetPrintSetDefaults();
     }
@@ -747,7 +748,7 @@ protected:
         const qint32 result = advancedSettings::ShowModal();
         EXPECT_EQ(result, port.runFlags.retval);
         if (port.runFlags.retval == 0) {
-            EXPECT_TRUE(UtilityMod::MakePPD());
+            EXPECT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
             EXPECT_TRUE(UtilityMod::Installprinter(
                 UtilityMod::connectionCode(printerVars.text("Connection")), false));
         }

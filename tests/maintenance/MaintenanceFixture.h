@@ -8,6 +8,7 @@
 #include "FakeMainWindowPort.h"
 #include "ScopedEnv.h"
 
+#include "admin/DriverMod.h"
 #include "admin/MainMod.h"
 #include "maintenance/MaintenanceTab.h"
 #include "maintenance/QueueList.h"
@@ -59,7 +60,7 @@ protected:
         captureUsbPrinter(name);
         UtilityMod::printerVars.set("Language", language);
         addSize("Label", 2, 1);
-        EXPECT_TRUE(UtilityMod::MakePPD());
+        EXPECT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
         EXPECT_TRUE(UtilityMod::Installprinter(1, false)) << messages->texts().join(" | ").toStdString();
         return UtilityMod::queueNameFor(name);
     }

@@ -7,6 +7,7 @@
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueStatus.h"
 #include "maintenance/SettingsExport.h"
+#include "settings/EntryRules.h"
 
 namespace {
 
@@ -36,10 +37,10 @@ TEST(MaintenanceRules, PrinterInfoFromLpoptions)
 TEST(MaintenanceRules, CupsQueueNames)
 {
     for (const char *good : {"ShippingDesk", "Desk20", "Desk2.0", "a_b-c", "UPSThermalPrinter"})
-        EXPECT_TRUE(isCupsQueueName(QString::fromUtf8(good))) << good;
+        EXPECT_TRUE(QueueRule::isCupsQueueName(QString::fromUtf8(good))) << good;
     for (const char *bad : {"", "a b", "a;touch X", "a/b", "a#b", "it's", "q\"", "tab\tq"})
-        EXPECT_FALSE(isCupsQueueName(QString::fromUtf8(bad))) << bad;
-    EXPECT_FALSE(isCupsQueueName(QString(128, u'q')));
+        EXPECT_FALSE(QueueRule::isCupsQueueName(QString::fromUtf8(bad))) << bad;
+    EXPECT_FALSE(QueueRule::isCupsQueueName(QString(128, u'q')));
 }
 
 TEST(MaintenanceRules, LanguageButtons)

@@ -8,6 +8,7 @@
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueStatus.h"
 #include "maintenance/returneddata.h"
+#include "settings/EntryRules.h"
 #include "settings/LabelSize.h"
 #include "settings/QuasiSets.h"
 #include "settings/SettingsRecord.h"
@@ -599,8 +600,8 @@ TEST_F(Maintenance, ValuesFromOutsideRunNothing)
     const QString listed = "$(touch${IFS}X)";
     const QString queue = "`touch${IFS}Y`";
     const QString description = "$(touch${IFS}W)";
-    ASSERT_TRUE(::Maintenance::isCupsQueueName(listed));
-    ASSERT_TRUE(::Maintenance::isCupsQueueName(queue));
+    ASSERT_TRUE(QueueRule::isCupsQueueName(listed));
+    ASSERT_TRUE(QueueRule::isCupsQueueName(queue));
     for (const auto &[payload, marker] : {std::pair{listed, "X"}, std::pair{queue, "Y"}, std::pair{description, "W"}}) {
         MainMod::doSecureShellString("true " + payload);
         ASSERT_TRUE(QFile::exists(work.filePath(marker))) << "the payload must run when pasted unquoted: " << marker;

@@ -1,5 +1,6 @@
 #include "../settings/SettingsFixture.h"
 
+#include "admin/DriverMod.h"
 #include "maintenance/QueueSettingsReader.h"
 #include "maintenance/SettingsExport.h"
 #include "settings/DecimalText.h"
@@ -52,7 +53,7 @@ TEST_F(Reader, WhatTheWriterStoresReadsBack)
     addSize("Custom 40 x 20", 40, 20, true);
     addSize("Label 4 x 6 inches 101.6 x 152.4 mm", 4, 6);
     UtilityMod::defaultSizeIndex = 1;
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
 
     const SettingsRecord written = r;
     const QStringList writtenSizes = sizeNames();
@@ -83,7 +84,7 @@ TEST_F(Reader, ExtractionQueueKeepsItsSizesButNamesNoDefault)
     addSize("b", 3, 2);
     UtilityMod::printerVars.set("Name", "Extract");
     UtilityMod::printerVars.set("extrac", true);
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
 
     const struct {
         qint32 before, after;
@@ -124,7 +125,7 @@ TEST_F(Reader, PresetNamesWithSlashesReadBackWhole)
     UtilityMod::SetDefaultLabelSizes();
     UtilityMod::sizes = UtilityMod::defaultSizes;
     UtilityMod::printerVars.set("Name", "Presets");
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     const QStringList writtenSizes = sizeNames();
     ASSERT_TRUE(writtenSizes.join("|").contains("Label 1/2 x 1/4 inches 12.5 x 6.25 mm")) << writtenSizes.join("|").toStdString();
     UtilityMod::sizes.clear();

@@ -1,10 +1,12 @@
 // The include lines of src/: pages and windows reach the main window through port/, so
 // no folder but app/ (and main.cpp) includes app/, no folder includes another folder's
-// page, and app/ stands in no include cycle with another folder.
+// page; no two folders include each other, through any number of others; and the
+// bottom layers (platform/, settings/) hold no window, so they include no widget header.
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -12,12 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Include {
     QString file;     // relative to src/, "wizard/StartPage.cpp"
     QString folder;   // "wizard"; "main.cpp" for the executable's file
-    QString target;   // "app/Window1.h"
+    QString target;   // "app/Window1.h", or "QWidget" for #include <QWidget>
+    bool angled = false;
 };
 
 QString sourceRoot()
@@ -25,9 +30,10 @@ QString sourceRoot()
     return QDir::cleanPath(qEnvironmentVariable("TOLVANE_TEST_SUPPORT") + QStringLiteral("/../../src"));
 }
 
-QList<Include> includesOf(const QString &root)
+// The quoted includes; with `angled`, the <...> ones too.
+QList<Include> includesOf(const QString &root, bool angled = false)
 {
-    static const QRegularExpression line(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+    static const QRegularExpression line(QStringLiteral(R"re(^\s*#\s*include\s*(["<])([^">]+)[">])re"));
     QList<Include> found;
     QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -39,8 +45,8 @@ QList<Include> includesOf(const QString &root)
             continue;
         for (const QByteArray &raw : f.readAll().split('\n')) {
             const auto m = line.match(QString::fromUtf8(raw));
-            if (m.hasMatch())
-                found.append({file, folder, m.captured(1)});
+            if (m.hasMatch() && (angled || m.captured(1) != QLatin1String("<")))
+                found.append({file, folder, m.captured(2), m.captured(1) == QLatin1String("<")});
         }
     }
     return found;
@@ -54,7 +60,7 @@ Graph folderGraph(const QList<Include> &includes, const QSet<QString> &folders)
     Graph graph;
     for (const Include &inc : includes) {
         const QString to = inc.target.section(u'/', 0, 0);
-        if (inc.target.contains(u'/') && folders.contains(to) && to != inc.folder)
+        if (!inc.angled && inc.target.contains(u'/') && folders.contains(to) && to != inc.folder)
             graph[inc.folder].insert(to);
     }
     return graph;
@@ -108,6 +114,45 @@ QStringList cyclesThrough(const Graph &graph, const QString &folder)
     return cycles;
 }
 
+// Every cycle of the graph, one per pair of folders that reach each other.
+QStringList allCycles(const Graph &graph)
+{
+    QStringList cycles;
+    for (auto it = graph.begin(); it != graph.end(); ++it) {
+        for (const QString &cycle : cyclesThrough(graph, it.key())) {
+            // "a -> b -> a" and "b -> a -> b" are one cycle: keep the form that starts at
+            // its least folder.
+            QStringList ring = cycle.split(QStringLiteral(" -> "));
+            ring.removeLast();
+            const auto least = std::min_element(ring.begin(), ring.end());
+            std::rotate(ring.begin(), least, ring.end());
+            ring.append(ring.first());
+            cycles << ring.join(QStringLiteral(" -> "));
+        }
+    }
+    cycles.removeDuplicates();
+    cycles.sort();
+    return cycles;
+}
+
+// Whether the include names a Qt Widgets header: widgets/..., <QtWidgets/...>, or a
+// header that Qt Widgets installs (<QWidget>, <QLineEdit>, ...).
+bool isWidgetHeader(const Include &inc, const QSet<QString> &widgetHeaders)
+{
+    if (!inc.angled)
+        return inc.target.startsWith(QLatin1String("widgets/"));
+    if (inc.target.startsWith(QLatin1String("QtWidgets")))
+        return true;
+    return widgetHeaders.contains(inc.target);
+}
+
+QSet<QString> qtWidgetHeaders()
+{
+    const QDir dir(QLibraryInfo::path(QLibraryInfo::HeadersPath) + QStringLiteral("/QtWidgets"));
+    const QStringList names = dir.entryList(QDir::Files);
+    return QSet<QString>(names.begin(), names.end());
+}
+
 class IncludeRules : public ::testing::Test
 {
 protected:
@@ -157,6 +202,27 @@ TEST_F(IncludeRules, AppStandsInNoIncludeCycle)
     EXPECT_TRUE(cycles.isEmpty()) << cycles.join(u'\n').toStdString();
 }
 
+TEST_F(IncludeRules, NoTwoFoldersReachEachOther)
+{
+    const QStringList cycles = allCycles(folderGraph(includes, folders));
+    EXPECT_TRUE(cycles.isEmpty()) << "folders depend one way; these include each other:\n"
+                                  << cycles.join(u'\n').toStdString();
+}
+
+TEST_F(IncludeRules, PlatformAndSettingsIncludeNoWidgetHeader)
+{
+    const QSet<QString> widgetHeaders = qtWidgetHeaders();
+    ASSERT_TRUE(widgetHeaders.contains(QStringLiteral("QWidget"))) << "Qt Widgets' headers not found";
+    QStringList offenders;
+    for (const Include &inc : includesOf(root, true)) {
+        if ((inc.folder == QLatin1String("platform") || inc.folder == QLatin1String("settings"))
+            && isWidgetHeader(inc, widgetHeaders))
+            offenders << inc.file + QStringLiteral(": ") + inc.target;
+    }
+    EXPECT_TRUE(offenders.isEmpty()) << "platform/ and settings/ hold no window:\n"
+                                     << offenders.join(u'\n').toStdString();
+}
+
 // The cycle search itself, on small graphs.
 TEST(IncludeCycles, FoundThroughAnyNumberOfFolders)
 {
@@ -180,6 +246,67 @@ TEST(IncludeCycles, FoundThroughAnyNumberOfFolders)
         expected.sort();
         EXPECT_EQ(found, expected) << c.name;
     }
+}
+
+TEST(IncludeCycles, EveryCycleOfTheTreeIsFound)
+{
+    const QSet<QString> folders{"platform", "settings", "port", "widgets", "install"};
+    const struct {
+        const char *name;
+        QList<Include> includes;
+        QStringList cycles;
+    } cases[] = {
+        {"layers one way",
+         {{"settings/R.cpp", "settings", "platform/P.h"}, {"port/F.h", "port", "settings/R.h"},
+          {"widgets/W.cpp", "widgets", "settings/R.h"}, {"install/I.cpp", "install", "port/F.h"},
+          {"install/I.cpp", "install", "widgets/W.h"}},
+         {}},
+        {"planted: the bottom reaches the top",
+         {{"settings/R.cpp", "settings", "platform/P.h"}, {"port/F.h", "port", "settings/R.h"},
+          {"install/I.cpp", "install", "port/F.h"}, {"platform/P.cpp", "platform", "install/I.h"}},
+         {"install -> port -> settings -> platform -> install"}},
+        {"two apart",
+         {{"settings/R.cpp", "settings", "port/F.h"}, {"port/F.h", "port", "settings/R.h"},
+          {"widgets/W.cpp", "widgets", "install/I.h"}, {"install/I.cpp", "install", "widgets/W.h"}},
+         {"install -> widgets -> install", "port -> settings -> port"}},
+        {"a system header of the same name is no folder",
+         {{"settings/R.cpp", "settings", "port/F.h"}, {"port/F.h", "port", "settings/R.h", true}},
+         {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(allCycles(folderGraph(c.includes, folders)), c.cycles) << c.name;
+}
+
+TEST(IncludeCycles, APlantedCycleInACopyOfTheTreeIsFound)
+{
+    QSet<QString> folders;
+    for (const QString &d : QDir(sourceRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders.insert(d);
+    QList<Include> includes = includesOf(sourceRoot());
+    ASSERT_TRUE(allCycles(folderGraph(includes, folders)).isEmpty());
+    includes.append({"platform/Paths.cpp", "platform", "app/App.h"});
+    const QStringList cycles = allCycles(folderGraph(includes, folders));
+    EXPECT_FALSE(cycles.isEmpty());
+    for (const QString &cycle : cycles)
+        EXPECT_TRUE(cycle.contains(QLatin1String("app -> ")) && cycle.contains(QLatin1String("platform")))
+            << cycle.toStdString();
+}
+
+TEST(IncludeCycles, WidgetHeadersAreToldApart)
+{
+    const QSet<QString> widgetHeaders{"QWidget", "QLineEdit"};
+    const struct {
+        Include include;
+        bool widget;
+    } cases[] = {
+        {{"settings/A.cpp", "settings", "QWidget", true}, true},
+        {{"settings/A.cpp", "settings", "QtWidgets/QLineEdit", true}, true},
+        {{"settings/A.cpp", "settings", "widgets/Sheet.h", false}, true},
+        {{"settings/A.cpp", "settings", "QString", true}, false},
+        {{"settings/A.cpp", "settings", "settings/QWidget", false}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isWidgetHeader(c.include, widgetHeaders), c.widget) << c.include.target.toStdString();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include "admin/DriverMod.h"
+
 namespace {
 
 struct Option {
@@ -40,7 +42,7 @@ protected:
     QString install(const QString &name)
     {
         UtilityMod::printerVars.set("Name", name);
-        EXPECT_TRUE(UtilityMod::MakePPD());
+        EXPECT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
         const QString ppd = UtilityMod::printerVars.text("PPDLoc");
         QFile::remove(QString::fromLocal8Bit(qgetenv("TOLVANE_TEST_ARTIFACTS")) + "/" + name + ".ppd");
         QFile::copy(ppd, QString::fromLocal8Bit(qgetenv("TOLVANE_TEST_ARTIFACTS")) + "/" + name + ".ppd");
@@ -202,7 +204,7 @@ TEST_F(PPDOnCups, ShippedCatalogueModelsGiveCleanPPDs)
         r.set("maxHeat", m->options.text("maxTemp"));
         r.set("orient", m->options.text("printerRot"));
         r.set("Name", "TvModel");
-        ASSERT_TRUE(UtilityMod::MakePPD());
+        ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
         EXPECT_EQ(failures(r.text("PPDLoc")), QStringList());
     }
 }

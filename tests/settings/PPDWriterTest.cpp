@@ -76,10 +76,10 @@ TEST_F(Writer, StepsOneToEighteenAndTheSpecialOptions)
               {"defEdge", "3"}});
     SettingsRecord &r = UtilityMod::printerVars;
     r.set("usePrinterSettings", true);
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
 
     const QString doc = written();
-    const QString bundle = QFileInfo(DriverMod::applicationBundle()).fileName();
+    const QString bundle = QFileInfo(UtilityMod::applicationBundle()).fileName();
     const QString expected =
         QString("V=%1 N=MyPrinter.PPD\nL=%2/Library/Printers/Tolvane\nM=Argox/A-3140 C=76\n"
                 "F=%2/Library/Printers/Tolvane/Filters/rastertotolvaneArP\nA=%2/Library/Printers/Tolvane/Utility/%3\n"
@@ -104,7 +104,7 @@ TEST_F(Writer, ALongSizeListIsWrittenWholeAndInOrder)
         expected += u'|' + UtilityMod::MakeSizes(kind);
     expected += u'>';
     ASSERT_GT(expected.size(), 4 * 200 * 1000);
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     EXPECT_TRUE(written() == expected);
     QString regions = "*DefaultPageRegion: " + UtilityMod::sizes.first()->InternalName() + u'\r';
     for (const LabelSizeRef &size : UtilityMod::sizes)
@@ -124,7 +124,7 @@ TEST_F(Writer, FinLanguageAndFilledResolutionsAreStoredAfterTheSettingsSection)
     r.set("Language", "FIN|extra");
     r.set("headwidth", "4");
     r.set("DPIOpts", "");
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     const QString doc = written();
     EXPECT_TRUE(doc.contains("<FIN|204>"));
     EXPECT_TRUE(doc.contains("Language=FIN|extra;"));
@@ -135,7 +135,7 @@ TEST_F(Writer, FinLanguageAndFilledResolutionsAreStoredAfterTheSettingsSection)
     EXPECT_EQ(r.text("DPIOpts"), "203");
 
     r.set("DPIOpts", "203,300");
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     EXPECT_EQ(r.text("DPIOpts"), "203,300");
     EXPECT_TRUE(written().contains("PPDLoc=" + ppdPath("MyPrinter.PPD") + ";"));
 }
@@ -151,7 +151,7 @@ TEST_F(Writer, OstrelUsesTheZebraFilter)
     for (const auto &c : cases) {
         UtilityMod::printerVars.set("Make", c.make);
         UtilityMod::printerVars.set("Model", c.model);
-        ASSERT_TRUE(UtilityMod::MakePPD());
+        ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
         EXPECT_EQ(written(), root("/Library/Printers/Tolvane/Filters/") + c.filter) << c.make << c.model;
     }
 }
@@ -160,7 +160,7 @@ TEST_F(Writer, EveryOccurrenceIsReplacedAndMissingMarkersAreNoError)
 {
     useTemplate("@!MAKE and @!make; no version here");
     UtilityMod::printerVars.set("Make", "Argox");
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     EXPECT_EQ(written(), "Argox and Argox; no version here");
 }
 
@@ -169,7 +169,7 @@ TEST_F(Writer, StoredValuesHoldingMarkersReadBackAsTyped)
     useTemplate("@!!QUASISECT@!MAKE");
     UtilityMod::printerVars.set("Make", "Argox");
     UtilityMod::printerVars.set("Location", "Shelf @!MAKE @!!CUTTER");
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     SettingsRecord back;
     QuasiSets::read(written(), back);
     EXPECT_EQ(back.text("Location"), "Shelf @!MAKE @!!CUTTER");
@@ -180,7 +180,7 @@ TEST_F(Writer, ReplacesTheOldFileWhole)
 {
     TestSupport::writeFile(ppdPath("MyPrinter.PPD"), QByteArray(5000, 'o'));
     useTemplate("new");
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     EXPECT_EQ(written(), "new");
     EXPECT_EQ(folderEntries(), QStringList{"MyPrinter.PPD"}) << "no temporary file is left behind";
 }
@@ -210,7 +210,7 @@ TEST_F(Writer, RefusedRecordsWriteNothing)
         UtilityMod::printerVars.set("Name", "My Printer");
         UtilityMod::printerVars.set(c.key, c.value);
         messages.emplace();
-        EXPECT_FALSE(UtilityMod::MakePPD()) << c.key;
+        EXPECT_FALSE(UtilityMod::MakePPD(DriverMod::enableWriting)) << c.key;
         ASSERT_EQ(messages->texts().size(), 1);
         EXPECT_TRUE(messages->texts().at(0).contains(c.message)) << messages->texts().at(0).toStdString();
         EXPECT_EQ(written(), "old");
@@ -235,7 +235,7 @@ TEST_F(Writer, OverlongSizeNameIsRefused)
         UtilityMod::printerVars.set("Name", "My Printer");
         addSize(QString(c.nameLength, u'n'), 2, 1);
         messages.emplace();
-        EXPECT_EQ(UtilityMod::MakePPD(), c.written) << c.nameLength;
+        EXPECT_EQ(UtilityMod::MakePPD(DriverMod::enableWriting), c.written) << c.nameLength;
         if (c.written) {
             EXPECT_TRUE(messages->texts().isEmpty());
             qsizetype longest = 0;
@@ -266,7 +266,7 @@ TEST_F(Writer, AGeneratedLineOf255BytesIsWrittenAnd256Refused)
         UtilityMod::printerVars.set("Make", QString(c.makeLength, u'k'));
         UtilityMod::printerVars.set("Model", QString(120, u'm'));
         messages.emplace();
-        EXPECT_EQ(UtilityMod::MakePPD(), c.written) << c.makeLength;
+        EXPECT_EQ(UtilityMod::MakePPD(DriverMod::enableWriting), c.written) << c.makeLength;
         if (c.written) {
             EXPECT_TRUE(messages->texts().isEmpty());
             EXPECT_EQ(written().toUtf8().size(), 255 + 1);
@@ -294,7 +294,7 @@ TEST_F(Writer, ALineJoiningTheTemplateAndASizeGroupCountsWhole)
         UtilityMod::printerVars.set("Name", "My Printer");
         addSize("a", 2, 1);
         messages.emplace();
-        EXPECT_EQ(UtilityMod::MakePPD(), c.written) << c.prefixLength;
+        EXPECT_EQ(UtilityMod::MakePPD(DriverMod::enableWriting), c.written) << c.prefixLength;
         if (c.written) {
             EXPECT_TRUE(written().startsWith(QString(230, u'p') + "*DefaultPageSize: w144h72\r*PageSize w144h72/a:"));
         } else {
@@ -319,7 +319,7 @@ TEST_F(Writer, SizeNamesThePPDCannotCarryAreRefused)
         addSize("Good", 2, 1);
         addSize(name, 2, 1);
         messages.emplace();
-        EXPECT_FALSE(UtilityMod::MakePPD()) << name;
+        EXPECT_FALSE(UtilityMod::MakePPD(DriverMod::enableWriting)) << name;
         ASSERT_EQ(messages->texts().size(), 1) << name;
         EXPECT_TRUE(messages->texts().at(0).startsWith("The label size name \"")) << messages->texts().at(0).toStdString();
         EXPECT_TRUE(folderEntries().isEmpty()) << name;
@@ -340,7 +340,7 @@ TEST_F(Writer, AFullDiskKeepsTheOldFileAndReportsTheFailure)
         big += QString("*%% line %1 of a long template @!MAKE\n").arg(i);
     useTemplate(big);
     UtilityMod::printerVars.set("PPDLoc", "/earlier.PPD");
-    EXPECT_FALSE(UtilityMod::MakePPD());
+    EXPECT_FALSE(UtilityMod::MakePPD(DriverMod::enableWriting));
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts().at(0).startsWith("Could not write the PPD file")) << messages->texts().at(0).toStdString();
     EXPECT_TRUE(messages->texts().at(0).contains("No space left on device")) << messages->texts().at(0).toStdString();
@@ -350,7 +350,7 @@ TEST_F(Writer, AFullDiskKeepsTheOldFileAndReportsTheFailure)
 
     // Once there is room the same record is written.
     useTemplate("small @!MAKE");
-    EXPECT_TRUE(UtilityMod::MakePPD());
+    EXPECT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     EXPECT_EQ(written(), "small " + UtilityMod::printerVars.text("Make"));
 }
 
@@ -365,7 +365,7 @@ TEST_F(Writer, APlantedLinkIsReplacedNotFollowed)
     for (const QString &linkTo : {target, dangling}) {
         QFile::remove(ppdPath("MyPrinter.PPD"));
         ASSERT_TRUE(QFile::link(linkTo, ppdPath("MyPrinter.PPD")));
-        ASSERT_TRUE(UtilityMod::MakePPD()) << linkTo.toStdString();
+        ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting)) << linkTo.toStdString();
         const QFileInfo info(ppdPath("MyPrinter.PPD"));
         EXPECT_FALSE(info.isSymLink()) << linkTo.toStdString();
         EXPECT_TRUE(written().startsWith("ppd "));
@@ -380,14 +380,14 @@ TEST_F(Writer, MissingTemplateWritesNothingAndIsNotRetried)
     const QByteArray previous = qgetenv("TOLVANE_RESOURCES");
     qputenv("TOLVANE_RESOURCES", empty.path().toLocal8Bit());
     TestSupport::writeFile(ppdPath("MyPrinter.PPD"), "old");
-    EXPECT_FALSE(UtilityMod::MakePPD());
+    EXPECT_FALSE(UtilityMod::MakePPD(DriverMod::enableWriting));
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts().at(0).contains("zpl.ppd"));
     EXPECT_EQ(written(), "old");
     EXPECT_FALSE(UtilityMod::printerVars.hasKey("PPDLoc"));
 
     TestSupport::writeFile(empty.filePath("zpl.ppd"), "late");
-    EXPECT_FALSE(UtilityMod::MakePPD()) << "a failed load is not tried again in the same run";
+    EXPECT_FALSE(UtilityMod::MakePPD(DriverMod::enableWriting)) << "a failed load is not tried again in the same run";
     qputenv("TOLVANE_RESOURCES", previous);
 }
 
@@ -397,10 +397,10 @@ TEST_F(Writer, TemplateIsReadOncePerRun)
     TestSupport::writeFile(resources.filePath("zpl.ppd"), "T @!MAKE");
     const QByteArray previous = qgetenv("TOLVANE_RESOURCES");
     qputenv("TOLVANE_RESOURCES", resources.path().toLocal8Bit());
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     QFile::remove(resources.filePath("zpl.ppd"));
     UtilityMod::printerVars.set("Make", "Argox");
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     EXPECT_EQ(written(), "T Argox");
     qputenv("TOLVANE_RESOURCES", previous);
 }
@@ -410,7 +410,7 @@ TEST_F(Writer, FailedWriteKeepsTheOldFileAndPPDLoc)
     useTemplate("new");
     UtilityMod::printerVars.set("PPDLoc", "/earlier.PPD");
     QDir().mkpath(ppdPath("MyPrinter.PPD")); // a folder where the file belongs
-    EXPECT_FALSE(UtilityMod::MakePPD());
+    EXPECT_FALSE(UtilityMod::MakePPD(DriverMod::enableWriting));
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts().at(0).startsWith("Could not write the PPD file"));
     EXPECT_EQ(UtilityMod::printerVars.text("PPDLoc"), "/earlier.PPD");
@@ -421,7 +421,7 @@ TEST_F(Writer, TheFolderIsMadeWritableWithAdministratorRights)
 {
     useTemplate("x");
     ::chmod(QFile::encodeName(root(kFolder)).constData(), 0700);
-    ASSERT_TRUE(UtilityMod::MakePPD());
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(root(kFolder)).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);
@@ -429,7 +429,7 @@ TEST_F(Writer, TheFolderIsMadeWritableWithAdministratorRights)
     ::chmod(QFile::encodeName(root(kFolder)).constData(), 0700);
     App::instance()->userPass = QStringLiteral("wrong");
     messages.emplace();
-    EXPECT_TRUE(UtilityMod::MakePPD()) << "the writer goes on when the folder cannot be changed";
+    EXPECT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting)) << "the writer goes on when the folder cannot be changed";
     EXPECT_EQ(messages->texts().filter("Could not set perms on ").size(), 1) << messages->texts().join("\n").toStdString();
     TestSupport::holdFixtureCredentials();
 }
@@ -471,7 +471,7 @@ TEST_F(Writer, ShippedTemplateLeavesNoMarkerBehind)
     addSize("Label 2 x 1 inches 50.8 x 25.4 mm", 2, 1);
     for (const char *cutter : {"1", "0"}) {
         UtilityMod::printerVars.set("cutter", cutter);
-        ASSERT_TRUE(UtilityMod::MakePPD());
+        ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
         const QString doc = written();
         EXPECT_FALSE(doc.contains("@!")) << doc.toStdString();
         EXPECT_TRUE(doc.startsWith("*PPD-Adobe: \"4.3\""));

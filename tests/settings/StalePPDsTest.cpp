@@ -1,6 +1,8 @@
 // Removal of PPD files whose queue is gone, against the private cupsd.
 #include "SettingsFixture.h"
 
+#include "admin/MainMod.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -70,7 +72,7 @@ protected:
 
 TEST_F(StalePPDs, NoFolderRunsNoCommand)
 {
-    UtilityMod::RemoveOldPPDs();
+    UtilityMod::RemoveOldPPDs(MainMod::secureShellAnswer);
     EXPECT_TRUE(commands().isEmpty());
 }
 
@@ -78,7 +80,7 @@ TEST_F(StalePPDs, LiveQueuesKeepTheirFilesOrphansGo)
 {
     addQueue("StaleLive");
     addFiles({"StaleLive.PPD", "StaleGone.PPD", "StaleGone2.ppd", "notes.txt", ".ppd", "odd.name.Ppd"});
-    UtilityMod::RemoveOldPPDs();
+    UtilityMod::RemoveOldPPDs(MainMod::secureShellAnswer);
     EXPECT_EQ(files(), QStringList({".ppd", "StaleLive.PPD", "notes.txt"}));
     const QStringList asked = commands().filter("lpoptions");
     EXPECT_EQ(asked, QStringList({"lpoptions -p 'StaleGone'", "lpoptions -p 'StaleGone2'", "lpoptions -p 'StaleLive'",
@@ -90,7 +92,7 @@ TEST_F(StalePPDs, HostileFileNamesRunNothing)
     const QStringList hostile{"a;touch pwned1.PPD", "$(touch pwned2).PPD", "`touch pwned3`.PPD", "q'x;touch pwned4'.PPD",
                               "-h.PPD"};
     addFiles(hostile);
-    UtilityMod::RemoveOldPPDs();
+    UtilityMod::RemoveOldPPDs(MainMod::secureShellAnswer);
     const QStringList created = QDir(work.path()).entryList({"pwned*"}, QDir::Files);
     EXPECT_TRUE(created.isEmpty()) << created.join(", ").toStdString();
     EXPECT_TRUE(files().isEmpty()) << "none of them has a queue";
@@ -102,7 +104,7 @@ TEST_F(StalePPDs, NothingIsDeletedWhileTheSchedulerIsDown)
     addFiles({"StaleA.PPD", "StaleB.PPD"});
     const QByteArray server = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", work.filePath("no-cupsd.sock").toLocal8Bit());
-    UtilityMod::RemoveOldPPDs();
+    UtilityMod::RemoveOldPPDs(MainMod::secureShellAnswer);
     qputenv("CUPS_SERVER", server);
     EXPECT_EQ(files(), QStringList({"StaleA.PPD", "StaleB.PPD"}));
     EXPECT_TRUE(commands().filter("lpoptions").isEmpty());
@@ -112,7 +114,7 @@ TEST_F(StalePPDs, NothingIsDeletedWhenTheCredentialsAreRefused)
 {
     addFiles({"StaleA.PPD"});
     App::instance()->userPass = QStringLiteral("wrong");
-    UtilityMod::RemoveOldPPDs();
+    UtilityMod::RemoveOldPPDs(MainMod::secureShellAnswer);
     TestSupport::holdFixtureCredentials();
     EXPECT_EQ(files(), QStringList({"StaleA.PPD"}));
 }

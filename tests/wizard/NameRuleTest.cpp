@@ -1,8 +1,8 @@
 #include "WizardFixture.h"
 
-#include "wizard/LocationRule.h"
+#include "settings/EntryRules.h"
 #include "settings/QuasiSets.h"
-#include "wizard/NameRule.h"
+#include "widgets/RuleFields.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "admin/FolderItem.h"
+#include "platform/FolderItem.h"
 
 #include <QDir>
 #include <QDirIterator>

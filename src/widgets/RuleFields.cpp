@@ -1,34 +1,12 @@
-#include "wizard/NameRule.h"
+#include "widgets/RuleFields.h"
 
-#include "discovery/DeviceRows.h"
 #include "platform/Notifier.h"
+#include "settings/EntryRules.h"
 #include "settings/QuasiSets.h"
 
 #include <QLineEdit>
 
 namespace NameRule {
-
-Verdict check(const QString &name)
-{
-    if (name.trimmed().isEmpty())
-        return Verdict::Blank;
-    // The device popup pre-fills names through the same filter.
-    if (Discovery::FilterName(name) != name)
-        return Verdict::InvalidCharacters;
-    if (!QuasiSets::readerKeyword(name).isEmpty())
-        return Verdict::ReservedWord;
-    if (!tooLongMessage(name).isEmpty())
-        return Verdict::TooLong;
-    return Verdict::Accepted;
-}
-
-QString tooLongMessage(const QString &name)
-{
-    // The writer's own check on the one setting the name becomes.
-    SettingsRecord stored;
-    stored.set(QStringLiteral("Name"), name);
-    return QuasiSets::problem(stored);
-}
 
 bool apply(QLineEdit *field)
 {
@@ -39,7 +17,7 @@ bool apply(QLineEdit *field)
     case Verdict::InvalidCharacters:
         Notifier::dialog(QString::fromLatin1(kInvalidTitle), QString::fromLatin1(kInvalidExplanation),
                          {QStringLiteral("OK")}, field->window());
-        field->setText(Discovery::FilterName(field->text()));
+        field->setText(filter(field->text()));
         return false;
     case Verdict::ReservedWord:
         Notifier::dialog(QString::fromLatin1(kReservedTitle), QuasiSets::keywordExplanation("printer name"),
@@ -55,3 +33,28 @@ bool apply(QLineEdit *field)
 }
 
 } // namespace NameRule
+
+namespace LocationRule {
+
+bool apply(QLineEdit *field)
+{
+    const QString tidied = tidy(field->text());
+    if (tidied != field->text())
+        field->setText(tidied);
+    if (!QuasiSets::readerKeyword(tidied).isEmpty()) {
+        Notifier::dialog(QString::fromLatin1(kReservedTitle), QuasiSets::keywordExplanation("printer location"),
+                         {QStringLiteral("OK")}, field->window());
+        return false;
+    }
+    if (!hasForbidden(tidied))
+        return true;
+    Notifier::dialog(QString::fromLatin1(kInvalidTitle), QString::fromLatin1(kInvalidExplanation),
+                     {QStringLiteral("OK")}, field->window());
+    QString cleaned = tidied;
+    for (const QChar c : QStringLiteral(";\""))
+        cleaned.remove(c);
+    field->setText(cleaned);
+    return false;
+}
+
+} // namespace LocationRule

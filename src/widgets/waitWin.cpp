@@ -1,4 +1,4 @@
-#include "guide/waitWin.h"
+#include "widgets/waitWin.h"
 
 #include "widgets/Label.h"
 #include "widgets/LayoutFont.h"

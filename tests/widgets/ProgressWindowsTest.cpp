@@ -1,5 +1,5 @@
-#include "guide/loadingWin.h"
-#include "guide/waitWin.h"
+#include "widgets/loadingWin.h"
+#include "widgets/waitWin.h"
 
 #include "Artifacts.h"
 #include "QtPrint.h"

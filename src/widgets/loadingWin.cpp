@@ -1,4 +1,4 @@
-#include "guide/loadingWin.h"
+#include "widgets/loadingWin.h"
 
 #include "widgets/Label.h"
 #include "widgets/LayoutFont.h"

@@ -1,4 +1,4 @@
-#include "port/AppState.h"
+#include "settings/AppState.h"
 
 #include "platform/Paths.h"
 

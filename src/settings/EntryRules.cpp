@@ -1,0 +1,201 @@
+#include "settings/EntryRules.h"
+
+#include "settings/QuasiSets.h"
+
+#include <QHostAddress>
+#include <QRegularExpression>
+
+namespace NameRule {
+
+Verdict check(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return Verdict::Blank;
+    if (filter(name) != name)
+        return Verdict::InvalidCharacters;
+    if (!QuasiSets::readerKeyword(name).isEmpty())
+        return Verdict::ReservedWord;
+    if (!tooLongMessage(name).isEmpty())
+        return Verdict::TooLong;
+    return Verdict::Accepted;
+}
+
+QString tooLongMessage(const QString &name)
+{
+    // The writer's own check on the one setting the name becomes.
+    SettingsRecord stored;
+    stored.set(QStringLiteral("Name"), name);
+    return QuasiSets::problem(stored);
+}
+
+QString filter(const QString &text)
+{
+    static const QRegularExpression disallowed(QStringLiteral("[^a-zA-Z0-9 @ -]"));
+    QString filtered = text;
+    return filtered.remove(disallowed);
+}
+
+} // namespace NameRule
+
+namespace LocationRule {
+namespace {
+
+const QString kForbidden = QStringLiteral(";\"");
+
+} // namespace
+
+qsizetype maxBytes()
+{
+    // The pair is stored as Location=<value>; within a line's chunk.
+    return QuasiSets::kMaxLineBytes - QuasiSets::kLineOverhead - qsizetype(sizeof("Location=;") - 1);
+}
+
+QString tidy(const QString &location)
+{
+    QString out;
+    qsizetype bytes = 0;
+    for (const char32_t c : location.toUcs4()) {
+        if (QChar::category(c) == QChar::Other_Control)
+            continue;
+        const QString ch = QString::fromUcs4(&c, 1);
+        const qsizetype size = ch.toUtf8().size();
+        if (bytes + size > maxBytes())
+            break;
+        out += ch;
+        bytes += size;
+    }
+    return out;
+}
+
+bool hasForbidden(const QString &location)
+{
+    for (const QChar c : location)
+        if (kForbidden.contains(c))
+            return true;
+    return false;
+}
+
+} // namespace LocationRule
+
+namespace AddressRule {
+namespace {
+
+bool isValidPort(const QString &port)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    return digits.match(port).hasMatch() && port.toInt() >= 1 && port.toInt() <= 65535;
+}
+
+} // namespace
+
+PrinterAddress split(const QString &typed)
+{
+    if (typed.startsWith(u'[')) {
+        const qsizetype close = typed.indexOf(u']');
+        if (close > 0) {
+            PrinterAddress address{typed.mid(1, close - 1), QString()};
+            if (typed.mid(close + 1).startsWith(u':'))
+                address.port = typed.mid(close + 2).section(u':', 0, 0);
+            return address;
+        }
+    }
+    return {typed.section(u':', 0, 0), typed.contains(u':') ? typed.section(u':', 1, 1) : QString()};
+}
+
+bool isValidHost(const QString &host)
+{
+    // The address parser forgives blanks around an address; a device URI does not.
+    for (const QChar c : host) {
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return false;
+    }
+    if (QHostAddress address; address.setAddress(host))
+        return true;
+    static const QRegularExpression name(QStringLiteral(
+        "^[A-Za-z0-9_]([A-Za-z0-9_-]{0,62})(\\.[A-Za-z0-9_]([A-Za-z0-9_-]{0,62}))*\\.?$"));
+    return host.size() <= 253 && name.match(host).hasMatch();
+}
+
+QString problem(const QString &typed)
+{
+    const PrinterAddress address = split(typed);
+    const bool bracketed = typed.startsWith(u'[');
+    QString rebuilt = bracketed ? u'[' + address.host + u']' : address.host;
+    if (!address.port.isEmpty())
+        rebuilt += u':' + address.port;
+    const bool hostOk = bracketed ? QHostAddress(address.host).protocol() == QAbstractSocket::IPv6Protocol
+                                  : isValidHost(address.host);
+    if (rebuilt != typed || !hostOk || (!address.port.isEmpty() && !isValidPort(address.port)))
+        return QLatin1String(kInvalidAddress);
+    return QString();
+}
+
+} // namespace AddressRule
+
+namespace QueueRule {
+namespace {
+
+// Control characters, line and paragraph separators and unprintable characters would
+// split or hide a stored line; the rest are what CUPS refuses in a queue name.
+bool isQueueCharacter(QChar c)
+{
+    if (c.unicode() <= 0x20 || c.unicode() == 0x7F || !c.isPrint())
+        return false;
+    if (c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
+        return false;
+    return !QStringLiteral("/\\?'\"#").contains(c);
+}
+
+} // namespace
+
+bool isCupsQueueName(const QString &name)
+{
+    return !name.isEmpty() && isValidRemoteQueue(name);
+}
+
+bool isValidRemoteQueue(const QString &queue)
+{
+    if (queue.size() > 127)
+        return false;
+    for (const QChar c : queue) {
+        if (!isQueueCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+QString problem(const QString &queue)
+{
+    return isValidRemoteQueue(queue) ? QString() : QLatin1String(kInvalidQueue);
+}
+
+} // namespace QueueRule
+
+namespace NetworkFormRule {
+
+QString problem(const QString &address, bool useDefault, const QString &queue)
+{
+    if (address.trimmed().isEmpty())
+        return QLatin1String(AddressRule::kEnterAddress);
+    if (!useDefault && queue.trimmed().isEmpty())
+        return QLatin1String(QueueRule::kEnterQueue);
+    // Both are stored in the queue's settings, which must read back as typed.
+    const auto refused = [](const QString &text, const char *field) -> QString {
+        const QString flaw = QuasiSets::valueFlaw(text);
+        if (flaw.isEmpty())
+            return {};
+        return QuasiSets::readerKeyword(text).isEmpty()
+                   ? QStringLiteral("You may not use ;, \" or control characters in the %1").arg(QLatin1String(field))
+                   : QuasiSets::keywordExplanation(field);
+    };
+    if (QString why = refused(address, "printer address"); !why.isEmpty())
+        return why;
+    if (QString why = refused(queue, "printer queue name"); !why.isEmpty()) // stored even with "Use Default"
+        return why;
+    // Both go into the device URI of the lpadmin line.
+    if (QString why = AddressRule::problem(address.trimmed()); !why.isEmpty())
+        return why;
+    return QueueRule::problem(queue);
+}
+
+} // namespace NetworkFormRule
