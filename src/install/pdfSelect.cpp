@@ -1,9 +1,9 @@
 #include "install/pdfSelect.h"
 
-#include "widgets/WindowLayout.h"
 #include "install/ExtractionImage.h"
-#include "platform/FileDialogs.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/Sheet.h"
+#include "widgets/WindowLayout.h"
 
 #include <QDir>
 #include <QFileInfo>
