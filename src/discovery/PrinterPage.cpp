@@ -254,7 +254,7 @@ void PrinterPage::nextFromNetworkForm()
 
     if (const Discovery::NetworkProtocol *protocol = Discovery::ProtocolForItem(PopupMenu5->currentText()))
         UtilityMod::printerVars.set(QStringLiteral("Connection"), protocol->connection);
-    UtilityMod::printerVars.set(QStringLiteral("Address"), EditField5->text());
+    UtilityMod::printerVars.set(QStringLiteral("Address"), EditField5->text().trimmed());
     UtilityMod::printerVars.set(QStringLiteral("QueueName"), EditField6->text());
     if (MainWindowPort *window = MainWindowPort::current())
         window->showWizardPage(Discovery::kModelPage);

@@ -525,7 +525,7 @@ void printerSelWindow::nextFromNetworkForm()
         Notifier::dialog(QLatin1String(kNotResponding), result, {QStringLiteral("OK")}, this);
         return;
     }
-    vars().set(QStringLiteral("Address"), address);
+    vars().set(QStringLiteral("Address"), address.trimmed());
     vars().set(QStringLiteral("QueueName"), queue);
     vars().set(QStringLiteral("isShared"), false);
     setButtonsEnabled(Rectangle4, false);

@@ -7,6 +7,7 @@
 #include "platform/Modifiers.h"
 #include "platform/Notifier.h"
 #include "platform/ShellQuote.h"
+#include "settings/EntryRules.h"
 #include "settings/UtilityMod.h"
 
 namespace UtilityMod {
@@ -138,9 +139,9 @@ QueueInstall buildQueueInstall(SettingsRecord &vars, qint32 code)
         const QString remote = remoteQueue(vars, code);
         if (salesForce)
             plan.queueName = kSalesForceQueue;
-        QString uri = networkScheme(code) + vars.text(QStringLiteral("Address")) + u'/';
+        QString uri = networkScheme(code) + vars.text(QStringLiteral("Address")).trimmed() + u'/';
         if (code != kRawSocket)
-            uri += remote;
+            uri += QueueRule::uriPath(remote);
         plan.command = QStringLiteral("lpadmin -p ") + Shell::quote(plan.queueName) + QStringLiteral(" -D ")
                        + Shell::quote(vars.text(QStringLiteral("Name")).trimmed()) + QStringLiteral(" -L ")
                        + Shell::quote(location);

@@ -4,6 +4,7 @@
 
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace NameRule {
 
@@ -150,7 +151,7 @@ bool isQueueCharacter(QChar c)
 
 bool isCupsQueueName(const QString &name)
 {
-    return !name.isEmpty() && isValidRemoteQueue(name);
+    return !name.isEmpty() && !name.startsWith(u'-') && isValidRemoteQueue(name);
 }
 
 bool isValidRemoteQueue(const QString &queue)
@@ -164,9 +165,28 @@ bool isValidRemoteQueue(const QString &queue)
     return true;
 }
 
-QString problem(const QString &queue)
+bool isValidRemotePath(const QString &path)
 {
-    return isValidRemoteQueue(queue) ? QString() : QLatin1String(kInvalidQueue);
+    if (path.isEmpty())
+        return true;
+    if (path.size() > 127)
+        return false;
+    for (const QString &part : path.split(u'/')) {
+        if (part.isEmpty() || !isValidRemoteQueue(part))
+            return false;
+    }
+    return true;
+}
+
+QString problem(const QString &path)
+{
+    return isValidRemotePath(path) ? QString() : QLatin1String(kInvalidQueue);
+}
+
+QString uriPath(const QString &path)
+{
+    // RFC 3986: a path segment holds unreserved characters, sub-delimiters, ":" and "@".
+    return QString::fromLatin1(QUrl::toPercentEncoding(path, "/!$&()*+,;=:@"));
 }
 
 } // namespace QueueRule

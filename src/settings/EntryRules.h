@@ -92,17 +92,28 @@ namespace QueueRule {
 
 inline constexpr const char *kEnterQueue = "You must enter a printer queue name";
 inline constexpr const char *kInvalidQueue =
-    "The printer queue name may not contain blanks, control characters, /, \\, ?, ', \" or #";
+    "The printer queue name may not contain blanks, control characters, \\, ?, ', \" or #, "
+    "and / only between two parts of the name";
 
-// True when CUPS accepts the text as a queue name: 1 to 127 printable characters, none of
-// them a blank, "/", "\", "?", "'", "\"" or "#".
+// True when the text is a queue name CUPS accepts and its tools read as a queue: 1 to 127
+// printable characters, none of them a blank, "/", "\", "?", "'", "\"" or "#", and no "-"
+// first (cupsdisable and the other tools would take the name for options).
 bool isCupsQueueName(const QString &name);
 
-// Whether a queue text may go into a device URI: empty, or a CUPS queue name.
+// Whether a shared printer's queue may go into a device URI: empty, or at most 127
+// characters of a CUPS queue name.
 bool isValidRemoteQueue(const QString &queue);
 
-// The message that refuses a remote queue text, or the empty text (empty is allowed).
-QString problem(const QString &queue);
+// Whether a typed queue path may go into a device URI: empty, or at most 127 characters
+// of parts of a CUPS queue name joined by single "/" ("ipp/print").
+bool isValidRemotePath(const QString &path);
+
+// The message that refuses a typed queue path, or the empty text (empty is allowed).
+QString problem(const QString &path);
+
+// The queue path as a device URI holds it: what a URI path cannot hold as it stands
+// ("%", letters beyond ASCII, "<", ...) percent-encoded, "/" kept.
+QString uriPath(const QString &path);
 
 } // namespace QueueRule
 

@@ -4,6 +4,7 @@
 
 #include "admin/DriverMod.h"
 #include "platform/Paths.h"
+#include "settings/EntryRules.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -194,3 +195,31 @@ TEST_F(InstallOnCups, RefusedCredentialsInstallNothing)
 }
 
 } // namespace
+
+// What the network form accepts installs: blanks round the address are dropped, and what
+// a URI path cannot hold as it stands is percent-encoded.
+TEST_F(InstallOnCups, WhatTheNetworkFormAcceptsInstalls)
+{
+    const struct {
+        qint32 code;
+        const char *connection;
+        const char *address;
+        const char *queue;
+        const char *uri;
+    } cases[] = {
+        {4, "TCP-IP RAW (Jet Direct)", " 127.0.0.1:9100 ", "9100", "socket://127.0.0.1:9100/"},
+        {3, "TCP-IP IPP", "192.0.2.10", "ipp/print", "ipp://192.0.2.10/ipp/print"},
+        {3, "TCP-IP IPP", "192.0.2.10:631", "50%off", "ipp://192.0.2.10:631/50%25off"},
+        {2, "TCP-IP LPR/LPD", " printer.example ", "Dr\u00fccker", "lpd://printer.example/Dr%C3%BCcker"},
+        {3, "TCP-IP IPP", "[2001:db8::1]:631", "printers/a<b>", "ipp://[2001:db8::1]:631/printers/a%3Cb%3E"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString address = QString::fromUtf8(c.address);
+        const QString queueName = QString::fromUtf8(c.queue);
+        ASSERT_EQ(NetworkFormRule::problem(address, false, queueName), "") << c.address << " " << c.queue;
+        setTexts({{"Connection", c.connection}, {"Address", c.address}, {"QueueName", c.queue}, {"Location", ""}});
+        const QString queue = install(QString("Tv Form %1").arg(++n), c.code);
+        EXPECT_EQ(lpstat({"-v", queue}).trimmed(), "device for " + queue + ": " + c.uri) << c.address;
+    }
+}

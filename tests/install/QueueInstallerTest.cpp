@@ -4,6 +4,7 @@
 #include "../settings/SettingsFixture.h"
 
 #include "install/QueueInstaller.h"
+#include "settings/EntryRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -314,7 +315,7 @@ TEST_F(QueueInstaller, HostileValuesStayArguments)
         } else {
             const QString uri = (code == 2 ? "lpd://" : code == 3 ? "ipp://" : "socket://")
                                 + printerVars.text("Address") + "/"
-                                + (code == 4 ? QString() : printerVars.text("QueueName"));
+                                + (code == 4 ? QString() : QueueRule::uriPath(printerVars.text("QueueName")));
             expected = {"-p", plan.queueName, "-D", name, "-L", location, "-P", ppd, "-E", "-v", uri};
         }
         EXPECT_EQ(args, expected) << "code " << code;

@@ -639,4 +639,17 @@ TEST_F(Maintenance, TestPrintsOnTheChosenQueueWithNoModel)
     EXPECT_EQ(jobsOf(queue, 1).size(), 1);
 }
 
+// The CUPS tools read a queue name starting with "-" as options (cupsdisable -hx pauses
+// nothing and exits 0), and take no "--": such a queue is not listed, so no command of the
+// tab gets its name.
+TEST_F(Maintenance, AQueueNameStartingWithADashIsNotListed)
+{
+    plainQueue("-hx", "Dash First", "-hx.PPD");
+    plainQueue("MntDash-hx", "Dash Inside", "MntDash-hx.PPD");
+    logCommands();
+    fill();
+    EXPECT_EQ(rows(), QStringList({"Dash Inside|MntDash-hx"}));
+    EXPECT_TRUE(commandsRun().filter("'-hx'").isEmpty()) << commandsRun().join(" | ").toStdString();
+}
+
 } // namespace
