@@ -4,7 +4,7 @@
 // advanced settings dialog's Save makes of each, untouched and with each control changed.
 // Every PPD passes cupstestppd with no FAIL (which also runs the code of each default choice
 // as the raster filters do); the utility's test label (a JPEG) and a one-page PDF printed to
-// a queue made from each record's PPD reach the capture backend with no filter error; Save
+// a queue made from each of them reach the capture backend with no filter error; Save
 // untouched writes the same bytes. Test on each model's queue ends in the question.
 //
 // The models are shared out among a few test cases, which CTest runs side by side; within
@@ -291,12 +291,12 @@ protected:
 
     QString queueName(int slot) const { return QStringLiteral("TvTable%1x%2").arg(GetParam()).arg(slot); }
 
-    // The PPD just written, kept under a name of its own; `print`: it also prints.
-    QString keep(const QString &what, bool print)
+    // The PPD just written, kept under a name of its own.
+    QString keep(const QString &what)
     {
         const QString copy = made.filePath(QStringLiteral("%1.ppd").arg(ppds.size()));
         EXPECT_TRUE(QFile::copy(printerVars.text("PPDLoc"), copy)) << what.toStdString();
-        ppds.append({what, copy, printerVars.text("DPI"), print, printerVars.text("PPDLoc")});
+        ppds.append({what, copy, printerVars.text("DPI"), printerVars.text("PPDLoc")});
         return copy;
     }
 
@@ -390,20 +390,14 @@ protected:
             QString queue, folder, label, refused, labelError, pageError;
             int labelJob = 0, pageJob = 0;
         };
-        QList<qsizetype> printed;
-        for (qsizetype i = 0; i < ppds.size(); ++i) {
-            if (ppds.at(i).print)
-                printed << i;
-        }
-        for (qsizetype first = 0; first < printed.size(); first += kQueues) {
+        for (qsizetype first = 0; first < ppds.size(); first += kQueues) {
             QList<Slot> slots;
-            for (qsizetype k = first; k < std::min(first + kQueues, printed.size()); ++k) {
-                const qsizetype i = printed.at(k);
+            for (qsizetype k = first; k < std::min(first + kQueues, ppds.size()); ++k) {
                 Slot s;
-                s.ppd = i;
+                s.ppd = k;
                 s.queue = queueName(int(k - first));
                 s.folder = TestSupport::captureDir() + "/" + s.queue;
-                s.label = labelFor(ppds.at(i).dpi);
+                s.label = labelFor(ppds.at(k).dpi);
                 if (!queues.contains(s.queue)) {
                     queues << s.queue;
                     captureFolder(s.queue);
@@ -451,7 +445,6 @@ protected:
         QString what;
         QString file;
         QString dpi;
-        bool print;
         QString written;   // where MakePPD wrote it
     };
 
@@ -465,14 +458,14 @@ TEST_P(EveryModel, PPDsPassAndPrintAndAnUntouchedSaveKeepsTheirBytes)
         const QString what = modelName(model);
         answerWizard(model, "Tv Table " + QString::number(GetParam()));
         ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting)) << what.toStdString();
-        const QString installed = keep(what + ": the wizard's answers", true);
+        const QString installed = keep(what + ": the wizard's answers");
 
         QStringList bases{installed};
         for (int position = 0; position < 3; ++position) {
             answerWizard(model, "Tv Table " + QString::number(GetParam()));
             rangesAt(position);
             ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
-            bases << keep(what + ": ranges at " + QStringList{"lowest", "between", "highest"}.at(position), true);
+            bases << keep(what + ": ranges at " + QStringList{"lowest", "between", "highest"}.at(position));
         }
         for (const QString &base : bases) {
             ASSERT_TRUE(adjust(base, {}));
@@ -481,7 +474,7 @@ TEST_P(EveryModel, PPDsPassAndPrintAndAnUntouchedSaveKeepsTheirBytes)
         }
         for (const auto &c : kChanges) {
             if (adjust(installed, c.change))
-                keep(what + ": Save with " + c.name + " changed", false);
+                keep(what + ": Save with " + c.name + " changed");
         }
     }
     testPPDs();
