@@ -211,11 +211,12 @@ void returneddata::check(const QString &queue, const QString &displayName)
     queuename->setText(QStringLiteral("Queue ") + displayName);
     queuestatus->setText(report->statusLine);
     gpaused = report->paused ? 1 : 0;
+    // The rows are made in one step, not inserted one by one: a long queue is one model change.
     queuelist->setRowCount(0);
     queuelist->setHorizontalHeaderLabels(QStringList(report->headings) << QString());
-    for (const QStringList &job : report->jobs) {
-        const int row = queuelist->rowCount();
-        queuelist->insertRow(row);
+    queuelist->setRowCount(int(report->jobs.size()));
+    for (int row = 0; row < queuelist->rowCount(); ++row) {
+        const QStringList &job = report->jobs.at(row);
         for (int c = 0; c < 5; ++c)
             queuelist->setItem(row, c, new QTableWidgetItem(job.value(c)));
         queuelist->setItem(row, kDeleteColumn, new QTableWidgetItem);
