@@ -3,8 +3,8 @@
 // It expects the environment bench.sh sets up (a private cupsd in CUPS_SERVER, the fake
 // administrator runner, a HOME of its own).
 //
-// Adding a row: append to rows() below; a row is a name, a goal (the highest ratio
-// accepted; 0 for a row that is only shown) and the two pieces of work.
+// Adding a row: append to rows() below; a row is a name, what its floor is, a goal (the
+// highest ratio accepted; 0 for a row that is only shown) and the two pieces of work.
 #include "admin/DriverMod.h"
 #include "app/App.h"
 #include "discovery/AvailablePrinters.h"
@@ -25,17 +25,22 @@
 #include <QProcess>
 #include <QTableWidget>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cups/cups.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <malloc.h>
+#include <poll.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -45,6 +50,7 @@ using Work = std::function<void()>;
 
 struct Row {
     QString name;
+    QString floorName;    // the floor's work, printed beside the figures
     double goal;          // highest ratio accepted; 0: shown only
     Work ours;
     Work floor;
@@ -98,8 +104,8 @@ bool measure(const Row &row)
     const double ratio = f > 0 ? o / f : 0;
     const bool ok = row.goal <= 0 || ratio <= row.goal;
     const QString goal = row.goal > 0 ? QStringLiteral("<= %1 x").arg(row.goal, 0, 'f', 1) : QStringLiteral("-");
-    std::printf("%-52s %10.2f %10.2f %7.2f x  %-8s %s\n", qPrintable(row.name), o, f, ratio, qPrintable(goal),
-                row.goal > 0 ? (ok ? "met" : "MISSED") : "");
+    std::printf("%-52s %10.2f %10.2f %7.2f x  %-8s %-6s   (ms; floor: %s)\n", qPrintable(row.name), o, f, ratio,
+                qPrintable(goal), row.goal > 0 ? (ok ? "met" : "MISSED") : "", qPrintable(row.floorName));
     std::fflush(stdout);
     return ok;
 }
@@ -174,6 +180,138 @@ Work saveSameBytes(const QString &work)
     };
 }
 
+// A private X server (Xvfb) for the start-up row, with a window manager where one is
+// installed: the row times a program from its start to its first window mapped there.
+class XDisplay
+{
+public:
+    static QString windowManager() { return QStandardPaths::findExecutable(QStringLiteral("openbox")); }
+
+    XDisplay() { ok = start(); }
+
+    ~XDisplay()
+    {
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        for (QProcess *process : {&m_manager, &m_server}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(10000))
+                process->kill();
+        }
+    }
+
+    // Waits for a program's window to be mapped (a window manager's frame counts).
+    bool waitForWindow(int timeoutMs)
+    {
+        return waitFor(
+            [](xcb_generic_event_t *event) {
+                if (!event || (event->response_type & 0x7f) != XCB_MAP_NOTIFY)
+                    return false;
+                return !reinterpret_cast<xcb_map_notify_event_t *>(event)->override_redirect;
+            },
+            timeoutMs);
+    }
+
+    // Forgets the events of windows already mapped and gone.
+    void drain()
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection))
+            std::free(event);
+    }
+
+    QString display;
+    bool ok = false;
+
+private:
+    bool start()
+    {
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("1280x1024x24")});
+        if (!m_server.waitForStarted(10000)) {
+            fail(QStringLiteral("Xvfb did not start: ") + m_server.errorString());
+            return false;
+        }
+        while (!m_server.canReadLine() && m_server.state() == QProcess::Running)
+            m_server.waitForReadyRead(30000);
+        const QByteArray number = m_server.readLine().trimmed();
+        if (number.isEmpty()) {
+            fail(QStringLiteral("Xvfb gave no display"));
+            return false;
+        }
+        display = QStringLiteral(":") + QString::fromLatin1(number);
+        m_connection = xcb_connect(display.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(m_connection)) {
+            fail(QStringLiteral("cannot connect to ") + display);
+            return false;
+        }
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection);
+        if (const QString manager = windowManager(); !manager.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DISPLAY"), display);
+            m_manager.setProcessEnvironment(env);
+            m_manager.start(manager, {});
+            if (!waitFor([this](xcb_generic_event_t *) { return managed(); }, 30000)) {
+                fail(QStringLiteral("the window manager did not start on ") + display);
+                return false;
+            }
+        }
+        drain();
+        return true;
+    }
+
+    // The window manager announces itself with this property on the root window.
+    bool managed()
+    {
+        const xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, 24, "_NET_SUPPORTING_WM_CHECK"), nullptr);
+        if (!atom)
+            return false;
+        const xcb_atom_t name = atom->atom;
+        std::free(const_cast<xcb_intern_atom_reply_t *>(atom));
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, m_root, name, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        const bool set = reply && xcb_get_property_value_length(reply) > 0;
+        std::free(reply);
+        return set;
+    }
+
+    bool waitFor(const std::function<bool(xcb_generic_event_t *)> &done, int timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        // Null: whether it holds already, before any event.
+        if (done(nullptr))
+            return true;
+        pollfd fd{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        while (clock.elapsed() < timeoutMs) {
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+                const bool found = done(event);
+                std::free(event);
+                if (found)
+                    return true;
+            }
+            if (xcb_connection_has_error(m_connection))
+                return false;
+            poll(&fd, 1, int(timeoutMs - clock.elapsed()));
+        }
+        return false;
+    }
+
+    QProcess m_server;
+    QProcess m_manager;
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_root = 0;
+};
+
+std::unique_ptr<XDisplay> xDisplay;
+
 std::vector<Row> rows(const QString &work, const QString &bin)
 {
     std::vector<Row> rows;
@@ -182,12 +320,46 @@ std::vector<Row> rows(const QString &work, const QString &bin)
     QProcessEnvironment startEnv = QProcessEnvironment::systemEnvironment();
     startEnv.insert(QStringLiteral("TOLVANE_AUTOQUIT_MS"), QStringLiteral("1"));
     startEnv.insert(QStringLiteral("TOLVANE_ROOT"), work + QStringLiteral("/start-root"));
-    rows.push_back({QStringLiteral("start to the first window, offscreen"), 1.3,
+    rows.push_back({QStringLiteral("start to the first window, offscreen"),
+                    QStringLiteral("a bare Qt window with one label"), 0,
                     [=] { run(bin + QStringLiteral("/TolvaneUtility"), {}, startEnv); },
                     [=] { run(bin + QStringLiteral("/bench-window"), {}, startEnv); }});
 
+    // Start to the first window mapped on an X server, as a user sees it: the utility against
+    // a bare Qt program. Each program is ended once its window is there.
+    const QString manager = XDisplay::windowManager();
+    auto started = std::make_shared<QProcess>();
+    const auto untilMapped = [=](const QString &program) -> Work {
+        return [=] {
+            QProcessEnvironment env = startEnv;
+            env.insert(QStringLiteral("TOLVANE_AUTOQUIT_MS"), QStringLiteral("60000"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), xDisplay ? xDisplay->display : QString());
+            started->setProcessEnvironment(env);
+            started->start(program, {});
+            if (!xDisplay || !xDisplay->ok || !xDisplay->waitForWindow(60000))
+                fail(program + QStringLiteral(" mapped no window"));
+        };
+    };
+    rows.push_back({manager.isEmpty() ? QStringLiteral("start to the first window mapped, Xvfb")
+                                      : QStringLiteral("start to the first window mapped, Xvfb + %1")
+                                            .arg(QFileInfo(manager).fileName()),
+                    QStringLiteral("a bare Qt window with one label"), 1.3,
+                    untilMapped(bin + QStringLiteral("/TolvaneUtility")),
+                    untilMapped(bin + QStringLiteral("/bench-window")),
+                    [=] {
+                        started->terminate();
+                        if (!started->waitForFinished(10000))
+                            started->kill();
+                        started->waitForFinished(10000);
+                        if (xDisplay)
+                            xDisplay->drain();
+                    },
+                    [] { xDisplay = std::make_unique<XDisplay>(); }});
+
     // Creating a queue: MakePPD and Installprinter (fake runner) against lpadmin alone.
-    rows.push_back({QStringLiteral("create a queue (MakePPD + Installprinter)"), 1.3,
+    rows.push_back({QStringLiteral("create a queue (MakePPD + Installprinter)"),
+                    QStringLiteral("lpadmin -P with the same PPD"), 1.3,
                     [] {
                         makePPD();
                         if (!UtilityMod::Installprinter(UtilityMod::kUsb, false))
@@ -216,7 +388,8 @@ std::vector<Row> rows(const QString &work, const QString &bin)
         writeExecutable(tusb, "#!/bin/sh\nexec cat '" + tusb.toUtf8() + ".txt'\n");
         writeExecutable(usb, "#!/bin/sh\nexec cat '" + usb.toUtf8() + ".txt'\n");
         UtilityMod::UsbBackends backends{tusb, usb, 10000};
-        rows.push_back({QStringLiteral("USB discovery, %1 device lines").arg(lines), 1.2,
+        rows.push_back({QStringLiteral("USB discovery, %1 device lines").arg(lines),
+                        QStringLiteral("running both backends"), 1.2,
                         [=] {
                             UtilityMod::GetAvailableUSBPrinters(backends);
                             if (UtilityMod::AvailablePrinters->Count() != lines)
@@ -232,7 +405,8 @@ std::vector<Row> rows(const QString &work, const QString &bin)
 
     // The PPD writer against writing the same bytes.
     for (const int count : {1, 10, 100, 1000, 3000}) {
-        rows.push_back({QStringLiteral("PPD with %1 label sizes").arg(count), count == 1000 ? 3.0 : 0,
+        rows.push_back({QStringLiteral("PPD with %1 label sizes").arg(count),
+                        QStringLiteral("QSaveFile writing the same bytes"), count == 1000 ? 3.0 : 0,
                         makePPD, saveSameBytes(work), [] {},
                         [=] {
                             useSizes(count);
@@ -247,7 +421,8 @@ std::vector<Row> rows(const QString &work, const QString &bin)
     const QString usb1000 = deviceLines(1000, "usb");
     const QString tusb8000 = deviceLines(8000, "tusb");
     const QString usb8000 = deviceLines(8000, "usb");
-    rows.push_back({QStringLiteral("backend listing parse, 8000 lines vs 8 x 1000"), 1.5,
+    rows.push_back({QStringLiteral("backend listing parse, 8000 lines vs 8 x 1000"),
+                    QStringLiteral("8 parses of 1000 lines"), 1.5,
                     [=] {
                         UtilityMod::PrinterDictionary printers;
                         UtilityMod::ReadUSBListings(tusb8000, usb8000, printers);
@@ -261,7 +436,8 @@ std::vector<Row> rows(const QString &work, const QString &bin)
     // The Maintenance queue list against one cupsGetDests plus reading the PPD folder: the
     // window waits for it whenever the tab is shown or refreshed.
     for (const int count : {10, 100}) {
-        rows.push_back({QStringLiteral("Maintenance queue list, %1 queues").arg(count), count == 100 ? 2.0 : 0,
+        rows.push_back({QStringLiteral("Maintenance queue list, %1 queues").arg(count),
+                        QStringLiteral("one cupsGetDests + reading the PPD folder"), count == 100 ? 2.0 : 0,
                         [=] {
                             int listed = 0;
                             for (const QueueList::Row &row : QueueList::installedQueues())
@@ -294,10 +470,11 @@ std::vector<Row> rows(const QString &work, const QString &bin)
     }
 
     // The print queue window's reading (lpq and lpstat -p in one runner call) against lpq -P
-    // alone.
-    for (const int jobs : {10, 100}) {
+    // alone. The jobs are put in through libcups: a thousand lp processes would take minutes.
+    for (const int jobs : {10, 100, 1000}) {
         const QString queue = QStringLiteral("BenchJobs%1").arg(jobs);
-        rows.push_back({QStringLiteral("print queue window, %1 jobs").arg(jobs), jobs == 10 ? 1.5 : 0,
+        rows.push_back({QStringLiteral("print queue window, %1 jobs").arg(jobs), QStringLiteral("lpq -P alone"),
+                        jobs == 10 ? 1.5 : jobs == 1000 ? 1.3 : 0,
                         [=] {
                             returneddata *window = returneddata::instance();
                             window->check(queue, queue);
@@ -312,12 +489,19 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                             run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-v"),
                                                             QStringLiteral("file:///dev/null"), QStringLiteral("-E")});
                             run(QStringLiteral("cupsdisable"), {queue});
-                            run(QStringLiteral("/bin/sh"),
-                                {QStringLiteral("-c"),
-                                 QStringLiteral("i=0; while [ $i -lt %1 ]; do echo x | lp -d %2 >/dev/null || exit 1; "
-                                                "i=$((i+1)); done")
-                                     .arg(jobs)
-                                     .arg(queue)});
+                            const QString job = work + QStringLiteral("/job.txt");
+                            QFile file(job);
+                            if (!file.open(QIODevice::WriteOnly) || file.write("x\n") != 2)
+                                fail(QStringLiteral("could not write ") + job);
+                            file.close();
+                            for (int i = 0; i < jobs; ++i)
+                                if (cupsPrintFile(queue.toUtf8().constData(), job.toUtf8().constData(), "x", 0,
+                                                  nullptr) == 0) {
+                                    fail(QStringLiteral("job %1 on %2: %3")
+                                             .arg(i)
+                                             .arg(queue, QString::fromUtf8(cupsLastErrorString())));
+                                    break;
+                                }
                         }});
     }
     return rows;

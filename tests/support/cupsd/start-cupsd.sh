@@ -36,6 +36,8 @@ Browsing No
 WebInterface No
 DefaultAuthType Basic
 MaxLogSize 0
+# The bench holds a thousand pending jobs on one queue.
+MaxJobs 0
 <Location />
   Order allow,deny
   Allow all
