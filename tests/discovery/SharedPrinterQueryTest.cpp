@@ -337,7 +337,7 @@ TEST_F(SharedQuery, AnOversizedDatagramIsDroppedAndTheNextIsRead)
     answer("bvnprnt:Big|Q;" + QByteArray(20000, 'x'));
     answer("bvnprnt:Small|Q");
     ASSERT_TRUE(allRead());
-    QTRY_COMPARE_WITH_TIMEOUT(rows(), QStringList{"Small @  - Using Tolvane Brevan"}, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows() == QStringList{"Small @  - Using Tolvane Brevan"}; }, 5000));
 }
 
 // A burst of answers leaves the socket listening: every answer of the burst is listed,
@@ -423,7 +423,7 @@ TEST_F(SharedQuery, DevicesAreCappedPerSenderAndPerRun)
     EXPECT_EQ(perHost.value("127.0.0.2"), UtilityMod::kMaxBrevanPrintersPerSender);
     EXPECT_EQ(UtilityMod::AvailablePrinters->Count(), UtilityMod::kMaxBrevanPrintersPerRun);
     EXPECT_LE(perHost.value("127.0.0.4"), UtilityMod::kMaxBrevanPrintersPerRun - 2 * UtilityMod::kMaxBrevanPrintersPerSender);
-    QTRY_COMPARE_WITH_TIMEOUT(printerPop.count(), UtilityMod::kMaxBrevanPrintersPerRun, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printerPop.count() == UtilityMod::kMaxBrevanPrintersPerRun; }, 5000));
 }
 
 // A flood of full answers from several hosts: the devices stay capped, the popup is
@@ -462,7 +462,7 @@ TEST_F(SharedQuery, AFloodKeepsTheListBoundedAndTheEventLoopTurning)
     floodClock.start();
     probe.start();
     flood.start();
-    QTRY_VERIFY_WITH_TIMEOUT(sent == total, 120000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent == total; }, 120000));
     flood.stop();
     ASSERT_TRUE(allRead());
     // One more turn for a rebuild held back by the rate limit.

@@ -541,7 +541,7 @@ TEST_F(EditorTest, ACropHandleDragRepaintsEveryPixelItChanges)
         QCoreApplication::processEvents();
         regions.painted = QRegion();
         QTest::mouseMove(canvas, at(c.to.x(), c.to.y()));
-        QTRY_VERIFY(!regions.painted.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !regions.painted.isEmpty(); }));
         const QRegion painted = regions.painted;
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(c.to.x(), c.to.y()));
         QCoreApplication::processEvents();

@@ -42,7 +42,7 @@ TEST(exampleWin, ShowsTheExampleUnderItsRuleAndClosesOnDoneOrReturn)
     });
     window->ShowModalWithin(&main);
     EXPECT_TRUE(looked);
-    QTRY_VERIFY(window.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
 
     window = exampleWin::instance();
     EXPECT_FALSE(window->fromExtracWin) << "a fresh window";
@@ -53,7 +53,7 @@ TEST(exampleWin, ShowsTheExampleUnderItsRuleAndClosesOnDoneOrReturn)
         QTest::mouseClick(window->doneBtn, Qt::LeftButton);
     });
     window->ShowModalWithin(&main);
-    QTRY_VERIFY(window.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
 }
 
 TEST(exampleWin, ShowExampleOpensItModalWithinTheMainWindow)
@@ -78,7 +78,7 @@ TEST(exampleWin, ShowExampleOpensItModalWithinTheMainWindow)
     });
     QTest::mouseClick(page->PushButton10, Qt::LeftButton);
     EXPECT_TRUE(opened) << "the window is shown";
-    QTRY_VERIFY(shown.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }));
 }
 
 } // namespace

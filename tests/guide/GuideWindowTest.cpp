@@ -99,7 +99,7 @@ TEST_F(Guide, PreviewGivesTwoPagesAndASecondNextCloses)
     TestSupport::saveGrab(guide, "instrWin-carousel-done");
 
     QTest::mouseClick(guide->nextBtn, Qt::LeftButton);
-    QTRY_VERIFY(guide.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guide.isNull(); }));
     EXPECT_EQ(instrWin::existing(), nullptr);
     EXPECT_NE(instrWin::instance(), nullptr) << "the next use makes a fresh guide";
 }
@@ -211,7 +211,7 @@ TEST_F(Guide, HelpModeShowsOnlyTheFourHelpPages)
     EXPECT_TRUE(guide->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QPointer<instrWin> gone = guide;
     guide->close();
-    QTRY_VERIFY(gone.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }));
 }
 
 TEST_F(Guide, OfflineTheGuideSaysWhichPageFailedAndWhy)
@@ -261,7 +261,7 @@ TEST_F(Guide, TheSaveNoticeShowsItsPictureAndCanAlwaysBeClosed)
         });
         notice->ShowModal();
         EXPECT_TRUE(checked);
-        QTRY_VERIFY(notice.isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notice.isNull(); }));
         EXPECT_EQ(instrWin::existing(), shared) << "the shared guide stays open";
         EXPECT_TRUE(shared->isVisible());
         delete shared;

@@ -138,7 +138,7 @@ TEST_F(Notice, ShowsTheChangeLogAndNothingElse)
     EXPECT_EQ(server.requests("/tolvane-driver/help/upsi.html"), 0);
 
     notice->remBtn->push();
-    QTRY_VERIFY(notice.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice.isNull(); }));
     EXPECT_FALSE(QFile::exists(support + "/updF")) << "Remind Me Later writes nothing";
 }
 

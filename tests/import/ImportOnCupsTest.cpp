@@ -55,7 +55,7 @@ protected:
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
         // The model page reads the catalogue once the window shows.
-        QTRY_VERIFY(!UtilityMod::printerModels.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !UtilityMod::printerModels.isEmpty(); }));
         main->selectTab(MainWindowPort::kMaintenanceTab);
     }
 
@@ -74,7 +74,7 @@ protected:
         });
         EXPECT_TRUE(printerSelWindow::showImport(main));
         EXPECT_TRUE(driven);
-        QTRY_COMPARE(printerSelWindow::existing(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printerSelWindow::existing() == nullptr; }));
         window = nullptr;
     }
 

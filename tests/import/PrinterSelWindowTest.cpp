@@ -376,7 +376,7 @@ TEST_F(ImportWindow, TheHandOverInstallsTheImportedRecordThroughTheMainWindow)
     EXPECT_EQ(port.installs, 1);
     EXPECT_EQ(var("Name"), "Zebra LP");
     EXPECT_EQ(var("defHeat"), "12");
-    QTRY_VERIFY(open.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }));
     EXPECT_EQ(printerSelWindow::existing(), nullptr);
     window = nullptr;
 }
@@ -389,7 +389,7 @@ TEST_F(ImportWindow, CancelClosesAndKeepsWhatNextWrote)
     slideWith(window->cancelBtn1);
     QPointer<printerSelWindow> open = window;
     window->cancelBtn->click();
-    QTRY_VERIFY(open.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }));
     window = nullptr;
     EXPECT_EQ(var("Connection"), "TCP-IP RAW (Jet Direct)");
     EXPECT_EQ(printerSelWindow::instance()->TextField3->text(), "My Printer") << "a new window starts afresh";
@@ -410,7 +410,7 @@ TEST_F(ImportWindow, EscapeAndReturnAnswerOnlyForThePageInView)
     EXPECT_FALSE(window->Animator->isRunning());
     // The check's wait window has closed and handed the keyboard back.
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QTRY_COMPARE(QApplication::focusWidget(), window->TextField2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window->TextField2; }));
     // Escape is the page's Back.
     QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
     QTest::keyClick(window->TextField2, Qt::Key_Escape);

@@ -145,7 +145,7 @@ TEST_F(Maintenance, PrintQueueWindowOnRealLpqAndLpstat)
 
     w->PushButton2_Action();
     EXPECT_TRUE(TestSupport::cups("lpq", {"-P", "MntHeld"}).output.contains("no entries"));
-    QTRY_VERIFY(!w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w; }));
 
     // Pause, then resume, on a ready queue whose name holds "not".
     ASSERT_TRUE(chooses("Notes"));
@@ -162,7 +162,7 @@ TEST_F(Maintenance, PrintQueueWindowOnRealLpqAndLpstat)
     EXPECT_TRUE(TestSupport::cups("lpstat", {"-p", "MntNotes"}).output.contains("is idle"));
     EXPECT_EQ(w->queuestatus->text(), "The printer is ready to print");
     w->close();
-    QTRY_VERIFY(!w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w; }));
 }
 
 TEST_F(Maintenance, ExportThenImportRestoresSettingsAndSizes)

@@ -155,7 +155,7 @@ TEST_F(PrintQueueWindow, DeleteAllJobsLeavesNone)
     w->PushButton2->click();
     EXPECT_EQ(held(), QStringList());
     EXPECT_EQ(TestSupport::cups("lpstat", {"-o", queue}).output, QString());
-    QTRY_VERIFY(!w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w; }));
 }
 
 } // namespace

@@ -98,7 +98,7 @@ TEST_F(QueueListOnCups, OneQuestionForAnyNumberOfQueues)
         const QTemporaryDir dir(QDir::tempPath() + "/tolvane-forward-XXXXXX");
         CountingForwarder forwarder(dir.filePath("cups.sock"));
         forwarder.start();
-        QTRY_VERIFY(forwarder.listening());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return forwarder.listening(); }));
         QList<QueueList::Row> rows;
         {
             const TestSupport::ScopedEnv server("CUPS_SERVER", dir.filePath("cups.sock").toUtf8());

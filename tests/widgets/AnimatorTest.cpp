@@ -124,7 +124,7 @@ TEST(Animator, AStoppedRunFinishesOnceWithStoppedAndKeepsTheControlWhereItStoppe
     QSignalSpy finished(&animator, &LumoCocoaAnimation::AnimationFinished);
     animator.Move(s.control, 300, 0);
     animator.StartAnimation(2.0, LumoCocoaAnimation::Linear);
-    QTRY_VERIFY_WITH_TIMEOUT(s.control->x() > 0, 1500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.control->x() > 0; }, 1500));
     animator.StopAnimation();
 
     ASSERT_EQ(finished.count(), 1) << "the stop is reported at once";

@@ -195,7 +195,7 @@ TEST_F(WizardOnCups, FromTheStartPageOverAUsbPrinterToAnInstalledQueue)
     press("didPrintBtn");
     ASSERT_EQ(page(), completePage);
     EXPECT_EQ(window->control<QLabel>("instCompLbl")->text(), "Installation Complete");
-    QTRY_COMPARE_WITH_TIMEOUT(window->height(), 383, 5000);   // the window grows to the page's height
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->height() == 383; }, 5000));   // the window grows to the page's height
     saveShot();
 
     EXPECT_EQ(lpstat({"-v", queue}).trimmed(),
