@@ -42,9 +42,20 @@ QString titleCase(const QString &text)
     return out;
 }
 
+bool endsLine(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
 QStringList lines(const QString &reply)
 {
-    QString text = reply;
+    QString text = reply.left(kMaxReplyChars);
+    if (reply.size() > kMaxReplyChars && !endsLine(reply.at(kMaxReplyChars))) {
+        qsizetype end = text.size();
+        while (end > 0 && !endsLine(text.at(end - 1)))
+            --end;
+        text.truncate(end);
+    }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     return text.split(u'\n');
 }
@@ -81,7 +92,7 @@ std::optional<LpqReport> readLpq(const QString &reply, const QString &queue)
         return cells;
     };
     report.headings = cut(header, true);
-    for (qsizetype i = 2; i < fields.size(); ++i)
+    for (qsizetype i = 2; i < fields.size() && report.jobs.size() < kMaxJobs; ++i)
         if (!fields[i].trimmed().isEmpty())
             report.jobs << cut(fields[i], false);
     return report;

@@ -9,7 +9,12 @@
 // Reads the replies of lpq and lpstat -p about one queue (run with LC_ALL=C) for the print
 // queue window. Words are looked for only in the status part of a line, never in the
 // queue's name: a ready queue named "Notes" is not "not ready".
+// Bounds: only the first kMaxReplyChars characters of a reply are read (a line they cut is
+// dropped), and at most kMaxJobs job rows; what lies past them is left out.
 namespace QueueStatus {
+
+inline constexpr qsizetype kMaxReplyChars = 2 * 1024 * 1024;
+inline constexpr qsizetype kMaxJobs = 10000;
 
 struct LpqReport {
     QString statusLine;          // the first line, as lpq wrote it

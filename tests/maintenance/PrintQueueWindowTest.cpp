@@ -158,4 +158,60 @@ TEST_F(PrintQueueWindow, DeleteAllJobsLeavesNone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w; }));
 }
 
+// The readers' bounds, on replies built from what the private cupsd answers: a reply of
+// kMaxReplyChars characters is read whole and one character more drops the line it cuts;
+// kMaxJobs job rows are listed and one row more is left out.
+TEST_F(PrintQueueWindow, RepliesAreReadWithinTheirBounds)
+{
+    const QString idle = TestSupport::cups("lpstat", {"-p", queue}).output;
+    ASSERT_EQ(TestSupport::cups("cupsdisable", {queue}).exitCode, 0);
+    submit("waiting");
+    const QStringList lpq = TestSupport::cups("lpq", {"-P", queue}).output.split(u'\n');
+    const QString disabled = TestSupport::cups("lpstat", {"-p", queue}).output.section(u'\n', 0, 0);
+    ASSERT_GE(lpq.size(), 3);
+    ASSERT_TRUE(disabled.contains("disabled")) << disabled.toStdString();
+    const QString head = lpq[0] + u'\n' + lpq[1] + u'\n';
+    const QString job = lpq[2] + u'\n';
+    const auto padded = [](const QString &text, qsizetype size) { return text + QString(size - text.size(), u' '); };
+    const auto rows = [&](qsizetype n) { return head + job.repeated(n); };
+    const qsizetype cap = QueueStatus::kMaxReplyChars;
+
+    const struct {
+        const char *what;
+        QString reply;
+        qsizetype jobs;
+    } lpqCases[] = {
+        {"kMaxJobs rows", rows(QueueStatus::kMaxJobs), QueueStatus::kMaxJobs},
+        {"one row more", rows(QueueStatus::kMaxJobs + 1), QueueStatus::kMaxJobs},
+        {"the last row ends at the character bound", padded(rows(1) + lpq[2], cap), 2},
+        {"one character more cuts the last row", padded(rows(1) + lpq[2], cap + 1), 1},
+    };
+    const auto real = QueueStatus::readLpq(rows(1), queue);
+    ASSERT_TRUE(real);
+    ASSERT_EQ(real->jobs.size(), 1);
+    EXPECT_EQ(real->jobs[0][3], "waiting");
+    for (const auto &c : lpqCases) {
+        const auto report = QueueStatus::readLpq(c.reply, queue);
+        ASSERT_TRUE(report) << c.what;
+        EXPECT_EQ(report->statusLine, real->statusLine) << c.what;
+        EXPECT_EQ(report->headings, real->headings) << c.what;
+        EXPECT_EQ(report->jobs.size(), c.jobs) << c.what;
+        EXPECT_EQ(report->jobs.value(c.jobs - 1), real->jobs[0]) << c.what;
+    }
+
+    const struct {
+        const char *what;
+        QString reply;
+        const char *status;
+    } lpstatCases[] = {
+        {"the disabled line ends at the character bound", padded(idle + disabled, cap), "The printer is paused"},
+        {"one character more cuts it", padded(idle + disabled, cap + 1), "The printer is ready to print"},
+    };
+    for (const auto &c : lpstatCases) {
+        const auto report = QueueStatus::readLpstat(c.reply, queue);
+        ASSERT_TRUE(report) << c.what;
+        EXPECT_EQ(report->status, c.status) << c.what;
+    }
+}
+
 } // namespace
