@@ -10,13 +10,22 @@
 
 // Reading the device listing lines that CUPS backends print in discovery mode:
 //   <class> <device-uri> "<make and model>" "<info>" "<device id>" ["<location>"]
+// Bounds: only the first kMaxListingChars characters of a listing are read (a line they cut
+// is dropped), and at most kMaxListingLines lines holding text; later lines are left out.
 namespace DeviceListing {
+
+inline constexpr qsizetype kMaxListingChars = 4 * 1024 * 1024;
+inline constexpr qsizetype kMaxListingLines = 10000;
+
+// How much of the output is read: all of it within kMaxListingChars, else up to the end of
+// the last line the bound does not cut.
+qsizetype ReadableSize(const QString &output);
 
 // Field n (from 1) of the text split at the separator, which is found ignoring
 // letter case; empty when the text has fewer fields.
 QString NthField(const QString &text, const QString &separator, int n);
 
-// A backend's output as lines: LF and CR both end a line.
+// A backend's output as lines, within the bounds: LF and CR both end a line.
 QStringList Lines(const QString &output);
 
 // Calls the function with each of Lines(output) in turn, without a copy of the whole
@@ -24,17 +33,21 @@ QStringList Lines(const QString &output);
 template <typename Function>
 void ForEachLine(const QString &output, Function &&function)
 {
-    if (output.isEmpty())
+    const qsizetype size = ReadableSize(output);
+    if (size == 0)
         return;
     QString line;
     qsizetype from = 0;
+    qsizetype withText = 0;
     for (;;) {
         qsizetype end = from;
-        while (end < output.size() && output[end] != u'\n' && output[end] != u'\r')
+        while (end < size && output[end] != u'\n' && output[end] != u'\r')
             ++end;
         line = QStringView(output).mid(from, end - from).toString();
+        if (!line.isEmpty() && ++withText > kMaxListingLines)
+            return;
         function(std::as_const(line));
-        if (end == output.size())
+        if (end >= size)
             return;
         from = end + 1;
     }

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "discovery/DeviceListing.h"
 #include "discovery/UsbDiscovery.h"
 #include "platform/ShellQuote.h"
 
@@ -169,6 +170,46 @@ TEST_F(UsbRun, TheUsbBackendIsTheOneInTheSystemBackendFolder)
     backends.usb.clear();
     ASSERT_TRUE(UtilityMod::GetAvailableUSBPrinters(backends));
     EXPECT_TRUE(UtilityMod::AvailablePrinters->HasKey("B2"));
+}
+
+// The listing's bounds, on the driver's backend run: kMaxListingLines device lines are all
+// listed and one line more is left out; a line ending at kMaxListingChars is read and one
+// character more drops it.
+TEST_F(UsbRun, AListingIsReadWithinItsBounds)
+{
+    const auto line = [](qsizetype n) {
+        return R"(direct tusb://Acme/LX?serial=S)" + QByteArray::number(n) + R"( "Acme LX" "" "" "")";
+    };
+    const auto lines = [&line](qsizetype count, const QByteArray &end) {
+        QByteArray out;
+        for (qsizetype n = 0; n < count; ++n)
+            out += line(n) + end;
+        return out;
+    };
+    const auto padded = [](const QByteArray &text, qsizetype size) { return text + QByteArray(size - text.size(), ' '); };
+    const qsizetype most = DeviceListing::kMaxListingLines;
+    const qsizetype cap = DeviceListing::kMaxListingChars;
+    writeUsb("");
+
+    const struct {
+        const char *what;
+        QByteArray listing;
+        qsizetype devices;
+    } cases[] = {
+        {"kMaxListingLines lines", lines(most, "\n"), most},
+        {"one line more", lines(most + 1, "\n"), most},
+        {"CR LF ends a line once", lines(most + 1, "\r\n"), most},
+        {"the last line ends at the character bound", padded(lines(1, "\n") + line(1), cap), 2},
+        {"one character more drops it", padded(lines(1, "\n") + line(1), cap + 1), 1},
+    };
+    for (const auto &c : cases) {
+        writeTusb(c.listing);
+        ASSERT_TRUE(UtilityMod::GetAvailableUSBPrinters(backends)) << c.what;
+        const auto printers = UtilityMod::AvailablePrinters;
+        EXPECT_EQ(printers->Count(), c.devices) << c.what;
+        EXPECT_TRUE(printers->HasKey("S" + QString::number(c.devices - 1))) << c.what;
+        EXPECT_FALSE(printers->HasKey("S" + QString::number(c.devices))) << c.what;
+    }
 }
 
 } // namespace
