@@ -39,9 +39,12 @@ QList<InstructionsPackage::Entry> InstructionsPackage::children(qint64 folder)
     return entries;
 }
 
-std::optional<QByteArray> InstructionsPackage::read(qint64 entry)
+std::optional<QByteArray> InstructionsPackage::read(qint64 entry, std::optional<qint64> maxBytes)
 {
-    const auto found = m_db.select(QStringLiteral("SELECT data FROM entries WHERE id = ? AND is_dir = 0"), {entry});
+    const auto found =
+        maxBytes ? m_db.select(QStringLiteral("SELECT substr(CAST(data AS BLOB), 1, ?) FROM entries WHERE id = ? AND is_dir = 0"),
+                               {std::max<qint64>(*maxBytes, 0), entry})
+                 : m_db.select(QStringLiteral("SELECT data FROM entries WHERE id = ? AND is_dir = 0"), {entry});
     if (!found || found->rows.isEmpty())
         return std::nullopt;
     return found->rows.at(0).at(0).toByteArray();

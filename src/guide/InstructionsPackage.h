@@ -34,8 +34,8 @@ public:
 
     std::optional<Entry> child(qint64 folder, const QString &name);
     QList<Entry> children(qint64 folder);
-    // A file's bytes; none when it cannot be read.
-    std::optional<QByteArray> read(qint64 entry);
+    // A file's bytes, only the first maxBytes of them when given; none when it cannot be read.
+    std::optional<QByteArray> read(qint64 entry, std::optional<qint64> maxBytes = std::nullopt);
     // Adds a file to a folder in one transaction; none when it could not be written (a name
     // already taken included).
     std::optional<qint64> addFile(qint64 folder, const QString &name, const QByteArray &data);

@@ -12,8 +12,6 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <variant>
-
 namespace WebInstructions {
 namespace {
 
@@ -34,47 +32,6 @@ QString asText(const QJsonValue &value)
     default:
         return QString();
     }
-}
-
-struct Step {
-    QString title;
-    QString image;
-};
-
-struct Guide {
-    QString extraction;
-    QList<Step> steps;
-};
-
-// Reads one main.json; an error text when it is not a guide.
-std::variant<Guide, QString> readGuide(const QByteArray &json, const QString &folder)
-{
-    const auto wrong = [&](const QString &what) { return QStringLiteral("main.json of %1: %2").arg(folder, what); };
-    QJsonParseError parsed;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parsed);
-    if (parsed.error != QJsonParseError::NoError)
-        return wrong(parsed.errorString());
-    if (!doc.isObject())
-        return wrong(QStringLiteral("no object at the top level"));
-    const QJsonValue contents = doc.object().value(QLatin1String("contents"));
-    if (!contents.isObject())
-        return wrong(QStringLiteral("no \"contents\" object"));
-    const QJsonObject guide = contents.toObject();
-    if (!guide.contains(QLatin1String("extraction")) || !guide.contains(QLatin1String("sections")))
-        return wrong(QStringLiteral("no \"extraction\" or \"sections\""));
-    Guide g{asText(guide.value(QLatin1String("extraction"))), {}};
-    const QJsonValue sections = guide.value(QLatin1String("sections"));
-    if (sections.isObject())
-        return g;   // an object gives no steps
-    if (!sections.isArray())
-        return wrong(QStringLiteral("\"sections\" is neither an array nor an object"));
-    for (const QJsonValue &section : sections.toArray()) {
-        const QJsonObject step = section.toObject();
-        if (!section.isObject() || !step.contains(QLatin1String("title")) || !step.contains(QLatin1String("image")))
-            return wrong(QStringLiteral("a section without \"title\" or \"image\""));
-        g.steps.append({asText(step.value(QLatin1String("title"))), asText(step.value(QLatin1String("image")))});
-    }
-    return g;
 }
 
 // The step's picture in the guide's folder: already there, or fetched and stored now.
@@ -123,6 +80,40 @@ HttpLimits pictureLimits()
     return {30000, 120000, 20 * 1024 * 1024};
 }
 
+std::variant<Guide, QString> readGuide(const QByteArray &json, const QString &folder)
+{
+    const auto wrong = [&](const QString &what) { return QStringLiteral("main.json of %1: %2").arg(folder, what); };
+    if (json.size() > kMaxGuideBytes)
+        return wrong(QStringLiteral("more than %1 bytes").arg(kMaxGuideBytes));
+    QJsonParseError parsed;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parsed);
+    if (parsed.error != QJsonParseError::NoError)
+        return wrong(parsed.errorString());
+    if (!doc.isObject())
+        return wrong(QStringLiteral("no object at the top level"));
+    const QJsonValue contents = doc.object().value(QLatin1String("contents"));
+    if (!contents.isObject())
+        return wrong(QStringLiteral("no \"contents\" object"));
+    const QJsonObject guide = contents.toObject();
+    if (!guide.contains(QLatin1String("extraction")) || !guide.contains(QLatin1String("sections")))
+        return wrong(QStringLiteral("no \"extraction\" or \"sections\""));
+    Guide g{asText(guide.value(QLatin1String("extraction"))), {}};
+    const QJsonValue sections = guide.value(QLatin1String("sections"));
+    if (sections.isObject())
+        return g;   // an object gives no steps
+    if (!sections.isArray())
+        return wrong(QStringLiteral("\"sections\" is neither an array nor an object"));
+    if (sections.toArray().size() > kMaxSteps)
+        return wrong(QStringLiteral("more than %1 sections").arg(kMaxSteps));
+    for (const QJsonValue &section : sections.toArray()) {
+        const QJsonObject step = section.toObject();
+        if (!section.isObject() || !step.contains(QLatin1String("title")) || !step.contains(QLatin1String("image")))
+            return wrong(QStringLiteral("a section without \"title\" or \"image\""));
+        g.steps.append({asText(step.value(QLatin1String("title"))), asText(step.value(QLatin1String("image")))});
+    }
+    return g;
+}
+
 QString loadInstructions(const QString &packageFile, QList<webSetupInstruction> &into, const HttpLimits &limits)
 {
     const std::unique_ptr<InstructionsPackage> package = InstructionsPackage::open(packageFile);
@@ -137,7 +128,7 @@ QString loadInstructions(const QString &packageFile, QList<webSetupInstruction> 
         const auto main = package->child(folder.id, QStringLiteral("main.json"));
         if (!main || main->isDir)
             continue;
-        const std::optional<QByteArray> json = package->read(main->id);
+        const std::optional<QByteArray> json = package->read(main->id, kMaxGuideBytes + 1);
         if (!json)
             return QStringLiteral("main.json of %1 cannot be read").arg(folder.name);
         const auto guide = readGuide(*json, folder.name);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 
 // One web set-up guide of the instructions package.
 struct webSetupInstruction {
@@ -30,6 +31,25 @@ std::optional<QStringList> pictureNames(const QString &image);
 
 // A picture download's bounds: 30 s without data, 120 s in all, 20 MiB.
 HttpLimits pictureLimits();
+
+// One guide as its main.json gives it.
+struct Step {
+    QString title;
+    QString image;
+};
+struct Guide {
+    QString extraction;
+    QList<Step> steps;
+};
+
+// A main.json's bounds: at most kMaxGuideBytes bytes are read and kMaxSteps sections taken;
+// one past either is refused like any main.json that is no guide.
+inline constexpr qsizetype kMaxGuideBytes = 1024 * 1024;
+inline constexpr qsizetype kMaxSteps = 200;
+
+// Reads the main.json of the guide folder named `folder`; an error text naming the folder
+// when it is not a guide.
+std::variant<Guide, QString> readGuide(const QByteArray &json, const QString &folder);
 
 // Appends one record per guide folder of the package file that has a main.json. A picture
 // that cannot be fetched or stored shows "Error" (or names the package it could not be

@@ -237,4 +237,48 @@ TEST_F(Instructions, NoPackageOrNoInstructionsFolderIsSilent)
     EXPECT_EQ(TestSupport::readFile(dir.filePath("not-sqlite")), "just some text, no database at all");
 }
 
+// A main.json's bounds, in a package: kMaxGuideBytes bytes and kMaxSteps sections are read
+// whole; one byte or one section more is refused like a main.json that is no guide.
+TEST(WebInstructionsBounds, AGuideAtItsBoundsIsReadAndOnePastIsRefused)
+{
+    const auto sections = [](qsizetype count) {
+        QJsonArray out;
+        for (qsizetype n = 0; n < count; ++n)
+            out.append(QJsonObject{{"title", QString("Step %1").arg(n)}, {"image", "big/one.png"}});
+        return QJsonDocument(QJsonObject{{"contents", QJsonObject{{"extraction", "1"}, {"sections", out}}}}).toJson();
+    };
+    const auto padded = [](const QByteArray &json, qsizetype size) { return json + QByteArray(size - json.size(), ' '); };
+    const qsizetype cap = WebInstructions::kMaxGuideBytes;
+    const qsizetype most = WebInstructions::kMaxSteps;
+    const struct {
+        const char *what;
+        QByteArray json;
+        qsizetype steps;
+        QString error;
+    } cases[] = {
+        {"kMaxGuideBytes bytes", padded(sections(1), cap), 1, ""},
+        {"one byte more", padded(sections(1), cap + 1), 0, QString("main.json of big: more than %1 bytes").arg(cap)},
+        {"kMaxSteps sections", sections(most), most, ""},
+        {"one section more", sections(most + 1), 0, QString("main.json of big: more than %1 sections").arg(most)},
+    };
+    for (const auto &c : cases) {
+        PackageFile fresh;
+        fresh.guide("first", "1", {});
+        const qint64 big = fresh.folder(fresh.instructions, "big");
+        fresh.file(big, "main.json", c.json);
+        fresh.file(big, "one.png", "\x89PNG one");
+        fresh.guide("after", "1", {});
+        QList<webSetupInstruction> into;
+        EXPECT_EQ(WebInstructions::loadInstructions(fresh.path(), into), c.error) << c.what;
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(into.size(), 1) << c.what << ": the guides before stay, the rest are not read";
+            continue;
+        }
+        ASSERT_EQ(into.size(), 3) << c.what;
+        EXPECT_EQ(into[1].titles.size(), c.steps) << c.what;
+        EXPECT_EQ(into[1].titles.last(), QString("Step %1").arg(c.steps - 1)) << c.what;
+        EXPECT_EQ(into[1].imageLocs.size(), c.steps) << c.what;
+    }
+}
+
 } // namespace
