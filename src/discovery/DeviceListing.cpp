@@ -52,17 +52,6 @@ QString NthField(const QString &text, const QString &separator, int n)
     return text.mid(from, end < 0 ? -1 : end - from);
 }
 
-qsizetype ReadableSize(const QString &output)
-{
-    const auto endsLine = [](QChar c) { return c == u'\n' || c == u'\r'; };
-    if (output.size() <= kMaxListingChars || endsLine(output.at(kMaxListingChars)))
-        return std::min(output.size(), kMaxListingChars);
-    qsizetype end = kMaxListingChars;
-    while (end > 0 && !endsLine(output.at(end - 1)))
-        --end;
-    return end;
-}
-
 QStringList Lines(const QString &output)
 {
     QStringList lines;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discovery/AvailablePrinter.h"
+#include "platform/TextSearch.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,10 +18,6 @@ namespace DeviceListing {
 inline constexpr qsizetype kMaxListingChars = 4 * 1024 * 1024;
 inline constexpr qsizetype kMaxListingLines = 10000;
 
-// How much of the output is read: all of it within kMaxListingChars, else up to the end of
-// the last line the bound does not cut.
-qsizetype ReadableSize(const QString &output);
-
 // Field n (from 1) of the text split at the separator, which is found ignoring
 // letter case; empty when the text has fewer fields.
 QString NthField(const QString &text, const QString &separator, int n);
@@ -33,7 +30,7 @@ QStringList Lines(const QString &output);
 template <typename Function>
 void ForEachLine(const QString &output, Function &&function)
 {
-    const qsizetype size = ReadableSize(output);
+    const qsizetype size = TextSearch::wholeLinesWithin(output, kMaxListingChars);
     if (size == 0)
         return;
     QString line;

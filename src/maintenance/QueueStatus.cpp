@@ -1,6 +1,7 @@
 #include "maintenance/QueueStatus.h"
 
 #include "platform/ShellQuote.h"
+#include "platform/TextSearch.h"
 
 #include <QRegularExpression>
 #include <QUuid>
@@ -42,20 +43,9 @@ QString titleCase(const QString &text)
     return out;
 }
 
-bool endsLine(QChar c)
-{
-    return c == u'\n' || c == u'\r';
-}
-
 QStringList lines(const QString &reply)
 {
-    QString text = reply.left(kMaxReplyChars);
-    if (reply.size() > kMaxReplyChars && !endsLine(reply.at(kMaxReplyChars))) {
-        qsizetype end = text.size();
-        while (end > 0 && !endsLine(text.at(end - 1)))
-            --end;
-        text.truncate(end);
-    }
+    QString text = reply.left(TextSearch::wholeLinesWithin(reply, kMaxReplyChars));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     return text.split(u'\n');
 }

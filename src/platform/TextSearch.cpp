@@ -1,5 +1,7 @@
 #include "platform/TextSearch.h"
 
+#include <algorithm>
+
 namespace TextSearch {
 
 qsizetype indexOfIgnoringCase(QStringView text, QStringView needle, qsizetype from)
@@ -45,6 +47,17 @@ qsizetype indexOfIgnoringCase(QStringView text, QStringView needle, qsizetype fr
             return at;
     }
     return -1;
+}
+
+qsizetype wholeLinesWithin(QStringView text, qsizetype maxChars)
+{
+    const auto endsLine = [](QChar c) { return c == u'\n' || c == u'\r'; };
+    if (text.size() <= maxChars || endsLine(text.at(maxChars)))
+        return std::min(text.size(), maxChars);
+    qsizetype end = maxChars;
+    while (end > 0 && !endsLine(text.at(end - 1)))
+        --end;
+    return end;
 }
 
 } // namespace TextSearch

@@ -14,4 +14,8 @@ inline bool containsIgnoringCase(QStringView text, QStringView needle)
     return indexOfIgnoringCase(text, needle) >= 0;
 }
 
+// How much of the text a reader of at most maxChars characters takes: all of it within the
+// bound, else up to the end of the last line (CR or LF ends one) the bound does not cut.
+qsizetype wholeLinesWithin(QStringView text, qsizetype maxChars);
+
 } // namespace TextSearch
