@@ -18,13 +18,15 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DTOLVANE_SANITIZE=ON -DTOLVANE_TESTS=ON -DTOLVANE_FUZZ=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" --parallel "${FUZZ_JOBS:-$(nproc)}" --target fuzz_settings_reader fuzz_size_lines \
-  fuzz_settings_file fuzz_queue_replies fuzz_device_listings fuzz_shared_printer_answer
+  fuzz_settings_file fuzz_queue_replies fuzz_device_listings fuzz_shared_printer_answer \
+  fuzz_instructions_json fuzz_ppd_writer
 
 mkdir -p "$build/crashes"
 status=0
 export ASAN_OPTIONS=detect_leaks=0
 for pair in settings_reader:settings-reader size_lines:size-lines settings_file:settings-file \
-  queue_replies:queue-replies device_listings:device-listings shared_printer_answer:shared-printer-answer; do
+  queue_replies:queue-replies device_listings:device-listings shared_printer_answer:shared-printer-answer \
+  instructions_json:instructions-json ppd_writer:ppd-writer; do
   target=${pair%%:*}
   corpus=${pair##*:}
   work="$build/corpus/$corpus"

@@ -60,4 +60,14 @@ TEST(FuzzCorpus, SharedPrinterAnswer)
     runCorpus("shared-printer-answer", FuzzTargets::sharedPrinterAnswer);
 }
 
+TEST(FuzzCorpus, InstructionsJson)
+{
+    runCorpus("instructions-json", FuzzTargets::instructionsJson);
+}
+
+TEST(FuzzCorpus, PpdWriter)
+{
+    runCorpus("ppd-writer", FuzzTargets::ppdWriter);
+}
+
 } // namespace

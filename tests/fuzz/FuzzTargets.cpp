@@ -4,6 +4,7 @@
 #include "discovery/BonjourDiscovery.h"
 #include "discovery/SharedPrinterQuery.h"
 #include "discovery/UsbDiscovery.h"
+#include "guide/WebInstructions.h"
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueSettingsReader.h"
 #include "maintenance/QueueStatus.h"
@@ -11,8 +12,13 @@
 #include "platform/Notifier.h"
 #include "settings/HelperMod.h"
 #include "settings/LabelSize.h"
+#include "settings/PPDWriter.h"
 #include "settings/QuasiSets.h"
 #include "settings/UtilityMod.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace FuzzTargets {
 namespace {
@@ -62,6 +68,32 @@ void startState()
     UtilityMod::defaultSizeIndex = -1;
 }
 
+// Counts the messages told to the user while it lives.
+class CountedMessages
+{
+public:
+    CountedMessages()
+    {
+        Notifier::setHandler([this](const Notifier::Shown &) { return ++count, 0; });
+    }
+    ~CountedMessages() { Notifier::setHandler(nullptr); }
+    CountedMessages(const CountedMessages &) = delete;
+    CountedMessages &operator=(const CountedMessages &) = delete;
+
+    int count = 0;
+};
+
+// The named settings of a record, in order. The empty piece after a chunk's last ";" reads
+// as a setting without a name, which no writer writes: where it stands is no setting's.
+QList<std::pair<QString, QString>> namedSettings(const SettingsRecord &record)
+{
+    QList<std::pair<QString, QString>> pairs;
+    for (qsizetype i = 0; i < record.count(); ++i)
+        if (!record.key(i).isEmpty())
+            pairs.append({record.key(i), record.text(record.key(i))});
+    return pairs;
+}
+
 QString run(const QByteArray &data, bool fromSettingsFile)
 {
     Notifier::setHandler([](const Notifier::Shown &) { return 0; });
@@ -92,17 +124,12 @@ QString sizeLines(const QByteArray &data)
 
 QString settingsFile(const QByteArray &data)
 {
-    int messages = 0;
-    Notifier::setHandler([&messages](const Notifier::Shown &) { return ++messages, 0; });
+    const CountedMessages messages;
     startState();
-    const auto done = [](const QString &broken) {
-        Notifier::setHandler(nullptr);
-        return broken;
-    };
     if (SettingsExport::importSettings(QStringLiteral("fuzz.PPrf"), data) != 0)
-        return done({});
-    if (messages != 0)
-        return done(QStringLiteral("an import that was taken told the user something"));
+        return {};
+    if (messages.count != 0)
+        return QStringLiteral("an import that was taken told the user something");
     const SettingsRecord record = UtilityMod::printerVars;
     const QList<LabelSizeRef> sizes = UtilityMod::sizes;
     const QByteArray exported = SettingsExport::exportText().toUtf8();
@@ -112,39 +139,30 @@ QString settingsFile(const QByteArray &data)
     UtilityMod::sizes = {std::make_shared<LabelSize>(QStringLiteral("earlier"), 2.0, 1.0, false)};
     UtilityMod::defaultSizeIndex = 0;
     if (const auto problem = SettingsExport::importProblem(QStringLiteral("fuzz.PPrf"), exported))
-        return done(QStringLiteral("the export of a file taken is refused: ") + *problem);
+        return QStringLiteral("the export of a file taken is refused: ") + *problem;
     if (SettingsExport::importSettings(QStringLiteral("fuzz.PPrf"), exported) != 0)
-        return done(QStringLiteral("the export of a file taken is not loaded"));
+        return QStringLiteral("the export of a file taken is not loaded");
     // The file holds texts: a flag or number of the defaults comes back as its text.
-    // The empty piece after a chunk's last ";" reads as a setting without a name, which
-    // no export writes: where it stands in the record is no setting's.
-    const auto named = [](const SettingsRecord &r) {
-        QList<std::pair<QString, QString>> pairs;
-        for (qsizetype i = 0; i < r.count(); ++i)
-            if (!r.key(i).isEmpty())
-                pairs.append({r.key(i), r.text(r.key(i))});
-        return pairs;
-    };
-    const auto before = named(record);
-    const auto back = named(UtilityMod::printerVars);
+    const auto before = namedSettings(record);
+    const auto back = namedSettings(UtilityMod::printerVars);
     if (back.size() != before.size())
-        return done(QStringLiteral("round trip kept %1 of %2 settings").arg(back.size()).arg(before.size()));
+        return QStringLiteral("round trip kept %1 of %2 settings").arg(back.size()).arg(before.size());
     for (qsizetype i = 0; i < before.size(); ++i)
         if (back.at(i) != before.at(i))
-            return done(QStringLiteral("setting %1 changed in the round trip").arg(before.at(i).first));
+            return QStringLiteral("setting %1 changed in the round trip").arg(before.at(i).first);
     if (UtilityMod::sizes.size() != sizes.size())
-        return done(QStringLiteral("round trip kept %1 of %2 sizes").arg(UtilityMod::sizes.size()).arg(sizes.size()));
+        return QStringLiteral("round trip kept %1 of %2 sizes").arg(UtilityMod::sizes.size()).arg(sizes.size());
     for (qsizetype i = 0; i < sizes.size(); ++i) {
         const LabelSize &a = *sizes.at(i);
         const LabelSize &b = *UtilityMod::sizes.at(i);
         if (a.Name != b.Name || a.WidthInches() != b.WidthInches() || a.HeightInches() != b.HeightInches())
-            return done(QStringLiteral("size %1 changed in the round trip").arg(a.Name));
+            return QStringLiteral("size %1 changed in the round trip").arg(a.Name);
     }
     if (UtilityMod::defaultSizeIndex != -1)
-        return done(QStringLiteral("an import chose a default size"));
+        return QStringLiteral("an import chose a default size");
     if (SettingsExport::exportText().toUtf8() != exported)
-        return done(QStringLiteral("the second export differs from the first"));
-    return done(checkSizes());
+        return QStringLiteral("the second export differs from the first");
+    return checkSizes();
 }
 
 namespace {
@@ -267,6 +285,138 @@ QString sharedPrinterAnswer(const QByteArray &data)
                 return broken;
         }
     }
+    return {};
+}
+
+QString instructionsJson(const QByteArray &data)
+{
+    const QString folder = QStringLiteral("fuzz");
+    const auto guide = WebInstructions::readGuide(data, folder);
+    if (const QString *error = std::get_if<QString>(&guide)) {
+        if (!error->startsWith(QStringLiteral("main.json of fuzz: ")))
+            return QStringLiteral("an error that does not name the guide: ") + *error;
+        return {};
+    }
+    if (data.size() > WebInstructions::kMaxGuideBytes)
+        return QStringLiteral("a guide of %1 bytes").arg(data.size());
+    const QList<WebInstructions::Step> &steps = std::get<WebInstructions::Guide>(guide).steps;
+    if (steps.size() > WebInstructions::kMaxSteps)
+        return QStringLiteral("a guide of %1 steps").arg(steps.size());
+    // A picture is stored under its two names in the guide's folder: neither may lead out.
+    for (const WebInstructions::Step &step : steps) {
+        const std::optional<QStringList> names = WebInstructions::pictureNames(step.image);
+        if (!names)
+            continue;
+        if (names->size() != 2)
+            return QStringLiteral("picture %1 gives %2 names").arg(step.image).arg(names->size());
+        for (const QString &name : *names) {
+            if (name.isEmpty() || name.startsWith(u'.') || name.contains(u'/') || name.contains(u'\\'))
+                return QStringLiteral("picture %1 leads out of its folder").arg(step.image);
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// The settings file the import reads, in the export's form, of the fuzzed settings and sizes.
+QByteArray settingsFileOf(const QByteArray &data)
+{
+    const QList<QByteArray> lines = data.split('\n');
+    QByteArray file;
+    qsizetype i = 0;
+    for (int n = 0; i < lines.size() && !lines.at(i).isEmpty(); ++i, ++n)
+        file += "*QuasiSet" + QByteArray::number(n) + ": \"" + lines.at(i) + ";\"\r";
+    file += "\r\r";
+    for (++i; i < lines.size(); ++i)
+        file += lines.at(i) + '\r';
+    return file;
+}
+
+// The first line of the bytes longer than a PPD line may be; empty when none is.
+QByteArray longLine(const QByteArray &bytes)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        if (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        if (i - start > QuasiSets::kMaxLineBytes)
+            return bytes.sliced(start, i - start);
+        start = i + 1;
+    }
+    return {};
+}
+
+// The root the PPDs are written under, emptied for each input; TOLVANE_ROOT points at it
+// while the writer runs.
+class PpdRoot
+{
+public:
+    PpdRoot()
+        : m_previous(qgetenv("TOLVANE_ROOT"))
+        , m_had(qEnvironmentVariableIsSet("TOLVANE_ROOT"))
+    {
+        static QTemporaryDir dir;
+        qputenv("TOLVANE_ROOT", dir.path().toLocal8Bit());
+        QDir(UtilityMod::PPDFolder()).removeRecursively();
+        QDir().mkpath(UtilityMod::PPDFolder());
+    }
+    ~PpdRoot()
+    {
+        if (m_had)
+            qputenv("TOLVANE_ROOT", m_previous);
+        else
+            qunsetenv("TOLVANE_ROOT");
+    }
+
+private:
+    QByteArray m_previous;
+    bool m_had;
+};
+
+} // namespace
+
+QString ppdWriter(const QByteArray &data)
+{
+    CountedMessages messages;
+    startState();
+    if (SettingsExport::importSettings(QStringLiteral("fuzz.PPrf"), settingsFileOf(data)) != 0)
+        return {};
+    if (!x_zpl::loaded) {
+        QFile file(QStringLiteral(TOLVANE_FUZZ_PPD_TEMPLATE));
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("the PPD template cannot be read");
+        x_zpl::permaText = QString::fromUtf8(file.readAll());
+        x_zpl::loaded = true;
+    }
+
+    const PpdRoot root;
+    const SettingsRecord record = UtilityMod::printerVars;
+    messages.count = 0;
+    if (!UtilityMod::MakePPD([](const QString &) {})) {
+        if (messages.count == 0)
+            return QStringLiteral("the writer refused the record without telling why");
+        if (!QDir(UtilityMod::PPDFolder()).isEmpty())
+            return QStringLiteral("a refused record left a file in the PPD folder");
+        return {};
+    }
+    if (messages.count != 0)
+        return QStringLiteral("a PPD written told the user something");
+    QFile ppd(UtilityMod::printerVars.text(QStringLiteral("PPDLoc")));
+    if (!ppd.open(QIODevice::ReadOnly))
+        return QStringLiteral("no PPD at the path the writer stored");
+    const QByteArray bytes = ppd.readAll();
+    if (const QByteArray line = longLine(bytes); !line.isEmpty())
+        return QStringLiteral("a PPD line of %1 bytes: %2").arg(line.size()).arg(QString::fromUtf8(line.left(80)));
+    SettingsRecord back;
+    QuasiSets::read(QString::fromUtf8(bytes), back);
+    const auto before = namedSettings(record);
+    const auto after = namedSettings(back);
+    if (after.size() != before.size())
+        return QStringLiteral("the PPD stores %1 of %2 settings").arg(after.size()).arg(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        if (after.at(i) != before.at(i))
+            return QStringLiteral("setting %1 changed in the PPD").arg(before.at(i).first);
     return {};
 }
 

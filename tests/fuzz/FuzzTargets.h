@@ -30,4 +30,14 @@ QString deviceListings(const QByteArray &data);
 // One answer datagram of a machine sharing printers.
 QString sharedPrinterAnswer(const QByteArray &data);
 
+// One guide's main.json of the instructions package.
+QString instructionsJson(const QByteArray &data);
+
+// The PPD writer over a record built from the bytes: lines up to the first empty one are
+// settings ("key=value"), the rest label sizes ("name!-!width!-!height"). They go in a
+// settings file through the import, so only a record the utility takes is written; the
+// writer then gives an error told to the user or a PPD whose stored settings read back as
+// the record's and whose lines fit the PPD's line limit.
+QString ppdWriter(const QByteArray &data);
+
 } // namespace FuzzTargets
