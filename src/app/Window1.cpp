@@ -441,19 +441,11 @@ void Window1::lockHeight()
     setMaximumHeight(height());
 }
 
-void Window1::unlockHeight()
-{
-    setMinimumHeight(64);
-    setMaximumHeight(32000);
-}
-
 void Window1::setWindowHeight(int h)
 {
     if (m_heightAnimation)
         m_heightAnimation->StopAnimation();
-    unlockHeight();
-    resize(kWidth, h);
-    lockHeight();
+    WindowLayout::resizeFixedWindow(this, QSize(kWidth, h));
 }
 
 void Window1::runHeightAnimation(int h, double seconds, int curve)
@@ -463,11 +455,8 @@ void Window1::runHeightAnimation(int h, double seconds, int curve)
         m_heightAnimation->StopAnimation();
     auto *animation = new LumoCocoaAnimation(this);
     m_heightAnimation = animation;
-    connect(animation, &LumoCocoaAnimation::AnimationFinished, this, [this, animation](bool) {
-        lockHeight();
-        animation->deleteLater();
-    });
-    unlockHeight();
+    connect(animation, &LumoCocoaAnimation::AnimationFinished, animation, &QObject::deleteLater);
+    // The window stays fixed at every step: the animator changes its fixed height.
     animation->Resize(this, kWidth, h);
     animation->StartAnimation(seconds, LumoCocoaAnimation::Curve(curve), false, {});
 }

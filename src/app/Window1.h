@@ -269,8 +269,7 @@ private:
     }
     void makeDeferredControls() const;
     void makeHiddenLists();
-    // Lets the height change while it is animated, then fixes it again.
-    void unlockHeight();
+    // The user cannot change the height: it is fixed at the window's current one.
     void lockHeight();
     void runHeightAnimation(int height, double seconds, int curve);
 

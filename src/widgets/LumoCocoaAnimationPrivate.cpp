@@ -1,11 +1,14 @@
 #include "widgets/LumoCocoaAnimationPrivate.h"
 
+#include "widgets/WindowLayout.h"
+
 #include <QAbstractAnimation>
 #include <QEasingCurve>
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <functional>
@@ -248,7 +251,22 @@ void LumoCocoaAnimationPrivate::addItemAnimations(QParallelAnimationGroup *group
                 end.setHeight(int(r->height));
             if (!item->isWindow())
                 run.endFrame = end;
-            animate(item, "geometry", current, end);
+            if (item->isWindow() && item->minimumSize() == item->maximumSize()) {
+                // A window the user cannot resize stays so at every step.
+                auto *a = new QVariantAnimation(group);
+                a->setDuration(ms);
+                a->setEasingCurve(easing);
+                a->setStartValue(current);
+                a->setEndValue(end);
+                connect(a, &QVariantAnimation::valueChanged, item, [window = item.data()](const QVariant &value) {
+                    const QRect frame = value.toRect();
+                    WindowLayout::resizeFixedWindow(window, frame.size());
+                    window->setGeometry(frame);
+                });
+                group->addAnimation(a);
+            } else {
+                animate(item, "geometry", current, end);
+            }
         }
         runItems.push_back(run);
     }

@@ -138,6 +138,17 @@ void place(QWidget *w, const Geometry &g)
     place(w, g.left, g.top, g.width, g.height);
 }
 
+void resizeFixedWindow(QWidget *window, const QSize &size)
+{
+    // Limits that grow are raised before those that shrink are lowered.
+    window->setMinimumSize(window->minimumSize().expandedTo(size));
+    window->setMaximumSize(window->maximumSize().boundedTo(size));
+    window->setMinimumSize(size);
+    window->setMaximumSize(size);
+    // A shrink was held back by the minimum while it was lowered last.
+    window->resize(size);
+}
+
 QFont font(int points, Family family, bool bold)
 {
     // The layouts were measured with macOS fonts. Liberation Sans has Helvetica's widths, so the

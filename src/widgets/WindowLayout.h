@@ -116,6 +116,11 @@ inline constexpr const char *kCancelProperty = "layoutCancel";
 void place(QWidget *w, int left, int top, int width, int height);
 void place(QWidget *w, const Geometry &g);
 
+// Gives a window the user cannot resize (its minimum and maximum sizes are its size) a new
+// size. At no moment is a minimum below its maximum: a window manager that sees a range takes
+// the window for resizable and may keep the resize handle it adds.
+void resizeFixedWindow(QWidget *window, const QSize &size);
+
 // The installed font standing in for a layout font, at `points` layout points.
 QFont font(int points, Family family = Family::HelveticaNeue, bool bold = false);
 

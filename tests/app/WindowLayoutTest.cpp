@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "Artifacts.h"
+#include "CutControls.h"
 #include "QtPrint.h"
 
 #include "app/App.h"
@@ -18,6 +19,10 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QScopeGuard>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -147,6 +152,98 @@ TEST_F(WindowLayoutTest, ScreenshotsOfEveryWizardPageAndTheMaintenanceTab)
 
     window->mainPanel->setCurrentIndex(1);
     TestSupport::saveGrab(window, QStringLiteral("window-status-screen"));
+}
+
+// On every wizard page, the Maintenance tab with and without its debug section and the status
+// screen, no control is cut by the window's edge or by the panel it lies on.
+TEST_F(WindowLayoutTest, NoControlShowsOnlyInPart)
+{
+    const QSignalBlocker noPageChange(window->PagePanel3);
+    for (int page = 0; page < window->PagePanel3->count(); ++page) {
+        window->PagePanel3->setCurrentIndex(page);
+        window->setWindowHeight(wizardHeight(page));
+        EXPECT_EQ(TestSupport::cutControls(window), QStringList())
+            << window->PagePanel3->widget(page)->objectName().toStdString();
+    }
+
+    window->MainTabs->setSelectedCell(Window1::kMaintenanceTab);
+    ASSERT_TRUE(heightBecomes(Window1::kMaintenanceHeight));
+    EXPECT_EQ(TestSupport::cutControls(window), QStringList()) << "maintenance";
+    Modifiers::setForTesting(Modifiers::State{.option = true});
+    window->MainTabs->setSelectedCell(Window1::kMaintenanceTab);
+    ASSERT_TRUE(heightBecomes(Window1::kDebugHeight));
+    EXPECT_EQ(TestSupport::cutControls(window), QStringList()) << "maintenance with the debug section";
+    window->mainPanel->setCurrentIndex(1);
+    EXPECT_EQ(TestSupport::cutControls(window), QStringList()) << "status screen";
+}
+
+// Qt hands a window's size limits to the platform (on X11 to the window manager) each time
+// they change. The offscreen platform answers each hand-over with a warning: that is where
+// the test looks at the limits the window manager would get.
+std::function<void()> *sizeHintsHandedOver = nullptr;
+QtMessageHandler otherMessages = nullptr;
+
+void watchSizeHints(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (sizeHintsHandedOver && text.contains(QLatin1String("propagateSizeHints")))
+        (*sizeHintsHandedOver)();
+    else
+        otherMessages(type, context, text);
+}
+
+// The user cannot resize the window, and the window manager must never see it resizable, not
+// even while the program changes its height: one that saw a range of heights would give the
+// window a resize handle along its bottom, and some keep it once the range is gone.
+TEST_F(WindowLayoutTest, TheHeightChangesWithoutTheWindowEverBecomingResizable)
+{
+    QWindow *handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    int handOvers = 0;
+    QStringList ranges;
+    std::function<void()> check = [&] {
+        ++handOvers;
+        const QSize min = handle->minimumSize();
+        const QSize max = handle->maximumSize();
+        if (min.width() < max.width() || min.height() < max.height())
+            ranges << QStringLiteral("%1x%2 to %3x%4 at height %5")
+                          .arg(min.width()).arg(min.height()).arg(max.width()).arg(max.height()).arg(window->height());
+    };
+    sizeHintsHandedOver = &check;
+    otherMessages = qInstallMessageHandler(watchSizeHints);
+    const auto restore = qScopeGuard([] {
+        qInstallMessageHandler(otherMessages);
+        sizeHintsHandedOver = nullptr;
+    });
+
+    const struct {
+        const char *how;
+        std::function<void()> change;
+        int height;
+    } cases[] = {
+        {"taller at once", [this] { window->setWindowHeight(383); }, 383},
+        {"shorter at once", [this] { window->setWindowHeight(313); }, 313},
+        {"taller, animated", [this] { window->animateHeight(533); }, 533},
+        {"shorter, animated", [this] { window->SmoothResize(320); }, 320},
+        {"a change on its way overtaken",
+         [this] {
+             window->animateHeight(685);
+             EXPECT_TRUE(QTest::qWaitFor([this] { return window->height() > 320; }));
+             window->SmoothResize(316);
+         },
+         316},
+        {"the Maintenance tab", [this] { window->MainTabs->setSelectedCell(Window1::kMaintenanceTab); },
+         Window1::kMaintenanceHeight},
+    };
+    for (const auto &c : cases) {
+        c.change();
+        ASSERT_TRUE(heightBecomes(c.height)) << c.how;
+        EXPECT_EQ(handle->minimumSize(), QSize(736, c.height)) << c.how;
+        EXPECT_EQ(handle->maximumSize(), QSize(736, c.height)) << c.how;
+        EXPECT_GT(handOvers, 0) << c.how;
+        EXPECT_EQ(ranges, QStringList()) << c.how;
+        ranges.clear();
+        handOvers = 0;
+    }
 }
 
 } // namespace

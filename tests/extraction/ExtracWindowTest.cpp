@@ -1,5 +1,7 @@
 #include "ExtracWindowFixture.h"
 
+#include "CutControls.h"
+
 #include "extraction/AreasPallette.h"
 #include "extraction/PreviewControl.h"
 #include "widgets/Pictures.h"
@@ -625,6 +627,36 @@ TEST_F(Window, PicturesOfTheWindowAsAPersonSeesIt)
     window->repeatsPopDoneBtn->click();
     QApplication::processEvents();
     TestSupport::saveGrab(window, "extraction-window-strip");
+}
+
+// Whatever the window shows, no control is cut by its edge or by the control it lies on.
+TEST_F(Window, NoControlShowsOnlyInPart)
+{
+    screenHeight = 600;
+    open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto expectWhole = [this](const char *state) {
+        QApplication::processEvents();
+        EXPECT_EQ(TestSupport::cutControls(window), QStringList()) << state;
+    };
+    expectWhole("no document");
+    ExtracWindow::openDocument(letterPdf());
+    expectWhole("the question about several labels");
+    window->repeatsYBtn->click();
+    expectWhole("the count of labels");
+    window->repeatsPopDoneBtn->click();
+    expectWhole("the label strip");
+    window->repeatBtn->click();
+    window->accrFld->setText("1");
+    window->downFld->setText("1");
+    window->repeatsPopDoneBtn->click();
+    window->moveBtn->click();
+    window->moveCheck->setChecked(true);
+    window->editSectBtn->click();
+    expectWhole("the move palette");
+    window->resize(1200, 800);
+    expectWhole("the move palette in a larger window");
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+namespace TestSupport {
+
+// The controls of `window` a user sees only in part: shown, partly inside the window and
+// partly cut off by its edge or by the edge of what they lie on. A control wholly outside is
+// parked there by its layout and not seen, a scroll area's content is meant to be cut, and
+// panels, pages and backdrops are no controls: none of these counts. A control's frame line
+// may meet the edge; what it frames must show whole. One line per control: its name, class, place in window coordinates
+// and the part of it that shows.
+QStringList cutControls(const QWidget *window);
+
+} // namespace TestSupport
