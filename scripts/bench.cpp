@@ -473,16 +473,16 @@ std::vector<Row> rows(const QString &work, const QString &bin)
     // alone. The jobs are put in through libcups: a thousand lp processes would take minutes.
     for (const int jobs : {10, 100, 1000}) {
         const QString queue = QStringLiteral("BenchJobs%1").arg(jobs);
+        const Work window = [=] {
+            returneddata *shown = returneddata::instance();
+            shown->check(queue, queue);
+            if (shown->queuelist->rowCount() != jobs)
+                fail(QStringLiteral("the print queue window lists %1 of %2 jobs")
+                         .arg(shown->queuelist->rowCount())
+                         .arg(jobs));
+        };
         rows.push_back({QStringLiteral("print queue window, %1 jobs").arg(jobs), QStringLiteral("lpq -P alone"),
-                        jobs == 10 ? 1.5 : jobs == 1000 ? 1.3 : 0,
-                        [=] {
-                            returneddata *window = returneddata::instance();
-                            window->check(queue, queue);
-                            if (window->queuelist->rowCount() != jobs)
-                                fail(QStringLiteral("the print queue window lists %1 of %2 jobs")
-                                         .arg(window->queuelist->rowCount())
-                                         .arg(jobs));
-                        },
+                        jobs == 10 ? 1.5 : jobs == 1000 ? 1.3 : 0, window,
                         [=] { run(QStringLiteral("lpq"), {QStringLiteral("-P"), queue}); },
                         [] {},
                         [=] {
@@ -503,6 +503,14 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                                     break;
                                 }
                         }});
+        // The same reading beside both commands the window runs, without the runner: what the
+        // window adds to them.
+        if (jobs != 100)
+            rows.push_back({QStringLiteral("print queue window, %1 jobs, beside both").arg(jobs),
+                            QStringLiteral("lpq -P, then lpstat -p"), 0, window, [=] {
+                                run(QStringLiteral("lpq"), {QStringLiteral("-P"), queue});
+                                run(QStringLiteral("lpstat"), {QStringLiteral("-p"), queue});
+                            }});
     }
     return rows;
 }
