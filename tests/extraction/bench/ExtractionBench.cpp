@@ -70,11 +70,12 @@ double timeMs(const std::function<void()> &work)
 }
 
 // Medians of both sides, run alternately.
-std::pair<double, double> alternate(const std::function<void()> &ours, const std::function<void()> &floor)
+std::pair<double, double> alternate(const std::function<void()> &ours, const std::function<void()> &floor,
+                                    int rounds = kRounds)
 {
     std::vector<double> o;
     std::vector<double> f;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         if (i % 2 == 0) {
             o.push_back(timeMs(ours));
             f.push_back(timeMs(floor));
@@ -215,12 +216,14 @@ int main(int argc, char **argv)
         }
         const QSize size = renderSize(document.pagePointSize(0));
         int readerPage = 1;
+        // Both sides wait on another process, so more rounds than elsewhere steady the medians.
         const auto [ours, floor] = alternate([&] { canvas->setPDFPage(canvas->PDFPage() == 1 ? 2 : 1); },
                                              [&] {
                                                  readerPage = 3 - readerPage;
                                                  if (reader->render(readerPage, size).isNull())
                                                      std::fprintf(stderr, "bench_extraction: the reader failed\n");
-                                             });
+                                             },
+                                             3 * kRounds);
         met &= row("extraction: 1000 mm page switch", ours, floor,
                    "ms; floor: the reader renders it from the open document", 1.2);
         QPdfDocumentRenderOptions options;
