@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the utility needs to build, run and test (Xvfb for the
-# tests that need real window stacking; D-Bus and avahi-daemon for the DNS-SD test,
+# tests that need real window stacking, openbox for the one that needs a window manager's
+# frame; D-Bus and avahi-daemon for the DNS-SD test,
 # which the tests start and stop themselves; clang and its runtimes for the fuzz targets).
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
@@ -16,7 +17,7 @@ packages=(
   sudo
   fonts-dejavu-core fonts-liberation2 fontconfig
   xdg-utils
-  xvfb
+  xvfb openbox
   dbus avahi-daemon
   clang libclang-rt-14-dev
 )

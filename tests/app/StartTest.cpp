@@ -1,14 +1,22 @@
 #include "platform/PlatformWords.h"
 #include "platform/ProcessRunner.h"
+#include "platform/ShellQuote.h"
 
 #include "Artifacts.h"
 #include "TestSupport.h"
+#include "Xvfb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +109,57 @@ TEST(Start, TheReadmesSafeFirstTryReachesTheWizardsFirstPage)
         EXPECT_EQ(QDir(installed).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{PlatformWords::kApplicationName})
             << buildFolder;
     }
+}
+
+// Under a window manager that keeps a resize handle once it gave one (openbox), the main window
+// is framed as a window the user cannot resize: after the height changes of a tab switch there
+// and back, its frame has a border along the bottom as along the sides, and no handle.
+TEST(StartOnX, UnderAWindowManagerTheMainWindowGetsNoResizeHandle)
+{
+    for (const char *program : {"Xvfb", "openbox"})
+        if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+            GTEST_SKIP() << program << " is not installed (Debian packages xvfb and openbox, which scripts/setup.sh installs)";
+    TestSupport::Xvfb x;
+    ASSERT_FALSE(x.display().isEmpty()) << x.error();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.display());
+
+    QTemporaryDir dir;
+    const QString ready = dir.filePath(QStringLiteral("window-manager-ready"));
+    QProcess windowManager;
+    windowManager.setProcessEnvironment(env);
+    // openbox runs its start-up command once it manages the screen.
+    windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                                                    QStringLiteral("touch ") + Shell::quote(ready)});
+    const auto stop = qScopeGuard([&windowManager] {
+        windowManager.terminate();
+        if (!windowManager.waitForFinished(10000))
+            windowManager.kill();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(ready); }, 30000)) << "openbox did not start";
+
+    TestSupport::TempRoot root;
+    env.insert("TOLVANE_ROOT", root.path());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    const QString screen = TestSupport::artifactPath(QStringLiteral("main-window-under-a-window-manager"));
+    QFile::remove(screen);
+    env.insert("TOLVANE_PROBE_FRAME", screen);
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    ProcessRunner::Options options;
+    options.environment = env;
+    options.timeoutMs = 120000;
+    const auto r = ProcessRunner::run(QStringLiteral(TOLVANE_SAFE_TRY_PROBE), {}, options);
+    ASSERT_FALSE(r.timedOut) << r.output.toStdString();
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    const QRegularExpressionMatch frame =
+        QRegularExpression(QStringLiteral("frame=(\\d+),(\\d+),(\\d+),(\\d+)")).match(r.output);
+    ASSERT_TRUE(frame.hasMatch()) << r.output.toStdString();
+    const int left = frame.captured(1).toInt();
+    const int top = frame.captured(2).toInt();
+    const int bottom = frame.captured(4).toInt();
+    EXPECT_GT(top, left) << "the window manager gave the window a title bar: " << frame.captured(0).toStdString();
+    EXPECT_EQ(bottom, left) << "a border along the bottom, no resize handle: " << frame.captured(0).toStdString();
+    EXPECT_FALSE(QImage(screen).isNull()) << "no picture of the screen at " << screen.toStdString();
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 //   page=<wizard page> tab=<tab> panel=<main panel page>
 // or, when the error window shows instead, "errors=<its rows, joined by |>" and exit code 2;
 // when a message box shows, "message=<its text>" and exit code 3.
-// With TOLVANE_PROBE_GRAB set, the window is saved there as a picture. Run by tests/app.
+// With TOLVANE_PROBE_GRAB set, the window is saved there as a picture. With TOLVANE_PROBE_FRAME
+// set, the window manager's frame is reported first and the screen saved there as a picture.
+// Run by tests/app.
 
 #include "admin/askwin.h"
 #include "admin/errors.h"
 #include "app/Window1.h"
+#include "widgets/GridDisplayListbox.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -19,6 +22,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
+#include <QWindow>
 
 #include <cstdio>
 #include <unistd.h>
@@ -27,8 +32,26 @@ int tolvaneUtilityMain(int argc, char **argv);
 
 namespace {
 
+// The window manager's frame around the main window after the user has switched to the
+// Maintenance tab and back, each switch a height change: "frame=<left>,<top>,<right>,<bottom>".
+void reportFrame(Window1 *window)
+{
+    window->MainTabs->setSelectedCell(Window1::kMaintenanceTab);
+    QTest::qWaitFor([window] { return window->height() == Window1::kMaintenanceHeight; }, 5000);
+    window->MainTabs->setSelectedCell(Window1::kInstallTab);
+    QTest::qWaitFor([window] { return window->height() < Window1::kMaintenanceHeight; }, 5000);
+    // The window manager redraws its frame after the last change: nothing more comes.
+    QTest::qWait(500);
+    const QMargins frame = window->windowHandle()->frameMargins();
+    std::printf("frame=%d,%d,%d,%d\n", frame.left(), frame.top(), frame.right(), frame.bottom());
+    // The screen as the user sees it, the window manager's frame included.
+    window->screen()->grabWindow(0).save(qEnvironmentVariable("TOLVANE_PROBE_FRAME"));
+}
+
 void report(Window1 *window)
 {
+    if (qEnvironmentVariableIsSet("TOLVANE_PROBE_FRAME"))
+        reportFrame(window);
     std::printf("page=%d tab=%d panel=%d\n", window->PagePanel3->currentIndex(), window->TabPanel1->currentIndex(),
                 window->mainPanel->currentIndex());
     if (const QByteArray grab = qgetenv("TOLVANE_PROBE_GRAB"); !grab.isEmpty())
