@@ -3,8 +3,9 @@
 #include "platform/ShellQuote.h"
 #include "platform/TextSearch.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
-#include <QUuid>
 
 namespace QueueStatus {
 namespace {
@@ -105,22 +106,39 @@ std::optional<LpstatReport> readLpstat(const QString &reply, const QString &queu
     return LpstatReport{QStringLiteral("The printer is printing"), std::nullopt};
 }
 
-Question question(const QString &queue)
+QString lpqCommand(const QString &queue)
 {
-    const QString boundary = QStringLiteral("tolvane-") + QUuid::createUuid().toString(QUuid::Id128);
-    const QString quoted = Shell::quote(queue);
-    return {QStringLiteral("lpq -P %1; echo %2; lpstat -p %1").arg(quoted, Shell::quote(boundary)), boundary};
+    return QStringLiteral("lpq -P ") + Shell::quote(queue);
 }
 
-Replies splitReplies(const QString &reply, const QString &boundary)
+QString lpstatReply(const std::optional<CupsScheduler::PrinterState> &state)
 {
-    const qsizetype at = boundary.isEmpty() ? -1 : reply.indexOf(boundary);
-    if (at < 0)
-        return {reply, QString()};
-    QString lpstat = reply.mid(at + boundary.size());
-    if (lpstat.startsWith(u'\n'))
-        lpstat.remove(0, 1);
-    return {reply.left(at), lpstat};
+    using CupsScheduler::PrinterState;
+    if (!state)
+        return {};
+    // The date as strftime's %c writes it in the C locale, in local time.
+    const QDateTime changed = QDateTime::fromSecsSinceEpoch(state->changed);
+    const QLocale c = QLocale::c();
+    const QString since = c.toString(changed, QStringLiteral("ddd MMM "))
+                          + QString::number(changed.date().day()).rightJustified(2, u' ')
+                          + c.toString(changed, QStringLiteral(" HH:mm:ss yyyy"));
+    const QString &name = state->name;
+    QString reply;
+    if (state->state == PrinterState::Processing)
+        reply = QStringLiteral("printer %1 now printing %1-%2.  enabled since %3")
+                    .arg(name, QString::number(state->printingJob), since);
+    else if (state->state == PrinterState::Stopped)
+        reply = QStringLiteral("printer %1 disabled since %2 -").arg(name, since);
+    else if (state->reasons.contains(QLatin1String("hold-new-jobs")))
+        reply = QStringLiteral("printer %1 is holding new jobs.  enabled since %2").arg(name, since);
+    else
+        reply = QStringLiteral("printer %1 is idle.  enabled since %2").arg(name, since);
+    reply += u'\n';
+    if (!state->message.isEmpty())
+        reply += u'\t' + state->message + u'\n';
+    else if (state->state == PrinterState::Stopped)
+        reply += QStringLiteral("\treason unknown\n");
+    return reply;
 }
 
 } // namespace QueueStatus

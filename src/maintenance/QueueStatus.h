@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CupsScheduler.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,18 +36,12 @@ struct LpstatReport {
 // The status of an lpstat -p reply; none for an empty reply.
 std::optional<LpstatReport> readLpstat(const QString &reply, const QString &queue);
 
-// lpq and lpstat -p about one queue as one privileged line (one password check, one
-// shell), the two replies apart at a boundary line no job title can know in advance.
-struct Question {
-    QString commandLine;
-    QString boundary;
-};
-Question question(const QString &queue);
+// The lpq line about one queue, for the administrator runner: only with its rights does
+// lpq show other users' job titles.
+QString lpqCommand(const QString &queue);
 
-struct Replies {
-    QString lpq;
-    QString lpstat;   // empty when the boundary never came (a refusal, say)
-};
-Replies splitReplies(const QString &reply, const QString &boundary);
+// The reply lpstat -p gives (with LC_ALL=C) for a queue in this state, told from what the
+// scheduler answers in-process; empty for none (an unknown queue, a scheduler not asked).
+QString lpstatReply(const std::optional<CupsScheduler::PrinterState> &state);
 
 } // namespace QueueStatus

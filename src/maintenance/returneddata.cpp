@@ -3,6 +3,7 @@
 #include "admin/MainMod.h"
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueStatus.h"
+#include "platform/CupsScheduler.h"
 #include "platform/Notifier.h"
 #include "platform/ShellQuote.h"
 #include "settings/EntryRules.h"
@@ -201,11 +202,9 @@ void returneddata::check(const QString &queue, const QString &displayName)
     // Only a name CUPS could hold goes into a command line.
     if (!QueueRule::isCupsQueueName(queue))
         return;
-    const QueueStatus::Question question = QueueStatus::question(queue);
-    const QueueStatus::Replies replies =
-        QueueStatus::splitReplies(MainMod::doSecureShellString(question.commandLine), question.boundary);
+    const QString lpq = MainMod::doSecureShellString(QueueStatus::lpqCommand(queue));
     onePass();
-    const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(replies.lpq, queue);
+    const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(lpq, queue);
     if (!report)
         return;
     queuename->setText(QStringLiteral("Queue ") + displayName);
@@ -221,7 +220,8 @@ void returneddata::check(const QString &queue, const QString &displayName)
             queuelist->setItem(row, c, new QTableWidgetItem(job.value(c)));
         queuelist->setItem(row, kDeleteColumn, new QTableWidgetItem);
     }
-    setStatus(replies.lpstat);
+    // The state needs no rights: the scheduler is asked in-process.
+    setStatus(QueueStatus::lpstatReply(CupsScheduler::printerState(queue)));
     update();
 }
 

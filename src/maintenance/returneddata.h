@@ -26,9 +26,9 @@ public:
     QString cname;       // the name the window shows it under
     qint32 gpaused = 0;  // 1 paused, not ready or not connected
 
-    // Check Queue Status: reads the queue with lpq and lpstat -p, in one privileged call,
-    // into the window. Each
-    // action below reads it again the same way, so the list shows what CUPS holds.
+    // Check Queue Status: reads the queue's jobs with lpq in one privileged call and its
+    // state from the scheduler, into the window. Each action below reads it again the
+    // same way, so the list shows what CUPS holds.
     void check(const QString &queue, const QString &displayName);
 
     // Cancels one job (`row` is the row clicked), then reads the queue again.

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,5 +21,20 @@ std::optional<QString> missingPrinter(const QString &queue);
 // queue's name in lower case (CUPS compares names without case), in one question however
 // many queues there are; none when the scheduler cannot be asked.
 std::optional<QHash<QString, QString>> printerDescriptions();
+
+// What the scheduler says of one printer queue's state, in one Get-Printer-Attributes
+// question (and, while it prints, one Get-Jobs question for the job it prints).
+struct PrinterState {
+    enum State { Idle = 3, Processing = 4, Stopped = 5 };
+    QString name;            // as the scheduler holds it
+    int state = Idle;
+    qint64 changed = 0;      // printer-state-change-time, seconds since the epoch
+    QString message;         // printer-state-message
+    QStringList reasons;     // printer-state-reasons
+    int printingJob = 0;     // the job it prints while processing; 0 when none is known
+};
+
+// None for a queue the scheduler does not know, or a scheduler that cannot be asked.
+std::optional<PrinterState> printerState(const QString &queue);
 
 } // namespace CupsScheduler

@@ -226,11 +226,6 @@ QString queueReplies(const QByteArray &data)
             return QStringLiteral("lpstat status %1").arg(lpstat->status);
     }
 
-    const QueueStatus::Question question = QueueStatus::question(queue);
-    const QueueStatus::Replies apart = QueueStatus::splitReplies(reply, question.boundary);
-    if (apart.lpq.size() + apart.lpstat.size() > reply.size())
-        return QStringLiteral("the replies apart are longer than the reply");
-
     const QString info = Maintenance::printerInfo(reply);
     if (info.size() > reply.size())
         return QStringLiteral("a description longer than the output");

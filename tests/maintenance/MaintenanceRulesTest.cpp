@@ -237,34 +237,6 @@ TEST(QueueStatusReaders, LpstatStatusWords)
     EXPECT_FALSE(QueueStatus::readLpstat("", "Notes"));
 }
 
-TEST(QueueStatusReaders, OneQuestionTwoReplies)
-{
-    const QueueStatus::Question q = QueueStatus::question("Desk20");
-    EXPECT_EQ(q.commandLine, "lpq -P 'Desk20'; echo '" + q.boundary + "'; lpstat -p 'Desk20'");
-    EXPECT_NE(QueueStatus::question("Desk20").boundary, q.boundary) << "no job title can know it in advance";
-
-    const QString b = q.boundary;
-    const struct {
-        const char *what;
-        QString reply;
-        QString lpq;
-        QString lpstat;
-    } cases[] = {
-        {"both", "Desk20 is ready\nno entries\n" + b + "\nprinter Desk20 is idle.\n", "Desk20 is ready\nno entries\n",
-         "printer Desk20 is idle.\n"},
-        {"lpq said nothing", b + "\nprinter Desk20 is idle.\n", "", "printer Desk20 is idle.\n"},
-        {"a refusal: no boundary", "Sorry, try again.\n", "Sorry, try again.\n", ""},
-        {"another boundary in a job title",
-         "Desk20 is ready\n1st root 1 tolvane-0123 1 bytes\n" + b + "\nprinter Desk20 is idle.\n",
-         "Desk20 is ready\n1st root 1 tolvane-0123 1 bytes\n", "printer Desk20 is idle.\n"},
-    };
-    for (const auto &c : cases) {
-        const QueueStatus::Replies r = QueueStatus::splitReplies(c.reply, b);
-        EXPECT_EQ(r.lpq, c.lpq) << c.what;
-        EXPECT_EQ(r.lpstat, c.lpstat) << c.what;
-    }
-}
-
 class ExportText : public SettingsFixture
 {
 };

@@ -7,12 +7,18 @@
 
 #include "maintenance/QueueStatus.h"
 #include "maintenance/returneddata.h"
+#include "platform/CupsScheduler.h"
 
 #include <QLabel>
+#include <QDir>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,8 +126,8 @@ TEST_F(PrintQueueWindow, PauseAndResumeListWhatCupsHolds)
     EXPECT_EQ(w->queuelist->rowCount(), 0) << shown(w).join(" | ").toStdString();
 }
 
-// lpq and lpstat go through the administrator runner together: one password check per
-// reading, however the window is read.
+// Only lpq goes through the administrator runner (its rights show other users' job
+// titles); the queue's state is asked of the scheduler: one password check per reading.
 TEST_F(PrintQueueWindow, OneRunnerCallPerReading)
 {
     ASSERT_EQ(TestSupport::cups("cupsdisable", {queue}).exitCode, 0);
@@ -133,7 +139,8 @@ TEST_F(PrintQueueWindow, OneRunnerCallPerReading)
     tab->maintQueueBtn_Action();
     returneddata *w = returneddata::existing();
     ASSERT_TRUE(w);
-    EXPECT_EQ(commandsRun().size(), 1) << commandsRun().join(" | ").toStdString();
+    ASSERT_EQ(commandsRun().size(), 1) << commandsRun().join(" | ").toStdString();
+    EXPECT_EQ(commandsRun()[0], "lpq -P '" + queue + "'");
     EXPECT_EQ(w->queuestatus->text(), "The printer is paused");
     EXPECT_EQ(shown(w), held());
 
@@ -156,6 +163,77 @@ TEST_F(PrintQueueWindow, DeleteAllJobsLeavesNone)
     EXPECT_EQ(held(), QStringList());
     EXPECT_EQ(TestSupport::cups("lpstat", {"-o", queue}).output, QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w; }));
+}
+
+// lpstat -p's standard output about one queue (its complaint about an unknown one goes
+// to standard error).
+QString lpstatOutput(const QString &queue)
+{
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-p", queue});
+    EXPECT_TRUE(lpstat.waitForFinished(30000));
+    return QString::fromUtf8(lpstat.readAllStandardOutput());
+}
+
+QString verdict(const QString &reply, const QString &queue)
+{
+    const auto s = QueueStatus::readLpstat(reply, queue);
+    if (!s)
+        return "none";
+    return s->status + (s->paused ? (*s->paused ? " (paused)" : " (not paused)") : "");
+}
+
+// The state the scheduler gives in-process, written as lpstat -p writes it, against what
+// lpstat -p prints for the same queue: the same text, so the status words decide alike.
+// The printing queue's backend waits on a pipe nobody reads, so its job stays in progress.
+TEST_F(PrintQueueWindow, StateReadsAsLpstatPrintsIt)
+{
+    QTemporaryDir capture(QDir::tempPath() + "/capture-XXXXXX");   // no blank: it goes into a URI
+    ASSERT_TRUE(capture.isValid());
+    QFile::setPermissions(capture.path(), QFileDevice::Permissions(0x7777));
+    const auto make = [&](const QString &name, const QStringList &then) {
+        queues << name;
+        const auto r = TestSupport::cups("lpadmin", {"-p", name, "-v", "capture://" + capture.path(), "-E"});
+        ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+        if (!then.isEmpty()) {
+            ASSERT_EQ(TestSupport::cups(then[0], then.mid(1) << name).exitCode, 0);
+        }
+    };
+    const QString off = queue + "Off", unplugged = queue + "Gone", holding = queue + "Hold", busy = queue + "Busy";
+    make(off, {"cupsdisable", "-r", "Out of labels"});
+    make(unplugged, {"cupsdisable", "-r", "Printer offline"});
+    make(holding, {"cupsdisable", "--hold"});
+    make(busy, {"cupsdisable"});
+    const auto lp = TestSupport::cups("lp", {"-d", busy, files.filePath("a.txt")});
+    static const QRegularExpression requestId("request id is \\S+-([0-9]+) ");
+    const QRegularExpressionMatch id = requestId.match(lp.output);
+    ASSERT_TRUE(id.hasMatch()) << lp.output.toStdString();
+    const QString pipe = capture.filePath(id.captured(1) + ".job.tmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    QFile::setPermissions(pipe, QFileDevice::Permissions(0x6666));
+    ASSERT_EQ(TestSupport::cups("cupsenable", {busy}).exitCode, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lpstatOutput(busy).contains("now printing"); }, 30000))
+        << lpstatOutput(busy).toStdString();
+
+    const struct {
+        QString queue;
+        const char *verdict;
+    } cases[] = {
+        {queue, "The printer is ready to print"},
+        {off, "The printer is paused (paused)"},
+        {unplugged, "The printer is not connected (paused)"},
+        {holding, "The printer is printing"},
+        {busy, "The printer is printing"},
+        {"NoSuchQueue", "none"},
+    };
+    for (const auto &c : cases) {
+        const QString real = lpstatOutput(c.queue);
+        const QString ours = QueueStatus::lpstatReply(CupsScheduler::printerState(c.queue));
+        EXPECT_EQ(verdict(real, c.queue), c.verdict) << real.toStdString();
+        EXPECT_EQ(verdict(ours, c.queue), c.verdict) << ours.toStdString();
+        EXPECT_EQ(ours, real);
+    }
+    ASSERT_EQ(TestSupport::cups("cancel", {"-a", busy}).exitCode, 0);
 }
 
 // The readers' bounds, on replies built from what the private cupsd answers: a reply of
