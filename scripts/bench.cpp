@@ -433,11 +433,12 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                             UtilityMod::ReadUSBListings(tusb1000, usb1000, some);
                     }});
 
-    // The Maintenance queue list against one cupsGetDests plus reading the PPD folder: the
-    // window waits for it whenever the tab is shown or refreshed.
+    // The Maintenance queue list against the one question it asks the scheduler, put plainly
+    // with libcups (CUPS-Get-Printers for every queue's name and description), plus reading
+    // the PPD folder: the window waits for it whenever the tab is shown or refreshed.
     for (const int count : {10, 100}) {
         rows.push_back({QStringLiteral("Maintenance queue list, %1 queues").arg(count),
-                        QStringLiteral("one cupsGetDests + reading the PPD folder"), count == 100 ? 2.0 : 0,
+                        QStringLiteral("one CUPS-Get-Printers + reading the PPD folder"), count == 100 ? 2.0 : 0,
                         [=] {
                             int listed = 0;
                             for (const QueueList::Row &row : QueueList::installedQueues())
@@ -446,8 +447,11 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                                 fail(QStringLiteral("the queue list holds %1 of %2 queues").arg(listed).arg(count));
                         },
                         [] {
-                            cups_dest_t *dests = nullptr;
-                            cupsFreeDests(cupsGetDests(&dests), dests);
+                            ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+                            static const char *const wanted[] = {"printer-name", "printer-info"};
+                            ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2,
+                                          nullptr, wanted);
+                            ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
                             QDir(UtilityMod::PPDFolder())
                                 .entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
                         },
@@ -469,8 +473,9 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                         }});
     }
 
-    // The print queue window's reading (lpq and lpstat -p in one runner call) against lpq -P
-    // alone. The jobs are put in through libcups: a thousand lp processes would take minutes.
+    // The print queue window's reading (lpq in one runner call, the queue's state asked of
+    // the scheduler in-process) against lpq -P alone. The jobs are put in through libcups:
+    // a thousand lp processes would take minutes.
     for (const int jobs : {10, 100, 1000}) {
         const QString queue = QStringLiteral("BenchJobs%1").arg(jobs);
         const Work window = [=] {
@@ -503,13 +508,23 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                                     break;
                                 }
                         }});
-        // The same reading beside both commands the window runs, without the runner: what the
-        // window adds to them.
+        // The same reading beside the same two pieces of work without the runner (lpq, then
+        // one libcups Get-Printer-Attributes for the queue): what the window adds to them.
         if (jobs != 100)
             rows.push_back({QStringLiteral("print queue window, %1 jobs, beside both").arg(jobs),
-                            QStringLiteral("lpq -P, then lpstat -p"), 0, window, [=] {
+                            QStringLiteral("lpq -P, then one Get-Printer-Attributes"), 0, window, [=] {
                                 run(QStringLiteral("lpq"), {QStringLiteral("-P"), queue});
-                                run(QStringLiteral("lpstat"), {QStringLiteral("-p"), queue});
+                                char uri[HTTP_MAX_URI];
+                                httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost",
+                                                 ippPort(), "/printers/%s", queue.toUtf8().constData());
+                                ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+                                ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+                                static const char *const wanted[] = {"printer-name", "printer-state",
+                                                                     "printer-state-change-time",
+                                                                     "printer-state-message", "printer-state-reasons"};
+                                ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 5,
+                                              nullptr, wanted);
+                                ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
                             }});
     }
     return rows;
