@@ -26,6 +26,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <future>
+
 namespace {
 
 QPointer<returneddata> &shared()
@@ -202,6 +204,9 @@ void returneddata::check(const QString &queue, const QString &displayName)
     // Only a name CUPS could hold goes into a command line.
     if (!QueueRule::isCupsQueueName(queue))
         return;
+    // The state needs no rights: the scheduler is asked in-process, while lpq runs.
+    std::future<std::optional<CupsScheduler::PrinterState>> state =
+        std::async(std::launch::async, CupsScheduler::printerState, queue);
     const QString lpq = MainMod::doSecureShellString(QueueStatus::lpqCommand(queue));
     onePass();
     const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(lpq, queue);
@@ -220,8 +225,7 @@ void returneddata::check(const QString &queue, const QString &displayName)
             queuelist->setItem(row, c, new QTableWidgetItem(job.value(c)));
         queuelist->setItem(row, kDeleteColumn, new QTableWidgetItem);
     }
-    // The state needs no rights: the scheduler is asked in-process.
-    setStatus(QueueStatus::lpstatReply(CupsScheduler::printerState(queue)));
+    setStatus(QueueStatus::lpstatReply(state.get()));
     update();
 }
 
