@@ -46,6 +46,7 @@ TEST(Start, ApplicationStartsOffscreenAndQuitsCleanly)
         env.insert("TOLVANE_AUTOQUIT_MS", "1");
         env.insert("TOLVANE_ROOT", root.path());
         env.insert("TOLVANE_RESOURCES", c.resources);
+        env.insert("TOLVANE_ANSWER_PORT", QString::number(TestSupport::freeUdpPort()));
         ProcessRunner::Options options;
         options.environment = env;
         options.timeoutMs = 60000;
@@ -94,8 +95,10 @@ TEST(Start, TheReadmesSafeFirstTryReachesTheWizardsFirstPage)
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        // Not in the README's command: the Resources folder is found beside the executable's.
+        // Not in the README's command: the Resources folder is found beside the executable's,
+        // and a port of its own keeps it from the other tests' utilities.
         env.remove("TOLVANE_RESOURCES");
+        env.insert("TOLVANE_ANSWER_PORT", QString::number(TestSupport::freeUdpPort()));
         env.insert("TOLVANE_PROBE_GRAB", TestSupport::artifactPath(QStringLiteral("safe-first-try-%1").arg(buildFolder)));
         ProcessRunner::Options options;
         options.environment = env;
@@ -140,6 +143,7 @@ TEST(StartOnX, UnderAWindowManagerTheMainWindowGetsNoResizeHandle)
 
     TestSupport::TempRoot root;
     env.insert("TOLVANE_ROOT", root.path());
+    env.insert("TOLVANE_ANSWER_PORT", QString::number(TestSupport::freeUdpPort()));
     env.insert("QT_QPA_PLATFORM", "xcb");
     const QString screen = TestSupport::artifactPath(QStringLiteral("main-window-under-a-window-manager"));
     QFile::remove(screen);

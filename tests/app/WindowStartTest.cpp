@@ -13,7 +13,6 @@
 #include "platform/Paths.h"
 #include "settings/UtilityMod.h"
 #include "widgets/loadingWin.h"
-#include "widgets/loadingWin.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,13 +32,6 @@
 #include <functional>
 
 namespace {
-
-quint16 freeUdpPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::AnyIPv4, 0);
-    return probe.localPort();
-}
 
 // A runner in front of the fake one that writes each command line to a log.
 class LoggingRunner
@@ -83,7 +75,7 @@ protected:
             DriverMod::fileErrors.clear();
         askwin::installCredentialPrompt();
         app->Event_Open();
-        port = freeUdpPort();
+        port = TestSupport::freeUdpPort();
         answerPort.emplace("TOLVANE_ANSWER_PORT", QByteArray::number(port));
         window = Window1::instance();
         window->show();

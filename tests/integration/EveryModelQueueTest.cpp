@@ -228,26 +228,37 @@ int printFile(const QString &queue, const QString &file, const QList<std::pair<Q
     return id;
 }
 
+// A job's state as the scheduler has it, 0 when it does not know the job. Asked job by job:
+// a listing of every job grows with all the suite has printed.
+int jobState(int id)
+{
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_attribute_t *state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
+    const int value = state ? ippGetInteger(state, 0) : 0;
+    ippDelete(response);
+    return value;
+}
+
 // The states of the jobs, once none of them is waiting or printing any more.
 QMap<int, int> finalStates(const QList<int> &ids)
 {
     QMap<int, int> states;
+    QList<int> open = ids;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 120000) {
-        cups_job_t *jobs = nullptr;
-        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-        states.clear();
-        for (int i = 0; i < n; ++i) {
-            if (ids.contains(jobs[i].id))
-                states.insert(jobs[i].id, jobs[i].state);
+    while (!open.isEmpty() && timer.elapsed() < 300000) {
+        for (auto it = open.begin(); it != open.end();) {
+            const int state = jobState(*it);
+            states.insert(*it, state);
+            it = state > IPP_JSTATE_STOPPED ? open.erase(it) : it + 1;
         }
-        cupsFreeJobs(n, jobs);
-        const bool done = states.size() == ids.size()
-                          && std::all_of(states.begin(), states.end(), [](int s) { return s > IPP_JSTATE_STOPPED; });
-        if (done)
-            break;
-        QTest::qWait(50);
+        if (!open.isEmpty())
+            QTest::qWait(50);
     }
     return states;
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QUdpSocket>
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +18,13 @@
 #include <unistd.h>
 
 namespace TestSupport {
+
+quint16 freeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress::AnyIPv4, 0);
+    return probe.localPort();
+}
 
 QString fixturePassword()
 {

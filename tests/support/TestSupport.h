@@ -26,6 +26,10 @@ QString fixturePassword();
 // (the login name and the fixture password), so no prompt appears.
 void holdFixtureCredentials();
 
+// A UDP port nothing is bound to, for the shared-printer answers of a utility a test
+// starts: tests that run side by side must not take each other's port.
+quint16 freeUdpPort();
+
 // The private cupsd of this test run.
 QString cupsDir();          // its folder
 QString cupsSocket();       // CUPS_SERVER for clients
