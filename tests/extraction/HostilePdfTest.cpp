@@ -7,6 +7,7 @@
 #include "extraction/SelectControl.h"
 
 #include "Artifacts.h"
+#include "EditorFixture.h"
 #include "ExtractionFixtures.h"
 #include "TestSupport.h"
 
@@ -88,19 +89,10 @@ QByteArray onePage(const QByteArray &mediaBox, const QByteArray &contents = "4 0
     return "<< /Type /Page /Parent 2 0 R /MediaBox [" + mediaBox + "] /Contents " + contents + " >>";
 }
 
-class HostilePdf : public ::testing::Test
+class HostilePdf : public EditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        control.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
-        canvas = control.editCanvas();
-        canvas->pdfPagesPopup = &pages;
-        canvas->pageSourceFactory = [] { return makeQtPdfPageSource(kTestLimits); };
-        control.setLabelSize(4, 6, QStringLiteral("in"));
-    }
+    void SetUp() override { showEditor([] { return makeQtPdfPageSource(kTestLimits); }); }
 
     // Loads the file as the window does; true when an event queued before the load was
     // handled before the load returned.
@@ -112,11 +104,6 @@ protected:
         return handled;
     }
 
-    QTemporaryDir dir;
-    SelectControl control;
-    SelectCanvas *canvas = nullptr;
-    QComboBox pages;
-    TestSupport::CapturedMessages messages;
 };
 
 } // namespace

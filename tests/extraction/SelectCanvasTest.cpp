@@ -4,6 +4,7 @@
 
 #include "Artifacts.h"
 #include "TestSupport.h"
+#include "EditorFixture.h"
 #include "ExtractionFixtures.h"
 
 #include <QAbstractItemModel>
@@ -53,30 +54,16 @@ bool isDark(QRgb pixel)
     return qGray(pixel) < 80;
 }
 
-class EditorTest : public ::testing::Test
+class EditorTest : public EditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        control.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
-        canvas = control.editCanvas();
-        canvas->pdfPagesPopup = &pages;
-        canvas->pageSourceFactory = [this] { return std::make_unique<CountingSource>(&renders, &opens); };
-        control.setLabelSize(4, 6, QStringLiteral("in"));
-    }
+    void SetUp() override { showEditor([this] { return std::make_unique<CountingSource>(&renders, &opens); }); }
 
     // Label point (lx, ly) as a canvas pixel.
     QPoint at(int lx, int ly) const { return QPoint(canvas->viewX() + lx, canvas->viewY() + ly); }
 
-    QTemporaryDir dir;
-    SelectControl control;
-    SelectCanvas *canvas = nullptr;
-    QComboBox pages;
     int renders = 0;
     int opens = 0;
-    TestSupport::CapturedMessages messages;
 };
 
 } // namespace
