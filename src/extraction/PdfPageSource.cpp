@@ -71,6 +71,10 @@ public:
 
     QString failure() const { return m_failure; }
 
+    // False once the reader is gone: a caller whose object went with it while it waited
+    // must not touch that object.
+    std::shared_ptr<const bool> alive() const { return m_alive; }
+
 private:
     bool start()
     {
@@ -173,7 +177,10 @@ public:
         m_failure.clear();
         m_sizes.clear();
         m_pageCount = 0;
+        const std::shared_ptr<const bool> alive = m_reader.alive();
         const QList<QByteArray> answer = m_reader.ask("open " + QUrl::toPercentEncoding(path));
+        if (!*alive)
+            return false;
         if (answer.value(0) != "pages" || answer.value(1).toInt() < 1) {
             m_failure = m_reader.failure().isEmpty() ? kUnreadable : m_reader.failure();
             return false;
@@ -191,7 +198,10 @@ public:
         if (const auto known = m_sizes.constFind(page); known != m_sizes.cend())
             return *known;
         m_failure.clear();
+        const std::shared_ptr<const bool> alive = m_reader.alive();
         const QList<QByteArray> answer = m_reader.ask("size " + QByteArray::number(page));
+        if (!*alive)
+            return QSizeF();
         if (answer.value(0) != "size") {
             m_failure = m_reader.failure();
             return QSizeF();
@@ -210,10 +220,13 @@ public:
         QImage picture(size, QImage::Format_RGB32);
         if (picture.isNull())
             return QImage();
+        const std::shared_ptr<const bool> alive = m_reader.alive();
         const QList<QByteArray> answer = m_reader.ask(
             "render " + QByteArray::number(page) + ' ' + QByteArray::number(size.width()) + ' '
                 + QByteArray::number(size.height()),
             &picture);
+        if (!*alive)
+            return QImage();
         if (answer.value(0) != "image") {
             m_failure = m_reader.failure();
             return QImage();

@@ -200,6 +200,33 @@ TEST_F(HostilePdf, TheReaderRunsUnderItsMemoryAndTimeLimits)
     EXPECT_LE(cpu.at(0).toInt(), kTestLimits.processorSeconds + 1);
 }
 
+// The editor may let its page source go while the source waits on the reader.
+TEST_F(HostilePdf, ASourceDestroyedWhileItWaitsReturnsWithoutTouchingItself)
+{
+    const QString letter = writePdf(dir, QStringLiteral("letter.pdf"), {{QPageSize(QPageSize::Letter)}});
+    std::unique_ptr<PdfPageSource> source = makeQtPdfPageSource(kTestLimits);
+    ASSERT_TRUE(source->open(letter)) << source->failure().toStdString();
+    const struct {
+        const char *name;
+        std::function<bool(PdfPageSource *)> ask;
+    } cases[] = {
+        {"open", [&](PdfPageSource *s) { return s->open(letter); }},
+        {"size", [](PdfPageSource *s) { return s->pagePointSize(1).isEmpty(); }},
+        {"render", [](PdfPageSource *s) { return s->render(1, QSize(612, 792)).isNull(); }},
+    };
+    for (const auto &c : cases) {
+        if (!source) {
+            source = makeQtPdfPageSource(kTestLimits);
+            ASSERT_TRUE(source->open(letter)) << c.name;
+        }
+        PdfPageSource *waiting = source.get();
+        QTimer::singleShot(0, [&source] { source.reset(); });
+        // Under the address sanitizer a write into the gone source fails the test here.
+        c.ask(waiting);
+        EXPECT_EQ(source, nullptr) << c.name << ": the source was not destroyed while it waited";
+    }
+}
+
 TEST_F(HostilePdf, ThePagePopupListsAtMostItsBound)
 {
     // Every page shows the one content stream, object 3.
