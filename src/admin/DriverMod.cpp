@@ -112,13 +112,6 @@ constexpr ComponentRow kComponents[] = {
      "Could not copy updated helper", "Could not set owner on Helper", "Could not set perms on Helper"},
 };
 
-// One installed copy, whatever folder the utility was started from: a bundle's folder
-// here is the build folder, whose name differs from build to build.
-QString installedUtilityName()
-{
-    return QString::fromLatin1(PlatformWords::kApplicationName);
-}
-
 std::optional<Component> component(const QString &name)
 {
     for (const ComponentRow &row : kComponents) {
@@ -128,7 +121,7 @@ std::optional<Component> component(const QString &name)
         const auto fill = [&](const char *text) {
             return QString::fromLatin1(text)
                 .replace(QLatin1String("%R"), UtilityMod::rasterName)
-                .replace(QLatin1String("%B"), installedUtilityName());
+                .replace(QLatin1String("%B"), QLatin1String(PlatformWords::kApplicationName));
         };
         Component c;
         c.source = row.source ? sourceFolder() + u'/' + fill(row.source) : bundle;
@@ -368,18 +361,13 @@ void makeFolders()
         {"/Library/Printers/Tolvane/Utility/", "Could not create Printers/Tolvane/Utility/ Folder"},
         {"/Library/Application Support/Tolvane/Helpers/", "Could not create Tolvane/Helpers Folder"},
         {"~/Library/LaunchAgents", "Could not create LaunchAgents Folder"},
+        // CUPS makes it on a real system; under a folder root nothing has.
+        {"/usr/libexec/cups/backend/", "Could not create cups backend Folder"},
     };
     for (const auto &step : rest) {
         const QString folder = system(QLatin1String(step.folder));
         if (NotNilAndDoesntExist(folder) && !MainMod::ShellMakeFolder(folder))
             addError(QLatin1String(step.error));
-    }
-
-    // CUPS makes its backend folder on a real system; under a folder root nothing has.
-    if (!Overrides::root().isEmpty()) {
-        const QString backends = system(QStringLiteral("/usr/libexec/cups/backend/"));
-        if (NotNilAndDoesntExist(backends) && !MainMod::ShellMakeFolder(backends))
-            addError(QStringLiteral("Could not create cups backend Folder"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/FolderItem.h"
 #include "platform/Notifier.h"
 #include "platform/Paths.h"
+#include "platform/PlatformWords.h"
 #include "platform/SafeFile.h"
 #include "platform/TextSearch.h"
 #include "settings/DecimalText.h"
@@ -304,7 +305,9 @@ bool MakePPD(const std::function<void(const QString &folder)> &enableWriting)
                         && r.text(QStringLiteral("Model")).compare(QLatin1String("Ostrel 5"), Qt::CaseInsensitive) == 0;
     replaceMarker(doc, QStringLiteral("@!FILTERLOC"),
                   Paths::system(ostrel ? kFilterFolder + QLatin1String("rastertotolvaneZ") : kFilterFolder + rasterName));
-    replaceMarker(doc, QStringLiteral("@!APPLOC"), Paths::system(kUtilityFolder + FolderItem::name(applicationBundle())));
+    // The installed copy, the one the driver installation keeps.
+    replaceMarker(doc, QStringLiteral("@!APPLOC"),
+                  Paths::system(kUtilityFolder + QLatin1String(PlatformWords::kApplicationName)));
     replaceMarker(doc, QStringLiteral("@!LANGUAGE"), r.text(QStringLiteral("Language")));
     replaceMarker(doc, QStringLiteral("@!RESOLUTION"),
                   r.text(QStringLiteral("DPI")).replace(u' ', u'x') + QLatin1String("dpi"));

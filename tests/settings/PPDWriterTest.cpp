@@ -79,12 +79,11 @@ TEST_F(Writer, StepsOneToEighteenAndTheSpecialOptions)
     ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
 
     const QString doc = written();
-    const QString bundle = QFileInfo(UtilityMod::applicationBundle()).fileName();
     const QString expected =
         QString("V=%1 N=MyPrinter.PPD\nL=%2/Library/Printers/Tolvane\nM=Argox/A-3140 C=76\n"
                 "F=%2/Library/Printers/Tolvane/Filters/rastertotolvaneArP\nA=%2/Library/Printers/Tolvane/Utility/%3\n"
                 "G=Z R=300x600dpi T=1 E=3 S=3|\n")
-            .arg(QCoreApplication::applicationVersion(), root.path(), bundle);
+            .arg(QCoreApplication::applicationVersion(), root.path(), "Tolvane Utility");
     EXPECT_TRUE(doc.startsWith(expected)) << doc.toStdString();
     EXPECT_TRUE(doc.contains("*Resolution 300x600dpi/300 600 DPI: \"<</HWResolution[300 600]>>setpagedevice\"\r"));
     EXPECT_TRUE(doc.contains("\r*DefaultPageRegion: w144h72\r"));
