@@ -670,12 +670,12 @@ void MaintenanceTab::uninstBtn_Action()
     window->showStatusScreen(QStringLiteral("Completing Uninstallation\n\nPlease Wait"), 30, true);
     window->showStatusScreen(
         QStringLiteral("Uninstallation Complete\n\nPlease delete %1 from %2")
-            .arg(QLatin1String(PlatformWords::kApplicationName), PlatformWords::applicationFolder()),
+            .arg(QLatin1String(PlatformWords::kApplicationName), UtilityMod::applicationBundle()),
         20, false);
 }
 
 void MaintenanceTab::unCompBtn_Action()
 {
-    Notifier::openUrl(QUrl::fromLocalFile(PlatformWords::applicationFolder()).toString());
+    Notifier::openUrl(QUrl::fromLocalFile(UtilityMod::applicationBundle()).toString());
     QCoreApplication::exit(0);
 }

@@ -42,9 +42,8 @@ Response ask(http_t *http, ipp_op_t operation, const QByteArray &uri, std::initi
 {
     ipp_t *request = ippNewRequest(operation);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
-    const std::vector<const char *> names(wanted);
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(names.size()), nullptr,
-                  names.data());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(wanted.size()), nullptr,
+                  wanted.begin());
     if (operation == IPP_OP_GET_JOBS)
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "processing");
     Response response(cupsDoRequest(http, request, "/"));   // takes the request
@@ -79,17 +78,14 @@ std::optional<QHash<QString, QString>> printerDescriptions()
     ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     static const char *const wanted[] = {"printer-name", "printer-info"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
-    ipp_t *response = cupsDoRequest(http.get(), request, "/");   // takes the request
+    const Response answer(cupsDoRequest(http.get(), request, "/"));   // takes the request
+    ipp_t *response = answer.get();
     QHash<QString, QString> descriptions;
     // A scheduler without queues answers "not found".
-    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
-        ippDelete(response);
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
         return descriptions;
-    }
-    if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-        ippDelete(response);
+    if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING)
         return std::nullopt;
-    }
     QString name;
     std::optional<QString> info;
     const auto take = [&] {
@@ -111,7 +107,6 @@ std::optional<QHash<QString, QString>> printerDescriptions()
             info = QString::fromUtf8(ippGetString(a, 0, nullptr));
     }
     take();
-    ippDelete(response);
     return descriptions;
 }
 

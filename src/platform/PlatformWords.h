@@ -28,7 +28,4 @@ inline constexpr const char *kAdministrator = "Administrator";
 // The application's name.
 inline constexpr const char *kApplicationName = "Tolvane Utility";
 
-// The folder the application is installed in: the parent of its executable's folder.
-QString applicationFolder();
-
 } // namespace PlatformWords

@@ -76,6 +76,14 @@ bool hasForbidden(const QString &location)
     return false;
 }
 
+QString withoutForbidden(const QString &location)
+{
+    QString cleaned = location;
+    for (const QChar c : kForbidden)
+        cleaned.remove(c);
+    return cleaned;
+}
+
 } // namespace LocationRule
 
 namespace AddressRule {

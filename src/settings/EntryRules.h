@@ -57,6 +57,9 @@ QString tidy(const QString &location);
 // True when the location holds a character the stored settings cannot hold.
 bool hasForbidden(const QString &location);
 
+// The location with those characters removed.
+QString withoutForbidden(const QString &location);
+
 } // namespace LocationRule
 
 // The network form's address (wizard and import): it goes into the device URI of the

@@ -50,10 +50,7 @@ bool apply(QLineEdit *field)
         return true;
     Notifier::dialog(QString::fromLatin1(kInvalidTitle), QString::fromLatin1(kInvalidExplanation),
                      {QStringLiteral("OK")}, field->window());
-    QString cleaned = tidied;
-    for (const QChar c : QStringLiteral(";\""))
-        cleaned.remove(c);
-    field->setText(cleaned);
+    field->setText(withoutForbidden(tidied));
     return false;
 }
 

@@ -151,9 +151,9 @@ void resizeFixedWindow(QWidget *window, const QSize &size)
 
 QFont font(int points, Family family, bool bold)
 {
-    // The layouts were measured with macOS fonts. Liberation Sans has Helvetica's widths, so the
-    // texts fit their controls as they were laid out; a desktop's own font (often wider) would
-    // clip them. The system font gets the same family for the same reason.
+    // The layouts' sizes hold texts of Helvetica's widths. Liberation Sans has them, so the
+    // texts fit their controls; a desktop's own font (often wider) would clip them. The
+    // system font gets the same family for the same reason.
     QFont f = layoutFont(family == Family::DisplayLight ? QStringLiteral("DejaVu Sans")
                                                         : QStringLiteral("Helvetica Neue"),
                          points > 0 ? points : kStandardSize, bold);
