@@ -14,6 +14,7 @@
 #include "maintenance/returneddata.h"
 #include "platform/Notifier.h"
 #include "platform/ProcessRunner.h"
+#include "platform/ShellQuote.h"
 #include "settings/LabelSize.h"
 #include "settings/PPDWriter.h"
 #include "settings/UtilityMod.h"
@@ -385,8 +386,8 @@ std::vector<Row> rows(const QString &work, const QString &bin)
         const QString usb = work + QStringLiteral("/usb-%1").arg(lines);
         writeExecutable(tusb + QStringLiteral(".txt"), deviceLines(lines, "tusb").toUtf8());
         writeExecutable(usb + QStringLiteral(".txt"), deviceLines(lines, "usb").toUtf8());
-        writeExecutable(tusb, "#!/bin/sh\nexec cat '" + tusb.toUtf8() + ".txt'\n");
-        writeExecutable(usb, "#!/bin/sh\nexec cat '" + usb.toUtf8() + ".txt'\n");
+        writeExecutable(tusb, "#!/bin/sh\nexec cat " + Shell::quote(tusb + QStringLiteral(".txt")).toUtf8() + '\n');
+        writeExecutable(usb, "#!/bin/sh\nexec cat " + Shell::quote(usb + QStringLiteral(".txt")).toUtf8() + '\n');
         UtilityMod::UsbBackends backends{tusb, usb, 10000};
         rows.push_back({QStringLiteral("USB discovery, %1 device lines").arg(lines),
                         QStringLiteral("running both backends"), 1.2,

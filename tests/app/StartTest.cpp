@@ -84,10 +84,6 @@ TEST(Start, TheReadmesSafeFirstTryReachesTheWizardsFirstPage)
         const QString build = dir.filePath(QLatin1String(buildFolder));
         ASSERT_TRUE(QDir().mkpath(build + QStringLiteral("/bin")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(TOLVANE_SAFE_TRY_PROBE), build + QStringLiteral("/bin/TolvaneUtility")));
-        // The modules the build puts beside the executable, those there are.
-        const QDir builtBin = QFileInfo(QStringLiteral(TOLVANE_SAFE_TRY_PROBE)).dir();
-        for (const QString &module : builtBin.entryList({QStringLiteral("tolvane-*.so")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(builtBin.filePath(module), build + QStringLiteral("/bin/") + module));
         const auto resources = ProcessRunner::run(
             QStringLiteral("cp"), {QStringLiteral("-a"), qEnvironmentVariable("TOLVANE_RESOURCES"), build + QStringLiteral("/Resources")});
         ASSERT_TRUE(resources.ok()) << resources.output.toStdString();

@@ -324,10 +324,8 @@ TEST_F(DiscoveryPages, SharedPrintersAnswerIntoTheListAndThePlaceholderRowAsksFo
 {
     QUdpSocket responder;
     ASSERT_TRUE(responder.bind(QHostAddress::LocalHost, 0));
-    QUdpSocket probe;
-    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
-    const quint16 answerPort = probe.localPort();
-    probe.close();
+    const quint16 answerPort = TestSupport::freeUdpPort();
+    ASSERT_NE(answerPort, 0);
     environment.set("TOLVANE_QUERY_PORT", QByteArray::number(responder.localPort()));
     environment.set("TOLVANE_ANSWER_PORT", QByteArray::number(answerPort));
     environment.set("TOLVANE_BROADCAST_ADDRESS", "127.0.0.1");

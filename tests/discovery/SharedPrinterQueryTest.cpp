@@ -195,10 +195,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(responder.bind(QHostAddress::LocalHost, 0));
-        QUdpSocket probe;
-        ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
-        answerPort = probe.localPort();
-        probe.close();
+        answerPort = TestSupport::freeUdpPort();
+        ASSERT_NE(answerPort, 0);
         setEnv("TOLVANE_QUERY_PORT", QByteArray::number(responder.localPort()));
         setEnv("TOLVANE_ANSWER_PORT", QByteArray::number(answerPort));
         setEnv("TOLVANE_BROADCAST_ADDRESS", "127.0.0.1");

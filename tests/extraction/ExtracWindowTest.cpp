@@ -616,16 +616,19 @@ TEST_F(Window, PicturesOfTheWindowAsAPersonSeesIt)
     TestSupport::saveGrab(window, "extraction-window-empty");
     ExtracWindow::openDocument(ExtractionFixtures::writeShippingPdf(dir, "shipping.pdf"));
     QApplication::processEvents();
+    ASSERT_TRUE(window->repeatsNBtn->isVisible()) << "the question about several labels shows";
     TestSupport::saveGrab(window, "extraction-window-question");
     window->repeatsNBtn->click();
     window->cropCheck->setChecked(true);
     QApplication::processEvents();
+    ASSERT_FALSE(editor()->image.isNull()) << "the page shows in the editor";
     TestSupport::saveGrab(window, "extraction-window-page");
     window->repeatBtn->click();
     window->repeatsYBtn->click();
     pressReturn(window->accrFld, "2");
     window->repeatsPopDoneBtn->click();
     QApplication::processEvents();
+    EXPECT_FALSE(window->PreviewControl1->isHidden()) << "the label strip shows";
     TestSupport::saveGrab(window, "extraction-window-strip");
 }
 
