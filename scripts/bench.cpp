@@ -342,21 +342,31 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                 fail(program + QStringLiteral(" mapped no window"));
         };
     };
-    rows.push_back({manager.isEmpty() ? QStringLiteral("start to the first window mapped, Xvfb")
-                                      : QStringLiteral("start to the first window mapped, Xvfb + %1")
-                                            .arg(QFileInfo(manager).fileName()),
-                    QStringLiteral("a bare Qt window with one label"), 1.3,
+    const QString mapped = manager.isEmpty() ? QStringLiteral("start to the first window mapped, Xvfb")
+                                             : QStringLiteral("start to the first window mapped, Xvfb + %1")
+                                                   .arg(QFileInfo(manager).fileName());
+    const Work endStarted = [=] {
+        started->terminate();
+        if (!started->waitForFinished(10000))
+            started->kill();
+        started->waitForFinished(10000);
+        if (xDisplay)
+            xDisplay->drain();
+    };
+    rows.push_back({mapped, QStringLiteral("a bare Qt window with one label"), 1.3,
                     untilMapped(bin + QStringLiteral("/TolvaneUtility")),
-                    untilMapped(bin + QStringLiteral("/bench-window")),
-                    [=] {
-                        started->terminate();
-                        if (!started->waitForFinished(10000))
-                            started->kill();
-                        started->waitForFinished(10000);
-                        if (xDisplay)
-                            xDisplay->drain();
-                    },
+                    untilMapped(bin + QStringLiteral("/bench-window")), endStarted,
                     [] { xDisplay = std::make_unique<XDisplay>(); }});
+    // How much of that is the libraries alone: the bare window loading every library the
+    // utility loads, against the bare window.
+    rows.push_back({QStringLiteral("mapped: the bare window with the utility's libraries"),
+                    QStringLiteral("a bare Qt window with one label"), 0,
+                    untilMapped(bin + QStringLiteral("/bench-window-linked")),
+                    untilMapped(bin + QStringLiteral("/bench-window")), endStarted,
+                    [] {
+                        if (!xDisplay)
+                            xDisplay = std::make_unique<XDisplay>();
+                    }});
 
     // Creating a queue: MakePPD and Installprinter (fake runner) against lpadmin alone.
     rows.push_back({QStringLiteral("create a queue (MakePPD + Installprinter)"),
