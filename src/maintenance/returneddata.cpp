@@ -26,8 +26,6 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include <future>
-
 namespace {
 
 QPointer<returneddata> &shared()
@@ -204,9 +202,6 @@ void returneddata::check(const QString &queue, const QString &displayName)
     // Only a name CUPS could hold goes into a command line.
     if (!QueueRule::isCupsQueueName(queue))
         return;
-    // The state needs no rights: the scheduler is asked in-process, while lpq runs.
-    std::future<std::optional<CupsScheduler::PrinterState>> state =
-        std::async(std::launch::async, CupsScheduler::printerState, queue);
     const QString lpq = MainMod::doSecureShellString(QueueStatus::lpqCommand(queue));
     onePass();
     const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(lpq, queue);
@@ -225,7 +220,9 @@ void returneddata::check(const QString &queue, const QString &displayName)
             queuelist->setItem(row, c, new QTableWidgetItem(job.value(c)));
         queuelist->setItem(row, kDeleteColumn, new QTableWidgetItem);
     }
-    setStatus(QueueStatus::lpstatReply(state.get()));
+    // The state needs no rights: the scheduler is asked in-process, in one question that
+    // takes about a millisecond (a thread of its own to overlap lpq cost more than that).
+    setStatus(QueueStatus::lpstatReply(CupsScheduler::printerState(queue)));
     update();
 }
 
