@@ -6,11 +6,13 @@
 // Adding a row: append to rows() below; a row is a name, what its floor is, a goal (the
 // highest ratio accepted; 0 for a row that is only shown) and the two pieces of work.
 #include "admin/DriverMod.h"
+#include "admin/MainMod.h"
 #include "app/App.h"
 #include "discovery/AvailablePrinters.h"
 #include "discovery/UsbDiscovery.h"
 #include "install/QueueInstaller.h"
 #include "maintenance/QueueList.h"
+#include "maintenance/QueueStatus.h"
 #include "maintenance/returneddata.h"
 #include "platform/Notifier.h"
 #include "platform/ProcessRunner.h"
@@ -537,6 +539,12 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                                               nullptr, wanted);
                                 ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
                             }});
+        // Beside lpq as the window runs it, through the administrator runner (a second process
+        // start): what the window itself adds.
+        if (jobs == 10)
+            rows.push_back({QStringLiteral("print queue window, %1 jobs, beside the runner").arg(jobs),
+                            QStringLiteral("lpq -P through the administrator runner"), 0, window,
+                            [=] { MainMod::doSecureShellString(QueueStatus::lpqCommand(queue)); }});
     }
     return rows;
 }
