@@ -467,8 +467,8 @@ TEST(IncludeLayers, OnlyEdgesToALowerRowPass)
         {{"a/A.cpp", "a", "alone/X.h"}, "a/A.cpp: alone/X.h (alone has no row in the layout)"},
     };
     for (const auto &c : cases) {
-        const QStringList faults = layerFaults({c.include}, folders, rows);
-        EXPECT_EQ(faults, c.fault.isEmpty() ? QStringList{} : QStringList{c.fault}) << c.include.target.toStdString();
+        EXPECT_EQ(layerFaults({c.include}, folders, rows).join(u'\n').toStdString(), c.fault.toStdString())
+            << c.include.file.toStdString() << ": " << c.include.target.toStdString();
     }
     EXPECT_TRUE(layerFaults({{"base/B.cpp", "base", "a/A.h"}}, folders, rows, {"base/B.cpp: a/A.h"}).isEmpty());
 }
@@ -536,7 +536,7 @@ TEST_F(PlantedTree, AnEdgeUpOrAcrossIsFoundInEveryForm)
         original.close();
 
         plant(file, QString::fromLatin1(c.line));
-        EXPECT_EQ(checkTree(copy, rows, knownEdges).layers, c.fault.isEmpty() ? QStringList{} : QStringList{c.fault});
+        EXPECT_EQ(checkTree(copy, rows, knownEdges).layers.join(u'\n').toStdString(), c.fault.toStdString());
 
         QFile restore(path);
         ASSERT_TRUE(restore.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -549,7 +549,8 @@ TEST_F(PlantedTree, ACycleIsFound)
     // settings/ is below maintenance/, which includes it.
     plant(QStringLiteral("settings/LabelSize.cpp"), QStringLiteral(R"(#include "../maintenance/QueueList.h")"));
     const TreeFaults faults = checkTree(copy, rows, knownEdges);
-    EXPECT_EQ(faults.layers, QStringList{"settings/LabelSize.cpp: maintenance/QueueList.h (maintenance stands above settings)"});
+    EXPECT_EQ(faults.layers.join(u'\n').toStdString(),
+              "settings/LabelSize.cpp: maintenance/QueueList.h (maintenance stands above settings)");
     EXPECT_TRUE(std::any_of(faults.cycles.begin(), faults.cycles.end(),
                             [](const QString &cycle) { return cycle.startsWith(QLatin1String("maintenance -> settings -> maintenance")); }))
         << faults.cycles.join(u'\n').toStdString();
@@ -557,7 +558,8 @@ TEST_F(PlantedTree, ACycleIsFound)
     // Two folders of one row that reach each other, through includes written from src/ and from beside.
     plant(QStringLiteral("wizard/AliasPage.cpp"), QStringLiteral(R"(#include "discovery/DeviceRows.h")"));
     plant(QStringLiteral("discovery/DeviceRows.cpp"), QStringLiteral(R"(#include "../wizard/AliasPage.h")"));
-    EXPECT_TRUE(checkTree(copy, rows, knownEdges).cycles.contains(QStringLiteral("discovery -> wizard -> discovery")));
+    const QStringList cycles = checkTree(copy, rows, knownEdges).cycles;
+    EXPECT_TRUE(cycles.contains(QStringLiteral("discovery -> wizard -> discovery"))) << cycles.join(u'\n').toStdString();
 }
 
 } // namespace
