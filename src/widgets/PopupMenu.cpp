@@ -1,7 +1,5 @@
 #include "widgets/PopupMenu.h"
 
-#include "widgets/PopupList.h"
-
 #include <QEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -11,12 +9,6 @@ PopupMenu::PopupMenu(QWidget *parent)
 {
     // Also emitted when the current row's text changes in place.
     connect(this, &QComboBox::currentTextChanged, this, &PopupMenu::refreshTip);
-}
-
-void PopupMenu::showPopup()
-{
-    fitListToRows(this);
-    QComboBox::showPopup();
 }
 
 int PopupMenu::textRoom(const QStyleOptionComboBox &option) const

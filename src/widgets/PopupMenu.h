@@ -7,14 +7,12 @@ class QStyleOptionComboBox;
 // A popup menu as window layouts place them. Its closed field keeps the layout's width: a
 // current row wider than the field shows elided in the middle (both ends tell rows apart:
 // a device's name and its backend, a size's inches and millimetres), and the popup's
-// tooltip then gives the whole row. The open list is as wide as its longest row.
+// tooltip then gives the whole row. (Qt already opens the list as wide as its longest row.)
 class PopupMenu : public QComboBox
 {
     Q_OBJECT
 public:
     explicit PopupMenu(QWidget *parent = nullptr);
-
-    void showPopup() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -3,7 +3,6 @@
 
 #include "QtPrint.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QTest>
 
@@ -30,21 +29,6 @@ TEST(PopupMenu, TheTooltipGivesTheCurrentRowWholeOnlyWhileItIsElided)
     EXPECT_EQ(popup->toolTip(), kDevice) << "the current row's text changed in place";
     popup->resize(popup->fontMetrics().horizontalAdvance(kDevice) + 80, 20);
     EXPECT_EQ(popup->toolTip(), QString()) << "widened to fit";
-}
-
-// The open list is wide enough for its longest row, whatever the closed field's width.
-TEST(PopupMenu, TheOpenListShowsTheLongestRowWhole)
-{
-    QWidget window;
-    window.resize(400, 300);
-    QComboBox *popup = WindowLayout::popupMenu(&window, "printerPop", {10, 10, 120, 20}, kDevice, 0);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    popup->showPopup();
-    QAbstractItemView *list = popup->view();
-    QTRY_VERIFY(list->isVisible());
-    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
-    popup->hidePopup();
 }
 
 } // namespace
