@@ -34,7 +34,8 @@ bool same(const QString &text, const char *what)
     return text.trimmed().compare(QLatin1String(what), Qt::CaseInsensitive) == 0;
 }
 
-// A badge: a blue square on a canvas with its page number.
+// A badge: a blue square on a canvas with its page number. The number's label is as high
+// as the font's line, centred where the layout puts it, so no glyph is clipped.
 Rectangle *badge(Canvas *on, const Geometry &square, const Geometry &number, Label **label)
 {
     auto *rect = new Rectangle(on, QRect(), QColor(0x20, 0x64, 0xAE));
@@ -109,9 +110,9 @@ instrWin::instrWin(QWidget *parent)
     setPalette(QPalette(QColor(0x32, 0x7B, 0xBC)));
 
     view1 = canvas(this, "view1", {741, 47, 742, 495}, 0);
-    stepRect1 = badge(view1, {811, 49, 41, 39}, {814, 55, 19, 29}, &stepLbl2);
+    stepRect1 = badge(view1, {811, 49, 41, 39}, {814, 53, 19, 33}, &stepLbl2);
     view0 = canvas(this, "view0", {0, 47, 742, 495}, 1);
-    stepRect = badge(view0, {68, 50, 41, 39}, {72, 55, 19, 29}, &stepLbl1);
+    stepRect = badge(view0, {68, 50, 41, 39}, {72, 53, 19, 33}, &stepLbl1);
     stepRect->setObjectName(QStringLiteral("stepRect"));
     stepRect1->setObjectName(QStringLiteral("stepRect1"));
     stepLbl1->setObjectName(QStringLiteral("stepLbl1"));

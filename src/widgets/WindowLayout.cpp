@@ -2,6 +2,7 @@
 
 #include "widgets/LayoutFont.h"
 
+#include "widgets/PopupMenu.h"
 #include "widgets/ProgressWheel.h"
 
 #include <QApplication>
@@ -319,7 +320,7 @@ QLineEdit *textField(QWidget *parent, const char *name, const Geometry &g, const
 QComboBox *popupMenu(QWidget *parent, const char *name, const Geometry &g, const QString &rows, int tab,
                      const PopupStyle &style)
 {
-    auto *w = new QComboBox(parent);
+    auto *w = new PopupMenu(parent);
     w->setFont(font(style.size, style.family));
     if (!rows.isEmpty()) {
         QStringList items = rows.split(QLatin1Char('\r'));

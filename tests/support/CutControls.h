@@ -10,8 +10,10 @@ namespace TestSupport {
 // partly cut off by its edge or by the edge of what they lie on. A control wholly outside is
 // parked there by its layout and not seen, a scroll area's content is meant to be cut, and
 // panels, pages and backdrops are no controls: none of these counts. A control's frame line
-// may meet the edge; what it frames must show whole. One line per control: its name, class, place in window coordinates
-// and the part of it that shows.
+// may meet the edge; what it frames must show whole. Also the texts shown cut (clipped or
+// elided) without a tooltip that gives them whole: a closed popup's current text, a field's
+// or plain label's text, a list, table or tree row's cell. One line per control or text: its
+// name, class, place in window coordinates and the part of it that shows, or the text.
 QStringList cutControls(const QWidget *window);
 
 } // namespace TestSupport
