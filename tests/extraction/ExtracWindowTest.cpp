@@ -515,6 +515,78 @@ TEST_F(Window, MoveSectionsDockThePaletteAndAreSavedWhileTicked)
     EXPECT_EQ(UtilityMod::printerVars.text("overTop"), "353|706|");
 }
 
+// A PDF refused after it opened (a first page too narrow to show) or that does not open at
+// all leaves the document shown before: its popup rows, its pages and what Save records.
+TEST_F(Window, ARefusedPdfLeavesTheShownDocumentWhole)
+{
+    using namespace ExtractionFixtures;
+    const QString shown = writePdf(dir, QStringLiteral("a.pdf"),
+                                   {{QPageSize(QPageSize::Letter), 100, 100}, {QPageSize(QPageSize::Legal), 300, 900}});
+    const QString narrow = writeRawPdf(
+        dir, QStringLiteral("b.pdf"),
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 16385] /Contents 6 0 R >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 6 0 R >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 6 0 R >>",
+         streamObject("", "0 0 0 rg 0 0 50 50 re f")});
+    const QString broken = QDir(dir.path()).filePath(QStringLiteral("broken.pdf"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(3000, '\x9c'));
+    file.close();
+    const struct {
+        QString file;
+        QString why;
+    } cases[] = {
+        {narrow, "page 1 is too large or too narrow to show"},
+        {broken, "it is not a PDF document, or it is damaged"},
+    };
+
+    // With nothing shown, the editor stays empty.
+    open();
+    const int emptyRows = window->pdfPagePopup->count();
+    for (const auto &c : cases) {
+        editor()->Event_DropObject(c.file);
+        EXPECT_TRUE(editor()->image.isNull()) << c.why.toStdString();
+        EXPECT_EQ(editor()->documentPageCount(), 0) << c.why.toStdString();
+        EXPECT_EQ(window->pdfPagePopup->count(), emptyRows) << c.why.toStdString();
+    }
+    delete window;
+    settle();
+
+    for (const auto &c : cases) {
+        const std::string name = c.why.toStdString();
+        UtilityMod::extractionImage = shown;
+        open();
+        window->repeatsNBtn->click();
+        ASSERT_EQ(editor()->pageSize(), QSize(612, 792)) << name;
+        const qint64 picture = editor()->image.cacheKey();
+        messages.emplace();
+        editor()->Event_DropObject(c.file);
+        EXPECT_EQ(messages->texts(),
+                  QStringList(QStringLiteral("The file \"%1\" cannot be read: %2.").arg(QFileInfo(c.file).fileName(), c.why)));
+        EXPECT_EQ(editor()->pictureLoc, shown) << name;
+        EXPECT_EQ(editor()->image.cacheKey(), picture) << name;
+        EXPECT_EQ(editor()->documentPageCount(), 2) << name;
+        EXPECT_EQ(window->pdfPagePopup->count(), 2) << name;
+        EXPECT_EQ(window->pdfPagePopup->currentText(), "1") << name;
+
+        // The second page is the shown document's Legal page with its mark.
+        window->pdfPagePopup->setCurrentIndex(1);
+        EXPECT_EQ(editor()->PDFPage(), 2) << name;
+        EXPECT_EQ(editor()->pageSize(), QSize(612, 1008)) << name;
+        EXPECT_LT(qGray(editor()->image2.pixel(325, 925)), 80) << name;
+
+        whenNoticeShows([](instrWin *notice) { notice->closeBtn->click(); });
+        window->saveBtn->click();
+        EXPECT_EQ(UtilityMod::extractionImage, shown) << name;
+        EXPECT_EQ(UtilityMod::printerVars.text("extracPageWidth"), "612") << name;
+        EXPECT_EQ(UtilityMod::printerVars.text("extracPageHeight"), "1008") << name;
+        settle();
+        ASSERT_EQ(ExtracWindow::existing(), nullptr) << name;
+    }
+}
+
 TEST_F(Window, AFileThatCannotBeReadIsRefusedAloud)
 {
     open();
