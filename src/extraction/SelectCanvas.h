@@ -65,7 +65,7 @@ public:
     qint32 yPos = -1;
 
     // Makes the source of a PDF's pages; tests swap in a fake.
-    std::function<std::unique_ptr<PdfPageSource>()> pageSourceFactory = [] { return makeQtPdfPageSource(); };
+    std::function<std::unique_ptr<PdfPageSource>()> pageSourceFactory = [] { return makeReaderPageSource(); };
 
     int across() const { return macross; }
     void setAcross(int value);

@@ -180,7 +180,7 @@ protected:
         showEditor([this] {
             PdfReaderLimits limits;
             limits.waitMs = waitMs;
-            return makeQtPdfPageSource(limits);
+            return makeReaderPageSource(limits);
         });
     }
 
