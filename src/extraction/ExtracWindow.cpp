@@ -95,13 +95,17 @@ void ExtracWindow::openFromWizard()
     instance()->ShowModal();
 }
 
-void ExtracWindow::openForAdjusting()
+bool ExtracWindow::openForAdjusting()
 {
     ExtracWindow *window = instance();
+    window->setFromMaintenance(true);
     window->SelectControl1->editCanvas()->adjusting = true;
     window->SelectControl1->editCanvas()->update();
     window->cancelBtn->setText(AppState::cancelText());
+    bool saved = false;
+    connect(window, &ExtracWindow::Closed, [&saved](bool wasSaved) { saved = wasSaved; });
     window->ShowModal();
+    return saved;
 }
 
 void ExtracWindow::openDocument(const QString &path)
@@ -466,18 +470,9 @@ void ExtracWindow::ShowModal()
     exec();
 }
 
-bool ExtracWindow::fromMaintenance() const
-{
-    MainWindowPort *main = MainWindowPort::current();
-    return main && main->shownTab() == MainWindowPort::kMaintenanceTab;
-}
-
 void ExtracWindow::cancelBtn_Action()
 {
-    if (fromMaintenance()) {
-        if (RunFlags *f = runFlags())
-            f->retval = 1;
-    } else {
+    if (!fromMaintenance()) {
         if (instrWin *guide = instrWin::existing())
             guide->close();
         Wizard::showPage(WizardFlow::whatAppPage);
@@ -491,13 +486,10 @@ void ExtracWindow::finishClosing()
         return;
     m_closed = true;
     movePopover->hide();
-    if (RunFlags *f = runFlags()) {
+    if (RunFlags *f = runFlags())
         f->extracWinOpen = false;
-        // The close box and Escape are a Cancel to maintenance: an earlier dialog's
-        // retval must not read as a save.
-        if (!m_saved && fromMaintenance())
-            f->retval = 1;
-    }
+    // The close box and Escape are a Cancel: only Save reports a save.
+    Q_EMIT Closed(m_saved);
 }
 
 void ExtracWindow::closeEvent(QCloseEvent *event)
@@ -709,8 +701,6 @@ void ExtracWindow::saveBtn_Action()
         if (!maintenance)
             Wizard::showPage(WizardFlow::installPage);
         apply(result, UtilityMod::printerVars);
-        if (RunFlags *f = runFlags())
-            f->retval = 0;
         m_saved = true;
         if (instrWin *guide = instrWin::existing())
             guide->close();
@@ -721,8 +711,6 @@ void ExtracWindow::saveBtn_Action()
     if (!maintenance)
         Wizard::showPage(WizardFlow::aliasPage);
     instrWin::saveNotice()->ShowModal();
-    if (RunFlags *f = runFlags())
-        f->retval = 0;
     m_saved = true;
     close();
 }

@@ -33,8 +33,8 @@ class SelectControl;
 // scales, crops, marks several labels per page or move sections, and Save writes the
 // extraction keys of the settings record (ExtractionSave). One open window at a time
 // (instance()); closing destroys it, so each opening starts from the controls' first values.
-// The wizard and the Maintenance tab open it modally; it turns the wizard's page itself and
-// leaves flags().retval for maintenance (0 saved or not required, 1 cancelled).
+// The wizard and the Maintenance tab open it modally; it turns the wizard's page itself, and
+// tells the Maintenance tab whether Save wrote the extraction (saved or not required).
 class ExtracWindow : public QDialog
 {
     Q_OBJECT
@@ -50,10 +50,11 @@ public:
     // The open window, else null; never makes one.
     static ExtracWindow *existing();
 
-    // The openers: the wizard's pages 10 and 18, the Maintenance tab (adjusting, "Cancel"),
-    // and a PDF opened with the application while the window is open.
+    // The openers: the wizard's pages 10 and 18, the Maintenance tab (adjusting, "Cancel";
+    // true once Save wrote the extraction), and a PDF opened with the application while the
+    // window is open.
     static void openFromWizard();
-    static void openForAdjusting();
+    static bool openForAdjusting();
     static void openDocument(const QString &path);
 
     // The screens' rectangles, in the platform's order; tests replace them.
@@ -70,6 +71,11 @@ public:
     ~ExtracWindow() override;
 
     void ShowModal();
+
+    // Set by the opener: the Maintenance tab adjusts a queue (no wizard pages are turned),
+    // else the wizard opened it.
+    void setFromMaintenance(bool value) { m_fromMaintenance = value; }
+    bool fromMaintenance() const { return m_fromMaintenance; }
 
     bool multipleLabels() const { return mmultipleLabels; }
     void setMultipleLabels(bool value);
@@ -164,6 +170,10 @@ public:
     void AreasPallette1_RemoveArea(int index);
     void AreasPallette1_SelectionChanged(int index);
 
+Q_SIGNALS:
+    // Once, whichever way the window closes; `saved` when Save wrote the extraction.
+    void Closed(bool saved);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -181,7 +191,6 @@ private:
     void followAnchors();
     void createControls();
     void connectHandlers();
-    bool fromMaintenance() const;
     void redrawEditor();
     void showQuestion();
     void showPageNumber();
@@ -195,6 +204,7 @@ private:
     QHash<QWidget *, int> m_anchors;
     QSize m_laidOut;
     bool mmultipleLabels = false;
+    bool m_fromMaintenance = false;
     bool m_saved = false;
     bool m_closed = false;
 };

@@ -167,10 +167,10 @@ private:
     QString m_ended;
 };
 
-class QtPdfPageSource : public PdfPageSource
+class ReaderPageSource : public PdfPageSource
 {
 public:
-    explicit QtPdfPageSource(const PdfReaderLimits &limits) : m_reader(limits) {}
+    explicit ReaderPageSource(const PdfReaderLimits &limits) : m_reader(limits) {}
 
     bool open(const QString &path) override
     {
@@ -245,7 +245,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<PdfPageSource> makeQtPdfPageSource(const PdfReaderLimits &limits)
+std::unique_ptr<PdfPageSource> makeReaderPageSource(const PdfReaderLimits &limits)
 {
-    return std::make_unique<QtPdfPageSource>(limits);
+    return std::make_unique<ReaderPageSource>(limits);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pdfpages/ReaderLimits.h"
+
 #include <QImage>
 #include <QSize>
 #include <QSizeF>
@@ -32,11 +34,12 @@ struct PdfReaderLimits {
     int waitMs = 30000;                            // per request, on the clock
 };
 
-// The largest picture a page is rendered into; larger pages are rendered scaled down.
-inline constexpr qint64 kMaxPagePixels = 16LL * 1024 * 1024;
-inline constexpr int kMaxPageSide = 16384;
+// The largest picture a page is rendered into, the reader's own bound; larger pages are
+// rendered scaled down.
+inline constexpr qint64 kMaxPagePixels = ReaderLimits::kMaxPixels;
+inline constexpr int kMaxPageSide = ReaderLimits::kMaxSide;
 
-// The real source: Qt PDF in the reader program Resources/tolvane-pdf-pages, a process kept
-// for the document while it is shown. Each request waits for its answer with the event loop
-// running, so the windows keep working meanwhile.
-std::unique_ptr<PdfPageSource> makeQtPdfPageSource(const PdfReaderLimits &limits = {});
+// The real source: the reader program Resources/tolvane-pdf-pages, a process kept for the
+// document while it is shown. Each request waits for its answer with the event loop running,
+// so the windows keep working meanwhile.
+std::unique_ptr<PdfPageSource> makeReaderPageSource(const PdfReaderLimits &limits = {});

@@ -142,8 +142,8 @@ void SelectCanvas::loadFile(const QString &file)
     // Reading waits with the event loop running: a second file meanwhile is not taken.
     if (m_reading)
         return;
-    // A file that does not load leaves the page, its file and its page number as they were,
-    // so that a save never names a file other than the one shown.
+    // A file that does not load leaves the page, its file, its page number and its document
+    // as they were, so that a save never names a file other than the one shown.
     const QString previousFile = pictureLoc;
     const int previousPage = mPDFPage;
     mPDFPage = 1;
@@ -177,6 +177,8 @@ bool SelectCanvas::DrawPic(QString *why)
         setImage(picture);
         return true;
     }
+    // The new document replaces the shown one only once its first page is drawn: until then
+    // the document, its page popup and the page shown stay those of the last file.
     std::unique_ptr<PdfPageSource> source = pageSourceFactory();
     const QPointer<SelectCanvas> alive(this);
     m_reading = true;
@@ -186,51 +188,66 @@ bool SelectCanvas::DrawPic(QString *why)
     m_reading = false;
     if (!opened) {
         const QString reason = source->failure();
-        Document.reset();
         return failed(reason.isEmpty() ? QStringLiteral("it is not a PDF document, or it is damaged") : reason);
     }
+    QImage picture;
+    QSize points;
+    QString reason;
+    if (!readPage(*source, mPDFPage, &picture, &points, &reason))
+        return alive && failed(reason);
     Document = std::move(source);
     fillPagesPopup(Document->pageCount());
+    showPage(picture, points);
     if (Document->pageCount() > kMaxPopupPages)
         Notifier::message(QStringLiteral("\"%1\" has %2 pages: only the first %3 can be chosen.")
                               .arg(QFileInfo(pictureLoc).fileName())
                               .arg(Document->pageCount())
                               .arg(kMaxPopupPages),
                           this);
-    return renderPage(why);
+    return true;
 }
 
-bool SelectCanvas::renderPage(QString *why)
+bool SelectCanvas::renderPage()
 {
-    const auto failed = [this, why](const QString &fallback) {
-        const QString reason = Document ? Document->failure() : QString();
-        if (why)
-            *why = reason.isEmpty() ? fallback : reason;
-        else
-            refuse(pictureLoc, reason.isEmpty() ? fallback : reason);
-        return false;
-    };
     if (!Document)
         return false;
     const QPointer<SelectCanvas> alive(this);
+    QImage picture;
+    QSize points;
+    QString why;
+    if (!readPage(*Document, mPDFPage, &picture, &points, &why)) {
+        if (alive)
+            refuse(pictureLoc, why);
+        return false;
+    }
+    showPage(picture, points);
+    return true;
+}
+
+bool SelectCanvas::readPage(PdfPageSource &source, int page, QImage *picture, QSize *points, QString *why)
+{
+    const QPointer<SelectCanvas> alive(this);
+    const auto failed = [this, &source, why](const QString &fallback) {
+        m_reading = false;
+        const QString reason = source.failure();
+        *why = reason.isEmpty() ? fallback : reason;
+        return false;
+    };
     m_reading = true;
     // Each page at its own size: pages of a document need not share the first one's.
-    const QSize points = pagePixels(Document->pagePointSize(mPDFPage));
+    *points = pagePixels(source.pagePointSize(page));
     if (!alive)
         return false;
     // Past the bound the page is rendered scaled down; its size in points stays the page's.
-    const QSize pixels = boundedPixels(points, kMaxPagePixels, kMaxPageSide);
-    if (pixels.isEmpty()) {
-        m_reading = false;
-        return failed(QStringLiteral("page %1 is too large or too narrow to show").arg(mPDFPage));
-    }
-    const QImage page = Document->render(mPDFPage, pixels);
+    const QSize pixels = boundedPixels(*points, kMaxPagePixels, kMaxPageSide);
+    if (pixels.isEmpty())
+        return failed(QStringLiteral("page %1 is too large or too narrow to show").arg(page));
+    *picture = source.render(page, pixels);
     if (!alive)
         return false;
+    if (picture->isNull())
+        return failed(QStringLiteral("page %1 cannot be drawn").arg(page));
     m_reading = false;
-    if (page.isNull())
-        return failed(QStringLiteral("page %1 cannot be drawn").arg(mPDFPage));
-    showPage(page, points);
     return true;
 }
 

@@ -65,7 +65,7 @@ public:
     qint32 yPos = -1;
 
     // Makes the source of a PDF's pages; tests swap in a fake.
-    std::function<std::unique_ptr<PdfPageSource>()> pageSourceFactory = [] { return makeQtPdfPageSource(); };
+    std::function<std::unique_ptr<PdfPageSource>()> pageSourceFactory = [] { return makeReaderPageSource(); };
 
     int across() const { return macross; }
     void setAcross(int value);
@@ -157,9 +157,12 @@ private:
     // Loads pictureLoc: a picture file, or the PDF opened anew at mPDFPage. False, with the
     // reason in why, when it cannot be shown.
     bool DrawPic(QString *why = nullptr);
-    // Renders page mPDFPage of the open document; false, with the reason in why (or said in a
-    // message when why is null), when it cannot be shown.
-    bool renderPage(QString *why = nullptr);
+    // Shows page mPDFPage of the open document; false, said in a message, when it cannot be.
+    bool renderPage();
+    // Page `page` of `source` drawn for showing, with its size in points; false, with the
+    // reason in why, when it cannot be; false with the canvas gone, which took a source of
+    // its own with it: the caller then touches neither.
+    bool readPage(PdfPageSource &source, int page, QImage *picture, QSize *points, QString *why);
     void showPage(const QImage &picture, const QSize &points);
     void refuse(const QString &file, const QString &why);
     void makeImage();

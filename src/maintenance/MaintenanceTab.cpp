@@ -227,9 +227,9 @@ MaintenanceTab::Opener &MaintenanceTab::advancedSettingsOpener()
     return opener;
 }
 
-MaintenanceTab::Opener &MaintenanceTab::extractionOpener()
+std::function<bool()> &MaintenanceTab::extractionOpener()
 {
-    static Opener opener;
+    static std::function<bool()> opener;
     return opener;
 }
 
@@ -404,10 +404,8 @@ void MaintenanceTab::maintAdjExtracBtn_Action()
     RunFlags *f = flags();
     if (!f || !extractionOpener() || reloadChosen() != 0)
         return;
-    // Only the window's Save goes on: its close box sets nothing.
-    f->retval = 1;
-    extractionOpener()();
-    if (f->retval != 0)
+    // Only the window's Save goes on.
+    if (!extractionOpener()())
         return;
     if (!UtilityMod::printerVars.flag(QStringLiteral("extrac"))) {
         // The window found no extraction needed: the queue stays as it was.

@@ -30,7 +30,8 @@ public:
     // user applied it and 1 when cancelled. Unset: the button does nothing.
     using Opener = std::function<void()>;
     static Opener &advancedSettingsOpener();   // Adjust Default Settings
-    static Opener &extractionOpener();         // Adjust Extraction Settings, prepared for adjusting
+    // Adjust Extraction Settings, prepared for adjusting: true when the window saved.
+    static std::function<bool()> &extractionOpener();
     static Opener &importOpener();             // the settings import window
 
     // The file dialogs of Export (given the proposed path) and Import; the chosen path,

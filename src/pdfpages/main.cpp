@@ -10,7 +10,9 @@
 //   render <page> <width> <height>  image <width> <height>, then width x height x 4 bytes:
 //                                   the page on white, 0xffRRGGBB pixels in the machine's
 //                                   byte order, row after row | error <why>
-// Pages are 1-based. A render larger than kMaxPixels is refused.
+// Pages are 1-based. A render past ReaderLimits' pixel or side bound is refused.
+#include "pdfpages/ReaderLimits.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QImage>
@@ -27,8 +29,8 @@
 
 namespace {
 
-constexpr qint64 kMaxPixels = 16LL * 1024 * 1024;
-constexpr int kMaxSide = 16384;
+using ReaderLimits::kMaxPixels;
+using ReaderLimits::kMaxSide;
 
 void answer(const QByteArray &line)
 {

@@ -23,7 +23,10 @@ protected:
         before = ppd();
         ASSERT_FALSE(before.isEmpty());
         logCommands();
-        MaintenanceTab::extractionOpener() = ExtracWindow::openForAdjusting;
+        MaintenanceTab::extractionOpener() = [this] {
+            results.append(ExtracWindow::openForAdjusting());
+            return results.last();
+        };
         pdf = ExtractionFixtures::writePdf(dir, "courier.pdf", {{QPageSize(QPageSize::Letter), 100, 100}});
     }
 
@@ -56,14 +59,15 @@ protected:
     QByteArray before;
     QTemporaryDir dir;
     QString pdf;
+    // What each opening of the window returned.
+    QList<bool> results;
 };
 
 TEST_F(AdjustExtraction, CloseBoxAndCancelLeaveTheQueue)
 {
-    window->runFlags.retval = 0;   // as an earlier dialog left it
     adjust([](ExtracWindow *w) { w->close(); });
     adjust([](ExtracWindow *w) { w->cancelBtn->click(); });
-    EXPECT_EQ(window->runFlags.retval, 1);
+    EXPECT_EQ(results, QList<bool>({false, false}));
     EXPECT_EQ(ppd(), before);
     EXPECT_TRUE(commandsRun().isEmpty()) << commandsRun().join(" | ").toStdString();
 }
@@ -77,7 +81,7 @@ TEST_F(AdjustExtraction, ExtractionNotRequiredLeavesTheQueue)
         w->SelectControl1->editCanvas()->labelHei = 792;
         w->saveBtn->click();
     });
-    EXPECT_EQ(window->runFlags.retval, 0);
+    EXPECT_EQ(results, QList<bool>({true}));
     EXPECT_EQ(ppd(), before);
     EXPECT_TRUE(commandsRun().isEmpty()) << commandsRun().join(" | ").toStdString();
     EXPECT_TRUE(window->pagesShown.isEmpty());
@@ -93,7 +97,7 @@ TEST_F(AdjustExtraction, SaveRebuildsTheQueueWithTheExtraction)
         whenModal<instrWin>([](instrWin *notice) { notice->closeBtn->click(); });
         w->saveBtn->click();
     });
-    EXPECT_EQ(window->runFlags.retval, 0);
+    EXPECT_EQ(results, QList<bool>({true}));
     const QString now = QString::fromUtf8(ppd());
     EXPECT_TRUE(now.contains("*DefaultPageSize: tolExtrac"));
     EXPECT_TRUE(now.contains("extracLeft=353;"));

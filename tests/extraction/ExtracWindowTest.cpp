@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QDir>
@@ -131,8 +132,8 @@ TEST_F(Window, SavedInTheWizardGoesToTheAliasPageAfterTheNotice)
 {
     const QString pdf = letterPdf();
     UtilityMod::extractionImage = pdf;
-    port->runFlags.retval = 1;
     open();
+    QSignalSpy closed(window, &ExtracWindow::Closed);
     ASSERT_EQ(editor()->image2.size(), QSize(612, 792));
     window->repeatsNBtn->click();
     editor()->xPos = 10;
@@ -149,7 +150,7 @@ TEST_F(Window, SavedInTheWizardGoesToTheAliasPageAfterTheNotice)
     window->saveBtn->click();
     EXPECT_TRUE(noticeLooked);
     EXPECT_EQ(port->pagesShown, QList<int>({13}));
-    EXPECT_EQ(port->runFlags.retval, 0);
+    EXPECT_EQ(closed, QList<QVariantList>({{true}}));
     EXPECT_EQ(UtilityMod::extractionImage, pdf);
     const SettingsRecord &vars = UtilityMod::printerVars;
     EXPECT_TRUE(vars.flag("extrac"));
@@ -166,8 +167,8 @@ TEST_F(Window, ALabelAsLargeAsTheScaledPageIsNotExtracted)
 {
     UtilityMod::extractionImage = letterPdf();
     UtilityMod::printerVars.set("extracLeft", "123");
-    port->runFlags.retval = 1;
     open();
+    QSignalSpy closed(window, &ExtracWindow::Closed);
     editor()->labelWid = 400;
     editor()->labelHei = 600;
     editor()->xPos = 0;
@@ -181,7 +182,7 @@ TEST_F(Window, ALabelAsLargeAsTheScaledPageIsNotExtracted)
     EXPECT_FALSE(UtilityMod::printerVars.flag("extrac"));
     EXPECT_EQ(UtilityMod::printerVars.text("extracLeft"), "123") << "no other key";
     EXPECT_EQ(port->pagesShown, QList<int>({14}));
-    EXPECT_EQ(port->runFlags.retval, 0);
+    EXPECT_EQ(closed, QList<QVariantList>({{true}}));
     settle();
     EXPECT_EQ(ExtracWindow::existing(), nullptr);
     EXPECT_EQ(instrWin::existing(), nullptr);
@@ -204,7 +205,6 @@ TEST_F(Window, BackInTheWizardReturnsToTheApplicationPage)
 
 TEST_F(Window, OnTheMaintenanceTabEveryWayButSaveIsACancel)
 {
-    port->tab = MainWindowPort::kMaintenanceTab;
     const std::function<void(ExtracWindow *)> ways[] = {
         [](ExtracWindow *w) { w->cancelBtn->click(); },
         [](ExtracWindow *w) { w->close(); },   // the title bar's close box
@@ -215,12 +215,13 @@ TEST_F(Window, OnTheMaintenanceTabEveryWayButSaveIsACancel)
     };
     int way = 0;
     for (const auto &closeIt : ways) {
-        port->runFlags.retval = 0;   // as an earlier dialog left it
         open();
+        window->setFromMaintenance(true);
+        QSignalSpy closed(window, &ExtracWindow::Closed);
         window->SelectControl1->editCanvas()->adjusting = true;
         closeIt(window);
         settle();
-        EXPECT_EQ(port->runFlags.retval, 1) << "way " << way;
+        EXPECT_EQ(closed, QList<QVariantList>({{false}})) << "way " << way;
         EXPECT_EQ(ExtracWindow::existing(), nullptr) << "way " << way;
         EXPECT_TRUE(port->pagesShown.isEmpty()) << "way " << way;
         EXPECT_NE(instrWin::existing(), nullptr) << "the guide stays, way " << way;
@@ -230,22 +231,50 @@ TEST_F(Window, OnTheMaintenanceTabEveryWayButSaveIsACancel)
     // Save leaves 0 and the wizard alone.
     UtilityMod::extractionImage = letterPdf();
     open();
+    window->setFromMaintenance(true);
+    QSignalSpy closed(window, &ExtracWindow::Closed);
     window->repeatsNBtn->click();
     whenNoticeShows([](instrWin *notice) { notice->closeBtn->click(); });
-    port->runFlags.retval = 1;
     window->saveBtn->click();
-    EXPECT_EQ(port->runFlags.retval, 0);
+    EXPECT_EQ(closed, QList<QVariantList>({{true}}));
     EXPECT_TRUE(port->pagesShown.isEmpty());
+}
+
+// Who opened the window is what its opener says, whichever tab the main window shows.
+TEST_F(Window, TheOpenerNotTheShownTabSaysWhetherTheWizardIsTurned)
+{
+    const struct {
+        int tab;
+        bool fromMaintenance;
+        bool backToAppPage;
+    } cases[] = {
+        {MainWindowPort::kMaintenanceTab, false, true},
+        {MainWindowPort::kMaintenanceTab, true, false},
+        {MainWindowPort::kInstallTab, true, false},
+        {MainWindowPort::kInstallTab, false, true},
+    };
+    for (const auto &c : cases) {
+        port->tab = c.tab;
+        port->pagesShown.clear();
+        open();
+        window->setFromMaintenance(c.fromMaintenance);
+        window->cancelBtn->click();
+        settle();
+        EXPECT_EQ(port->pagesShown.contains(18), c.backToAppPage)
+            << "tab " << c.tab << ", maintenance " << c.fromMaintenance;
+        EXPECT_EQ(port->pagesShown.size(), c.backToAppPage ? 1 : 0)
+            << "tab " << c.tab << ", maintenance " << c.fromMaintenance;
+    }
 }
 
 TEST_F(Window, TheCloseBoxInTheWizardLeavesThePage)
 {
     port->page = 18;
-    port->runFlags.retval = 5;
-    open()->close();
+    QSignalSpy closed(open(), &ExtracWindow::Closed);
+    window->close();
     settle();
     EXPECT_TRUE(port->pagesShown.isEmpty());
-    EXPECT_EQ(port->runFlags.retval, 5);
+    EXPECT_EQ(closed, QList<QVariantList>({{false}}));
     EXPECT_NE(instrWin::existing(), nullptr);
     EXPECT_FALSE(port->runFlags.extracWinOpen);
 }
@@ -513,6 +542,78 @@ TEST_F(Window, MoveSectionsDockThePaletteAndAreSavedWhileTicked)
     window->saveBtn->click();
     EXPECT_EQ(UtilityMod::printerVars.integer("over"), 2);
     EXPECT_EQ(UtilityMod::printerVars.text("overTop"), "353|706|");
+}
+
+// A PDF refused after it opened (a first page too narrow to show) or that does not open at
+// all leaves the document shown before: its popup rows, its pages and what Save records.
+TEST_F(Window, ARefusedPdfLeavesTheShownDocumentWhole)
+{
+    using namespace ExtractionFixtures;
+    const QString shown = writePdf(dir, QStringLiteral("a.pdf"),
+                                   {{QPageSize(QPageSize::Letter), 100, 100}, {QPageSize(QPageSize::Legal), 300, 900}});
+    const QString narrow = writeRawPdf(
+        dir, QStringLiteral("b.pdf"),
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 16385] /Contents 6 0 R >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 6 0 R >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Contents 6 0 R >>",
+         streamObject("", "0 0 0 rg 0 0 50 50 re f")});
+    const QString broken = QDir(dir.path()).filePath(QStringLiteral("broken.pdf"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(3000, '\x9c'));
+    file.close();
+    const struct {
+        QString file;
+        QString why;
+    } cases[] = {
+        {narrow, "page 1 is too large or too narrow to show"},
+        {broken, "it is not a PDF document, or it is damaged"},
+    };
+
+    // With nothing shown, the editor stays empty.
+    open();
+    const int emptyRows = window->pdfPagePopup->count();
+    for (const auto &c : cases) {
+        editor()->Event_DropObject(c.file);
+        EXPECT_TRUE(editor()->image.isNull()) << c.why.toStdString();
+        EXPECT_EQ(editor()->documentPageCount(), 0) << c.why.toStdString();
+        EXPECT_EQ(window->pdfPagePopup->count(), emptyRows) << c.why.toStdString();
+    }
+    delete window;
+    settle();
+
+    for (const auto &c : cases) {
+        const std::string name = c.why.toStdString();
+        UtilityMod::extractionImage = shown;
+        open();
+        window->repeatsNBtn->click();
+        ASSERT_EQ(editor()->pageSize(), QSize(612, 792)) << name;
+        const qint64 picture = editor()->image.cacheKey();
+        messages.emplace();
+        editor()->Event_DropObject(c.file);
+        EXPECT_EQ(messages->texts(),
+                  QStringList(QStringLiteral("The file \"%1\" cannot be read: %2.").arg(QFileInfo(c.file).fileName(), c.why)));
+        EXPECT_EQ(editor()->pictureLoc, shown) << name;
+        EXPECT_EQ(editor()->image.cacheKey(), picture) << name;
+        EXPECT_EQ(editor()->documentPageCount(), 2) << name;
+        EXPECT_EQ(window->pdfPagePopup->count(), 2) << name;
+        EXPECT_EQ(window->pdfPagePopup->currentText(), "1") << name;
+
+        // The second page is the shown document's Legal page with its mark.
+        window->pdfPagePopup->setCurrentIndex(1);
+        EXPECT_EQ(editor()->PDFPage(), 2) << name;
+        EXPECT_EQ(editor()->pageSize(), QSize(612, 1008)) << name;
+        EXPECT_LT(qGray(editor()->image2.pixel(325, 925)), 80) << name;
+
+        whenNoticeShows([](instrWin *notice) { notice->closeBtn->click(); });
+        window->saveBtn->click();
+        EXPECT_EQ(UtilityMod::extractionImage, shown) << name;
+        EXPECT_EQ(UtilityMod::printerVars.text("extracPageWidth"), "612") << name;
+        EXPECT_EQ(UtilityMod::printerVars.text("extracPageHeight"), "1008") << name;
+        settle();
+        ASSERT_EQ(ExtracWindow::existing(), nullptr) << name;
+    }
 }
 
 TEST_F(Window, AFileThatCannotBeReadIsRefusedAloud)

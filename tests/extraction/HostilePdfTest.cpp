@@ -92,7 +92,7 @@ QByteArray onePage(const QByteArray &mediaBox, const QByteArray &contents = "4 0
 class HostilePdf : public EditorFixture
 {
 protected:
-    void SetUp() override { showEditor([] { return makeQtPdfPageSource(kTestLimits); }); }
+    void SetUp() override { showEditor([] { return makeReaderPageSource(kTestLimits); }); }
 
     // Loads the file as the window does; true when an event queued before the load was
     // handled before the load returned.
@@ -204,7 +204,7 @@ TEST_F(HostilePdf, TheReaderRunsUnderItsMemoryAndTimeLimits)
 TEST_F(HostilePdf, ASourceDestroyedWhileItWaitsReturnsWithoutTouchingItself)
 {
     const QString letter = writePdf(dir, QStringLiteral("letter.pdf"), {{QPageSize(QPageSize::Letter)}});
-    std::unique_ptr<PdfPageSource> source = makeQtPdfPageSource(kTestLimits);
+    std::unique_ptr<PdfPageSource> source = makeReaderPageSource(kTestLimits);
     ASSERT_TRUE(source->open(letter)) << source->failure().toStdString();
     const struct {
         const char *name;
@@ -216,7 +216,7 @@ TEST_F(HostilePdf, ASourceDestroyedWhileItWaitsReturnsWithoutTouchingItself)
     };
     for (const auto &c : cases) {
         if (!source) {
-            source = makeQtPdfPageSource(kTestLimits);
+            source = makeReaderPageSource(kTestLimits);
             ASSERT_TRUE(source->open(letter)) << c.name;
         }
         PdfPageSource *waiting = source.get();

@@ -24,11 +24,11 @@ using namespace ExtractionFixtures;
 
 namespace {
 
-// The real Qt PDF source, counting what it opens and renders.
+// The real reader source, counting what it opens and renders.
 class CountingSource : public PdfPageSource
 {
 public:
-    CountingSource(int *renders, int *opens) : m_real(makeQtPdfPageSource()), m_renders(renders), m_opens(opens) {}
+    CountingSource(int *renders, int *opens) : m_real(makeReaderPageSource()), m_renders(renders), m_opens(opens) {}
     bool open(const QString &path) override
     {
         ++*m_opens;

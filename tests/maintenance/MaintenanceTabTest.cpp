@@ -388,11 +388,11 @@ TEST_F(Reapply, EditSizesDoneCancelAndALaterDebugSave)
 TEST_F(Reapply, AdjustExtraction)
 {
     // Closed with its close box, or "Extraction not required.": the queue stays.
-    MaintenanceTab::extractionOpener() = [] {};
+    MaintenanceTab::extractionOpener() = [] { return false; };
     tab->maintAdjExtracBtn_Action();
     MaintenanceTab::extractionOpener() = [this] {
         printerVars.set("extrac", false);
-        window->runFlags.retval = 0;
+        return true;
     };
     tab->maintAdjExtracBtn_Action();
     EXPECT_EQ(ppd(), before);
@@ -401,7 +401,7 @@ TEST_F(Reapply, AdjustExtraction)
     MaintenanceTab::extractionOpener() = [this] {
         printerVars.set("extrac", true);
         printerVars.set("extracPageWidth", "612");
-        window->runFlags.retval = 0;
+        return true;
     };
     tab->maintAdjExtracBtn_Action();
     EXPECT_TRUE(ppd().contains("*DefaultPageSize: tolExtrac"));

@@ -207,7 +207,7 @@ int main(int argc, char **argv)
         control.show();
         SelectCanvas *canvas = control.editCanvas();
         canvas->setImageLocation(metre);
-        const std::unique_ptr<PdfPageSource> reader = makeQtPdfPageSource();
+        const std::unique_ptr<PdfPageSource> reader = makeReaderPageSource();
         QPdfDocument document;
         document.load(metre);
         if (canvas->image.isNull() || !reader->open(metre) || document.pageCount() != 2) {
