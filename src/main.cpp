@@ -24,8 +24,8 @@ int main(int argc, char **argv)
     // Privileged commands that find no credentials held ask for them with the prompt.
     askwin::installCredentialPrompt();
     Window1::fillprintmenuHandler() = QueueList::fillprintmenu;
-    // The Maintenance tab's editors: each sets the flags' retval as it closes.
-    MaintenanceTab::advancedSettingsOpener() = [] { advancedSettings::ShowModal(); };
+    // The Maintenance tab's editors.
+    MaintenanceTab::advancedSettingsOpener() = advancedSettings::ShowModal;
     MaintenanceTab::importOpener() = [] {
         if (MainWindowPort *window = MainWindowPort::current())
             printerSelWindow::showImport(window->sheetParent());

@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/PlatformWords.h"
 #include "platform/ShellQuote.h"
+#include "port/MainWindowPort.h"
 #include "settings/AppState.h"
 #include "settings/UtilityMod.h"
 #include "widgets/ProgressWheel.h"
@@ -56,7 +57,7 @@ QString system(const QString &path) { return Paths::system(path); }
 
 void addError(const QString &text) { fileErrors << text; }
 
-void tell(const QString &text) { Notifier::message(text, UtilityMod::MainWindow); }
+void tell(const QString &text) { Notifier::message(text, MainWindowPort::currentSheetParent()); }
 
 QString waitText(const QString &firstLine)
 {
@@ -397,7 +398,7 @@ void installDriverParts()
     UtilityMod::RemoveOldPPDs(MainMod::secureShellAnswer);
 
     collectWindow *sheet = collectWindow::instance();
-    sheet->ShowWithin(UtilityMod::MainWindow);
+    sheet->ShowWithin(MainWindowPort::currentSheetParent());
     sheet->loader()->startAnimation();
     sheet->setText(waitText(QStringLiteral("Checking Installation")));
 

@@ -3,7 +3,6 @@
 #include "admin/DebugFolderPermissions.h"
 #include "admin/DriverMod.h"
 #include "admin/MainMod.h"
-#include "admin/Window1Admin.h"
 #include "admin/askwin.h"
 #include "app/App.h"
 #include "app/FullDrag.h"
@@ -16,7 +15,6 @@
 #include "discovery/PrinterPage.h"
 #include "discovery/SharedPrinterQuery.h"
 #include "install/CompletePage.h"
-#include "install/InstallAnswers.h"
 #include "install/InstallPage.h"
 #include "install/InstallingPage.h"
 #include "maintenance/MaintenanceTab.h"
@@ -394,36 +392,6 @@ void Window1::AddMenuHandlers()
     connect(bar->HelpEmailTech, &QAction::triggered, this, &Window1::_HelpEmailTech_Action);
 }
 
-bool Window1::appOpen() const
-{
-    return Window1Admin::shared().appOpen;
-}
-
-void Window1::setAppOpen(bool open)
-{
-    Window1Admin::shared().appOpen = open;
-}
-
-QString Window1::ShellReturned() const
-{
-    return Window1Admin::shared().ShellReturned;
-}
-
-AuthorizationShell *Window1::authSh() const
-{
-    return Window1Admin::shared().authSh();
-}
-
-QTimer *Window1::tmPoller() const
-{
-    return Window1Admin::shared().tmPoller();
-}
-
-QString Window1::Authorise(const QString &commandLine)
-{
-    return Window1Admin::shared().Authorise(commandLine);
-}
-
 QList<QWidget *> Window1::debugSection() const
 {
     const MaintenanceTab *tab = maintenanceTab();
@@ -486,44 +454,14 @@ void Window1::installPrinter()
     installPage()->addPrinterBtn_Action();
 }
 
+void Window1::showInstallTabPanel()
+{
+    TabPanel1->setCurrentIndex(kInstallTab);
+}
+
 void Window1::installStatus(int state)
 {
-    InstallingPage *page = installingPage();
-    switch (state) {
-    case 2:
-        page->printInstallSpin->startAnimation();
-        page->printInstallSpin->show();
-        TabPanel1->setCurrentIndex(kInstallTab);
-        PagePanel3->setCurrentIndex(WizardFlow::installingPage);
-        page->checkingInstallLbl1->setText(QStringLiteral("Printing A Test Label\n\nPlease Wait"));
-        break;
-    case 0:
-        page->printInstallSpin->stopAnimation();
-        page->printInstallSpin->hide();
-        PagePanel3->setCurrentIndex(WizardFlow::installingPage);
-        if (InstallAnswers::asksWhetherPrinted(UtilityMod::model.get(), fromTest)) {
-            page->checkingInstallLbl1->setText(QStringLiteral("Did the test label print?"));
-            page->didPrintBtn->show();
-            page->didNotPrintBtn->show();
-        } else {
-            page->didNotPrintBtn->hide();
-            page->didPrintBtn->hide();
-            page->printInstallSpin->show();
-        }
-        break;
-    case 1:
-        page->printInstallSpin->stopAnimation();
-        page->printInstallSpin->hide();
-        if (fromTest) {
-            MainTabs->setSelectedCell(kMaintenanceTab);
-            fromTest = false;
-        } else {
-            PagePanel3->setCurrentIndex(WizardFlow::completePage);
-        }
-        break;
-    default:
-        break;
-    }
+    installingPage()->installStatus(*this, state);
 }
 
 void Window1::prefillPrinterName(const QString &name)
@@ -598,13 +536,7 @@ void Window1::showPrinterFace(int face)
 
 void Window1::spinInstallingWheel(bool on)
 {
-    ProgressWheel *wheel = installingPage()->printInstallSpin;
-    if (!on) {
-        wheel->stopAnimation();
-        return;
-    }
-    wheel->show();
-    wheel->startAnimation();
+    installingPage()->spinWheel(on);
 }
 
 void Window1::chooseModel(const QString &model)

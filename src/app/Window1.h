@@ -15,7 +15,6 @@
 class AliasPage;
 class AmazonPage;
 class AppleUsbPage;
-class AuthorizationShell;
 class BonjourControl;
 class BonjourService;
 class CompletePage;
@@ -91,7 +90,7 @@ public:
 
     ~Window1() override;
 
-    // The flags other windows read and set are the RunFlags members (retval, dontReload, ...).
+    // The flags other windows read and set are the RunFlags members (dontReload, fromTest, ...).
 
     // --- MainWindowPort ----------------------------------------------------------------
     RunFlags &flags() override { return *this; }
@@ -100,6 +99,7 @@ public:
     int wizardPage() const override;
     void selectTab(int tab) override;
     int shownTab() const override { return m_shownTab; }
+    void showInstallTabPanel() override;
     void animateHeight(int height) override;
     void installPrinter() override;
     void installStatus(int state) override;
@@ -138,15 +138,6 @@ public:
     QLabel *makeLbl = nullptr;
     BonjourControl *BonjourControl1 = nullptr;
     SharedPrinterQuery *BvnPrinterSocket = nullptr;   // its socket() is the UDP socket
-
-    // The administrator share (the privileged shell with its poll timer, its output and
-    // the prompt's flag) is kept by Window1Admin::shared(); these forward to it.
-    bool appOpen() const;
-    void setAppOpen(bool open);
-    QString ShellReturned() const;
-    AuthorizationShell *authSh() const;
-    QTimer *tmPoller() const;
-    QString Authorise(const QString &commandLine);
 
     // --- The pages -------------------------------------------------------------------------
     // Each wizard page is made the first time it is shown or reached here or by control().

@@ -28,7 +28,7 @@ void Window1::PagePanel3_Change()
     using namespace Discovery;
     const int page = PagePanel3->currentIndex();
 
-    if (page == kPrinterPage && printerPage()->PagePanel4->currentIndex() == kDeviceListFace) {
+    if (page == WizardFlow::printerPage && printerPage()->PagePanel4->currentIndex() == kDeviceListFace) {
         // The window keeps the connection page's height.
         if (ListBox1) {
             ListBox1->setRowCount(0);
@@ -39,15 +39,15 @@ void Window1::PagePanel3_Change()
                                        ? UtilityMod::printerVars.text(QStringLiteral("Connection"))
                                        : QString();
         if (!printerPage()->collectPrinters(DiscoveryFor(connection)))
-            PagePanel3->setCurrentIndex(kConnectionPage);
+            PagePanel3->setCurrentIndex(WizardFlow::connectionPage);
     } else {
         animateHeight(PageHeight(page, PagePanel3->mapTo(this, QPoint()).y()));
-        if (page == kAppleUsbPage && !appleUsbPage()->collectPrinters())
-            PagePanel3->setCurrentIndex(kConnectionPage);
+        if (page == WizardFlow::appleUsbPage && !appleUsbPage()->collectPrinters())
+            PagePanel3->setCurrentIndex(WizardFlow::connectionPage);
     }
 
     // Read again: a discovery that found nothing has gone back to the connection page.
-    if (PagePanel3->currentIndex() == kCourierPage)
+    if (PagePanel3->currentIndex() == WizardFlow::courierPage)
         courierPage()->courierPop->setCurrentIndex(0);
 }
 

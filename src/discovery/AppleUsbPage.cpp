@@ -77,7 +77,7 @@ void AppleUsbPage::testAppleBtn_Action()
     MainWindowPort *window = MainWindowPort::current();
     if (!window)
         return;
-    window->showWizardPage(Discovery::kInstallingPage);
+    window->showWizardPage(WizardFlow::installingPage);
     window->spinInstallingWheel(true);
     // Without its PPD the queue is not made (the writer has said why).
     if (UtilityMod::MakePPD(DriverMod::enableWriting))

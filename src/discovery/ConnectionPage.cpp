@@ -69,7 +69,7 @@ void ConnectionPage::nextBtn3_Action()
     if (next.face)
         window->showPrinterFace(*next.face);
     // The page change runs the discovery before this returns.
-    window->showWizardPage(Discovery::kPrinterPage);
+    window->showWizardPage(WizardFlow::printerPage);
 }
 
 void ConnectionPage::backBtn3_Action()

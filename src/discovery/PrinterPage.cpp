@@ -230,7 +230,7 @@ void PrinterPage::nextFromDeviceList(const QString &connection)
     if (!window)
         return;
     window->prefillLocation(choice.location);
-    window->showWizardPage(Discovery::kModelPage);
+    window->showWizardPage(WizardFlow::modelPage);
 }
 
 void PrinterPage::nextFromNetworkForm()
@@ -257,7 +257,7 @@ void PrinterPage::nextFromNetworkForm()
     UtilityMod::printerVars.set(QStringLiteral("Address"), EditField5->text().trimmed());
     UtilityMod::printerVars.set(QStringLiteral("QueueName"), EditField6->text());
     if (MainWindowPort *window = MainWindowPort::current())
-        window->showWizardPage(Discovery::kModelPage);
+        window->showWizardPage(WizardFlow::modelPage);
 }
 
 void PrinterPage::backBtn4_Action()

@@ -70,10 +70,10 @@ QString NoPrintersMessage(DiscoveryKind kind)
 int PageHeight(int page, int panelTop)
 {
     switch (page) {
-    case kExtractionIntroPage:
-    case kCompletePage:
+    case WizardFlow::extractionIntroPage:
+    case WizardFlow::completePage:
         return panelTop + 300;
-    case kInstallPage:
+    case WizardFlow::installPage:
         return panelTop + 230;
     default:
         return 320;

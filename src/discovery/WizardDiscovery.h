@@ -11,17 +11,6 @@
 // apart from the controls that show them.
 namespace Discovery {
 
-// Wizard pages these decisions name.
-inline constexpr int kConnectionPage = WizardFlow::connectionPage;
-inline constexpr int kPrinterPage = WizardFlow::printerPage;
-inline constexpr int kModelPage = WizardFlow::modelPage;
-inline constexpr int kCourierPage = WizardFlow::courierPage;
-inline constexpr int kExtractionIntroPage = WizardFlow::extractionIntroPage;
-inline constexpr int kInstallPage = WizardFlow::installPage;
-inline constexpr int kInstallingPage = WizardFlow::installingPage;
-inline constexpr int kCompletePage = WizardFlow::completePage;
-inline constexpr int kAppleUsbPage = WizardFlow::appleUsbPage;
-
 // The printer page's inner panel.
 inline constexpr int kDeviceListFace = 0;
 inline constexpr int kNetworkFace = 1;

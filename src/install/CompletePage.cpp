@@ -52,7 +52,7 @@ void CompletePage::instAnotherBtn_Action()
     if (!window)
         return;
     UtilityMod::SetPrintSetDefaults();
-    window->showWizardPage(InstallPages::kStartPage);
+    window->showWizardPage(WizardFlow::startPage);
 }
 
 void CompletePage::backBtn81111_Action()

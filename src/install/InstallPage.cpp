@@ -35,7 +35,7 @@ bool installWithTestLabel(qint32 code)
 void backToInstallPage(MainWindowPort *window)
 {
     window->spinInstallingWheel(false);
-    window->showWizardPage(InstallPages::kInstallPage);
+    window->showWizardPage(WizardFlow::installPage);
 }
 
 void hideWaitSheet(MainWindowPort *window)
@@ -93,7 +93,7 @@ void InstallPage::addPrinterBtn_Action()
     if (!window)
         return;
     const PrinterModelRef chosen = window->chosenModel();
-    window->showWizardPage(InstallPages::kInstallingPage);
+    window->showWizardPage(WizardFlow::installingPage);
     window->spinInstallingWheel(true);
     const qint32 code = UtilityMod::connectionCode(UtilityMod::printerVars.text(QStringLiteral("Connection")));
 

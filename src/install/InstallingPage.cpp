@@ -6,6 +6,7 @@
 #include "install/InstallStatus.h"
 #include "platform/Notifier.h"
 #include "port/MainWindowPort.h"
+#include "settings/PrinterModel.h"
 #include "settings/UtilityMod.h"
 #include "widgets/ProgressWheel.h"
 
@@ -62,7 +63,46 @@ void InstallingPage::didNotPrintBtn_Action()
     flags.tries = answer.tries;
     Notifier::message(answer.message, window->sheetParent());
     if (answer.toConnectionPage)
-        window->showWizardPage(InstallPages::kConnectionPage);
+        window->showWizardPage(WizardFlow::connectionPage);
     else
         window->installStatus(1);
+}
+
+void InstallingPage::installStatus(MainWindowPort &window, qint32 state)
+{
+    RunFlags &flags = window.flags();
+    const InstallStatusStep step = installStatusStep(
+        state, InstallAnswers::asksWhetherPrinted(UtilityMod::model.get(), flags.fromTest), flags.fromTest);
+    using Wheel = InstallStatusStep::Wheel;
+    if (step.wheel == Wheel::Spinning) {
+        printInstallSpin->startAnimation();
+        printInstallSpin->show();
+    } else if (step.wheel != Wheel::Untouched) {
+        printInstallSpin->stopAnimation();
+        printInstallSpin->setVisible(step.wheel == Wheel::Still);
+    }
+    if (step.installTabPanel)
+        window.showInstallTabPanel();
+    if (step.page)
+        window.showWizardPage(*step.page);
+    if (step.tab)
+        window.selectTab(*step.tab);
+    if (!step.text.isEmpty())
+        checkingInstallLbl1->setText(step.text);
+    if (step.question) {
+        didPrintBtn->setVisible(*step.question);
+        didNotPrintBtn->setVisible(*step.question);
+    }
+    if (step.endsTest)
+        flags.fromTest = false;
+}
+
+void InstallingPage::spinWheel(bool on)
+{
+    if (!on) {
+        printInstallSpin->stopAnimation();
+        return;
+    }
+    printInstallSpin->show();
+    printInstallSpin->startAnimation();
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class MainWindowPort;
 class QLabel;
 class QPushButton;
 class ProgressWheel;
@@ -25,6 +26,12 @@ public:
     void didPrintBtn_Action();
     // No: the support message, or the network message first on a network printer.
     void didNotPrintBtn_Action();
+
+    // Moves the install pages along on `window` (installStatusStep: 2 printing, 0 sent,
+    // 1 finished).
+    void installStatus(MainWindowPort &window, qint32 state);
+    // The progress wheel: true shows it turning, false stops it where it stands.
+    void spinWheel(bool on);
 
 private:
     void connectHandlers();

@@ -7,6 +7,7 @@
 #include "platform/Modifiers.h"
 #include "platform/Notifier.h"
 #include "platform/ShellQuote.h"
+#include "port/MainWindowPort.h"
 #include "settings/EntryRules.h"
 #include "settings/UtilityMod.h"
 
@@ -200,7 +201,7 @@ bool Installprinter(qint32 code, bool printTest)
 {
     const QueueInstall plan = buildQueueInstall(printerVars, code);
     if (!plan.refusal.isEmpty()) {
-        Notifier::message(plan.refusal, MainWindow);
+        Notifier::message(plan.refusal, MainWindowPort::currentSheetParent());
         return false;
     }
 
@@ -208,7 +209,7 @@ bool Installprinter(qint32 code, bool printTest)
     if (MainMod::isRefusal(answer)) {
         Notifier::message(QStringLiteral("An error occurred please check your settings and try again Code: 99 ")
                               + QStringLiteral("\n\n") + QLatin1String(MainMod::kRefusalText),
-                          MainWindow);
+                          MainWindowPort::currentSheetParent());
         return false;
     }
     // The runner answers with lpadmin's output only; the queue must be there afterwards.
@@ -221,7 +222,7 @@ bool Installprinter(qint32 code, bool printTest)
         Notifier::message(QStringLiteral("The printer could not be installed, please check your settings and try "
                                          "again.\n\n")
                               + said.join(u'\n'),
-                          MainWindow);
+                          MainWindowPort::currentSheetParent());
         return false;
     }
 

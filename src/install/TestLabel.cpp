@@ -7,6 +7,7 @@
 #include "install/sizeWin.h"
 #include "platform/Notifier.h"
 #include "platform/ShellQuote.h"
+#include "port/MainWindowPort.h"
 #include "settings/AppState.h"
 #include "settings/LabelSize.h"
 #include "settings/UtilityMod.h"
@@ -143,9 +144,9 @@ bool fileExists(const QString &path)
 void printExtractionSource(const QString &queue)
 {
     if (!fileExists(extractionImage))
-        pdfSelect::instance()->ShowModalWithin(MainWindow);
+        pdfSelect::instance()->ShowModalWithin(MainWindowPort::currentSheetParent());
     if (!fileExists(extractionImage)) {
-        Notifier::message(QStringLiteral("No label file was selected, so no test label was printed."), MainWindow);
+        Notifier::message(QStringLiteral("No label file was selected, so no test label was printed."), MainWindowPort::currentSheetParent());
         return;
     }
     MainMod::doSecureShell(testLabelCommand(queue, kExtractionMedia, extractionImage));
@@ -156,14 +157,14 @@ void printGeneratedLabel(const QString &queue, const QString &choice)
     const int index = int(SettingsRecord::toInteger(choice));
     if (index < 0 || index >= sizes.size()) {
         Notifier::message(QStringLiteral("This printer has no label sizes, so no test label was printed."),
-                          MainWindow);
+                          MainWindowPort::currentSheetParent());
         return;
     }
     const LabelSize &size = *sizes.at(index);
     const TestLabelPicture picture
         = drawTestLabel(size.WidthInches(), size.HeightInches(), testLabelDpi(printerVars.text(QStringLiteral("DPI"))));
     if (!picture.refusal.isEmpty()) {
-        Notifier::message(picture.refusal, MainWindow);
+        Notifier::message(picture.refusal, MainWindowPort::currentSheetParent());
         return;
     }
 
@@ -177,7 +178,7 @@ void printGeneratedLabel(const QString &queue, const QString &choice)
     }
     if (!file.isOpen() || !writer.write(picture.image) || !file.flush()) {
         Notifier::message(QStringLiteral("The test label could not be saved in %1.").arg(AppState::instance()->supportLoc()),
-                          MainWindow);
+                          MainWindowPort::currentSheetParent());
         return;
     }
     file.close();
@@ -193,9 +194,9 @@ void PrintTestLabel(const QString &queue)
     QString choice = QStringLiteral("0");
     const bool extrac = printerVars.flag(QStringLiteral("extrac"));
     if (sizes.size() > 1 && !extrac) {
-        sizeWin chooser(MainWindow);
+        sizeWin chooser(MainWindowPort::currentSheetParent());
         chooser.cancelBtn->hide();
-        chooser.ShowModalWithin(MainWindow);
+        chooser.ShowModalWithin(MainWindowPort::currentSheetParent());
         choice = chooser.response;
     }
 

@@ -221,9 +221,9 @@ MaintenanceTab::MaintenanceTab(QWidget *panel)
     debugChk_Open();
 }
 
-MaintenanceTab::Opener &MaintenanceTab::advancedSettingsOpener()
+MaintenanceTab::EditorOpener &MaintenanceTab::advancedSettingsOpener()
 {
-    static Opener opener;
+    static EditorOpener opener;
     return opener;
 }
 
@@ -369,12 +369,9 @@ void MaintenanceTab::reapply(bool printTest)
 
 void MaintenanceTab::maintAdjDefBtn_Action()
 {
-    RunFlags *f = flags();
-    if (!f || !advancedSettingsOpener() || !checkAndReload())
+    if (!flags() || !advancedSettingsOpener() || !checkAndReload())
         return;
-    f->retval = 0;
-    advancedSettingsOpener()();
-    if (f->retval != 0)
+    if (advancedSettingsOpener()() != 0)
         return;
     reapply(false);
     if (MainWindowPort *window = MainWindowPort::current())
@@ -383,14 +380,11 @@ void MaintenanceTab::maintAdjDefBtn_Action()
 
 void MaintenanceTab::maintAdjPageBtn_Action()
 {
-    RunFlags *f = flags();
-    if (!f || !checkAndReload())
+    if (!flags() || !checkAndReload())
         return;
-    f->retval = 0;
     editSizesWin sheet(sheetParent());
     sheet.fill();
-    sheet.ShowModalWithin(sheetParent());
-    if (f->retval != 0) {
+    if (!sheet.ShowModalWithin(sheetParent())) {
         // The editor changed the sizes as the user went; a cancel must not leave them for a
         // later Save.
         reloadChosen();

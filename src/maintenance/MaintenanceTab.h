@@ -26,10 +26,12 @@ public:
     explicit MaintenanceTab(QWidget *panel);
 
     // Windows of other subsystems the tab opens, registered where they exist. Each shows
-    // its window modally and returns once it has closed, with flags().retval 0 when the
-    // user applied it and 1 when cancelled. Unset: the button does nothing.
+    // its window modally and returns once it has closed; the advanced settings return 0
+    // when the user saved and 1 when cancelled, the extraction window true when it saved.
+    // Unset: the button does nothing.
     using Opener = std::function<void()>;
-    static Opener &advancedSettingsOpener();   // Adjust Default Settings
+    using EditorOpener = std::function<qint32()>;
+    static EditorOpener &advancedSettingsOpener();   // Adjust Default Settings
     // Adjust Extraction Settings, prepared for adjusting: true when the window saved.
     static std::function<bool()> &extractionOpener();
     static Opener &importOpener();             // the settings import window

@@ -3,6 +3,7 @@
 #include "maintenance/SettingsExport.h"
 
 #include "platform/Notifier.h"
+#include "port/MainWindowPort.h"
 #include "settings/DecimalText.h"
 #include "settings/HelperMod.h"
 #include "settings/LabelSize.h"
@@ -47,7 +48,7 @@ struct OutOfRange {
                                          "a side and were left out: %2")
                               .arg(LabelSize::kMaxMM)
                               .arg(names.join(QLatin1String(", "))),
-                          UtilityMod::MainWindow);
+                          MainWindowPort::currentSheetParent());
     }
 };
 
@@ -136,14 +137,14 @@ void readSizeLines(const QString &text)
 QString readPPDAt(const std::optional<QString> &path)
 {
     if (!path || !QFileInfo(*path).isFile()) {
-        Notifier::message(QStringLiteral("This printer is not compatible with this installer"), UtilityMod::MainWindow);
+        Notifier::message(QStringLiteral("This printer is not compatible with this installer"), MainWindowPort::currentSheetParent());
         return {};
     }
     QFile file(*path);
     if (!file.open(QIODevice::ReadOnly)) {
         Notifier::message(QStringLiteral("The settings of this printer could not be read from %1: %2")
                               .arg(*path, file.errorString()),
-                          UtilityMod::MainWindow);
+                          MainWindowPort::currentSheetParent());
         return {};
     }
     return QString::fromUtf8(file.readAll());
@@ -164,7 +165,7 @@ qint32 parse(QString text, bool fromSettingsFile, bool fromQueue)
             Notifier::message(QStringLiteral("The settings of this printer cannot be read: the value of \"%1\" "
                                              "is not one a printer model can hold.")
                                   .arg(refused),
-                              UtilityMod::MainWindow);
+                              MainWindowPort::currentSheetParent());
             return 1;
         }
     }

@@ -5,6 +5,7 @@
 #include "maintenance/QueueSettingsReader.h"
 #include "platform/Notifier.h"
 #include "platform/SafeFile.h"
+#include "port/MainWindowPort.h"
 #include "settings/DecimalText.h"
 #include "settings/HelperMod.h"
 #include "settings/LabelSize.h"
@@ -193,7 +194,7 @@ std::optional<QString> importProblem(const QString &fileName, const QByteArray &
 qint32 importSettings(const QString &fileName, const QByteArray &bytes)
 {
     if (const auto problem = importProblem(fileName, bytes)) {
-        Notifier::message(*problem, UtilityMod::MainWindow);
+        Notifier::message(*problem, MainWindowPort::currentSheetParent());
         return 1;
     }
     UtilityMod::SetPrintSetDefaults();

@@ -587,16 +587,11 @@ AS::Values advancedSettings::values() const
 void advancedSettings::saveBtn_Action()
 {
     AS::save(values(), m_opened, UtilityMod::printerVars);
-    if (MainWindowPort *port = MainWindowPort::current())
-        port->flags().retval = 0;
     done(QDialog::Accepted);
 }
 
 void advancedSettings::cancelBtn_Action()
 {
-    MainWindowPort *port = MainWindowPort::current();
-    if (port && port->shownTab() == MainWindowPort::kMaintenanceTab)
-        port->flags().retval = 1;
     done(QDialog::Rejected);
 }
 

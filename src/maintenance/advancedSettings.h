@@ -18,10 +18,9 @@ class UpDownArrows;
 // The advanced settings dialog: edits the default print settings of the printer in
 // UtilityMod::printerVars within the ranges its model allows. The Maintenance tab's
 // "Adjust Default Settings" opens it after loading the queue's settings:
-//   flags().retval = 0;
 //   if (advancedSettings::ShowModal() == 0) ... regenerate the PPD and reinstall the queue
-// Save writes the keys into printerVars and leaves retval 0; Cancel writes nothing and sets
-// retval 1 when the Maintenance tab shows.
+// Save writes the keys into printerVars and closes the dialog accepted; Cancel writes
+// nothing and closes it rejected.
 class advancedSettings : public QDialog
 {
     Q_OBJECT

@@ -13,6 +13,12 @@ MainWindowPort *MainWindowPort::current()
     return theCurrent();
 }
 
+QWidget *MainWindowPort::currentSheetParent()
+{
+    MainWindowPort *window = theCurrent();
+    return window ? window->sheetParent() : nullptr;
+}
+
 MainWindowPort::MainWindowPort()
 {
     theCurrent() = this;

@@ -24,6 +24,8 @@ public:
     // The main window while it exists, else null. Set as the main window is made and
     // cleared as it goes (a fake sets itself the same way).
     static MainWindowPort *current();
+    // The current main window's sheetParent(); null without a main window.
+    static QWidget *currentSheetParent();
 
     virtual ~MainWindowPort();
 
@@ -44,6 +46,9 @@ public:
     // it then clears); the Maintenance tab refills its queue list.
     virtual void selectTab(int tab) = 0;
     virtual int shownTab() const = 0;
+    // The tab panel shows the Install tab without the tab switch: the tab bar keeps its
+    // cell and the settings record stays.
+    virtual void showInstallTabPanel() = 0;
     // Animates the window's height over 0.2 s without waiting.
     virtual void animateHeight(int height) = 0;
 

@@ -10,7 +10,7 @@
 class loadingWin;
 
 // The run-wide flags other windows read and set on the main window. The main window
-// inherits them, so a page reads window->retval directly.
+// inherits them, so a page reads window->fromTest directly.
 struct RunFlags {
     bool dontReload = false;            // the next choice of the Install tab keeps the wizard as it is
     QList<extracSetting> extractions;   // the catalogue's extraction presets
@@ -20,6 +20,5 @@ struct RunFlags {
     QString gport;                      // the chosen queue's CUPS name (Maintenance tab)
     loadingWin *loader = nullptr;       // the wait sheet, made hidden by the start-up
     QPointer<QWidget> pre;              // the preset pages' preview window, made by those pages
-    qint32 retval = 0;                  // 0 applied, 1 cancelled: the last maintenance editor
     qint32 tries = 0;                   // "Did the test label print?" No count
 };

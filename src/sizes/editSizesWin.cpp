@@ -83,10 +83,10 @@ void editSizesWin::fill()
     selectPresetRow(0);
 }
 
-void editSizesWin::ShowModalWithin(QWidget *window)
+bool editSizesWin::ShowModalWithin(QWidget *window)
 {
     attachSheet(this, window);
-    exec();
+    return exec() == QDialog::Accepted;
 }
 
 void editSizesWin::doneBtn_Action()
@@ -100,8 +100,6 @@ void editSizesWin::doneBtn_Action()
 
 void editSizesWin::cancelBtn_Action()
 {
-    if (MainWindowPort *window = MainWindowPort::current())
-        window->flags().retval = 1;
     done(QDialog::Rejected);
 }
 

@@ -9,12 +9,10 @@ class QPushButton;
 
 // The size editor sheet of maintenance: edits the label sizes of an installed queue, already
 // loaded into UtilityMod::sizes and defaultSizeIndex, in place. A new sheet for every use:
-//   MainWindowPort::current()->flags().retval = 0;
 //   editSizesWin sheet;
 //   sheet.fill();
-//   sheet.ShowModalWithin(window);
-//   if (MainWindowPort::current()->flags().retval == 0) ... regenerate and reinstall the queue
-// Done copies the sheet's rows into the wizard's size list; Cancel sets the main window's retval to 1.
+//   if (sheet.ShowModalWithin(window)) ... regenerate and reinstall the queue
+// Done copies the sheet's rows into the wizard's size list; Cancel copies nothing.
 // Either way the shared sizes stay as the sheet's editing left them.
 class editSizesWin : public QDialog, public SizeEditor
 {
@@ -39,8 +37,9 @@ public:
     // chooses the popup's first row, which sets the mode.
     void fill();
 
-    // Shows the sheet modally within the window; returns once it has closed.
-    void ShowModalWithin(QWidget *window);
+    // Shows the sheet modally within the window; returns once it has closed: true after
+    // Done, false after Cancel.
+    bool ShowModalWithin(QWidget *window);
 
     void doneBtn_Action();
     void cancelBtn_Action();

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "FakeMainWindowPort.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -35,7 +37,6 @@ protected:
     {
         mainWindow.resize(736, 420);
         mainWindow.show();
-        UtilityMod::MainWindow = &mainWindow;
         UtilityMod::eol = QStringLiteral("\r");
         Window1Admin::shared().appOpen = false;
         App::instance()->userName.reset();
@@ -48,7 +49,6 @@ protected:
         if (collectWindow::exists())
             collectWindow::instance()->close();
         MainMod::setCredentialPrompt(nullptr);
-        UtilityMod::MainWindow = nullptr;
         App::instance()->userName.reset();
         App::instance()->userPass.reset();
         App::instance()->quiter = false;
@@ -83,7 +83,8 @@ protected:
         QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
     }
 
-    QWidget mainWindow;
+    FakeMainWindowPort main;   // current() while the test runs
+    QWidget &mainWindow = main.parent;
 };
 
 TEST_F(Askwin, OpensWithTheLoginNameAndItsLayout)

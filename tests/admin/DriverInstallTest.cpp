@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "FakeMainWindowPort.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -50,7 +52,6 @@ protected:
         TestSupport::holdFixtureCredentials();
         UtilityMod::SetDriverType();
         UtilityMod::eol = QStringLiteral("\r");
-        UtilityMod::MainWindow = &mainWindow;
         mainWindow.resize(736, 420);
         mainWindow.show();
         DriverMod::fileErrors.clear();
@@ -60,7 +61,6 @@ protected:
     {
         if (collectWindow::exists())
             collectWindow::instance()->close();
-        UtilityMod::MainWindow = nullptr;
         App::instance()->userName.reset();
         App::instance()->userPass.reset();
         App::instance()->quiter = false;
@@ -118,7 +118,8 @@ protected:
     TestSupport::TempRoot root;
     TestSupport::CapturedMessages messages;
     AdminTest::CommandLog log;
-    QWidget mainWindow;
+    FakeMainWindowPort main;   // current() while the test runs
+    QWidget &mainWindow = main.parent;
 };
 
 TEST_F(DriverInstall, FreshStartInstallsEveryComponentAsTheDriverWantsIt)

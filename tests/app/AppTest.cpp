@@ -6,7 +6,7 @@
 #include "admin/MainMod.h"
 #include "app/App.h"
 #include "app/FileTypes.h"
-#include "app/Pictures.h"
+#include "widgets/Pictures.h"
 #include "install/ExtractionImage.h"
 #include "settings/UtilityMod.h"
 

@@ -2,7 +2,7 @@
 
 #include "maintenance/MaintenanceTab.h"
 #include "wizard/NamePage.h"
-#include "wizard/WizardFlow.h"
+#include "port/WizardFlow.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,6 +4,7 @@
 #include "CutControls.h"
 #include "QtPrint.h"
 
+#include "admin/Window1Admin.h"
 #include "app/App.h"
 #include "maintenance/MaintenanceTab.h"
 #include "platform/Modifiers.h"
@@ -92,8 +93,8 @@ TEST_F(WindowLayoutTest, FrameControlsStandWhereTheLayoutPutsThem)
     EXPECT_FALSE(window->unCompBtn->isVisibleTo(window->Rectangle1));
     EXPECT_FALSE(window->unCompBtn->isEnabled());
     EXPECT_FALSE(window->advSettBtn->isVisibleTo(window));
-    EXPECT_FALSE(window->tmPoller()->isActive());
-    EXPECT_EQ(window->tmPoller()->interval(), 10);
+    EXPECT_FALSE(Window1Admin::shared().tmPoller()->isActive());
+    EXPECT_EQ(Window1Admin::shared().tmPoller()->interval(), 10);
     EXPECT_FALSE(window->IPCheckTimer->isActive());
     EXPECT_EQ(window->IPCheckTimer->interval(), 1000);
     EXPECT_EQ(window->MainTabs->itemCount(), 3);

@@ -1,7 +1,7 @@
 // The wizard's connection and printer pages in the real main window, offscreen, with fake
 // backends under a temporary root and a shared-printer responder on loopback.
 
-#include "app/Pictures.h"
+#include "widgets/Pictures.h"
 #include "app/Window1.h"
 #include "widgets/WindowLayout.h"
 #include "discovery/AppleUsbPage.h"

@@ -16,7 +16,7 @@
 #include "platform/Modifiers.h"
 #include "port/Wizard.h"
 #include "widgets/Label.h"
-#include "wizard/WizardFlow.h"
+#include "port/WizardFlow.h"
 
 #include <QComboBox>
 #include <QDial>

@@ -2,7 +2,7 @@
 
 #include "Artifacts.h"
 #include "FakeMainWindowPort.h"
-#include "app/Pictures.h"
+#include "widgets/Pictures.h"
 #include "wizard/ExtractionIntroPage.h"
 
 #include <QPointer>

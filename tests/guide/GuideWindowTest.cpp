@@ -5,7 +5,7 @@
 #include "FakeMainWindowPort.h"
 #include "LoopbackHttpServer.h"
 #include "ScopedEnv.h"
-#include "app/Pictures.h"
+#include "widgets/Pictures.h"
 #include "widgets/Label.h"
 #include "widgets/LumoCocoaAnimation.h"
 #include "widgets/Rectangle.h"

@@ -5,7 +5,7 @@
 #include "app/Window1.h"
 #include "install/sizeWin.h"
 #include "widgets/LumoCocoaAnimation.h"
-#include "wizard/WizardFlow.h"
+#include "port/WizardFlow.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -2,13 +2,13 @@
 #include "ImportFixture.h"
 
 #include "FakeMainWindowPort.h"
-#include "app/Pictures.h"
+#include "widgets/Pictures.h"
 #include "discovery/DeviceRows.h"
 #include "discovery/WizardDiscovery.h"
 #include "import/ImportedSettings.h"
 #include "settings/EntryRules.h"
 #include "widgets/WindowLayout.h"
-#include "wizard/WizardFlow.h"
+#include "port/WizardFlow.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -27,8 +27,6 @@
 
 namespace {
 
-using InstallPages::kCompletePage;
-using InstallPages::kInstallingPage;
 
 class InstallFlow : public InstallFixture
 {
@@ -70,13 +68,13 @@ protected:
         addSize("Label 2 x 1 inches 50.8 x 25.4 mm", 2, 1);
         captureUsbPrinter(name);
         UtilityMod::printerVars.set("Connection", connection);
-        window->PagePanel3->setCurrentIndex(InstallPages::kInstallPage);
+        window->PagePanel3->setCurrentIndex(WizardFlow::installPage);
     }
 
     QString labelText() const { return page->checkingInstallLbl1->text(); }
     bool asksWhetherItPrinted() const
     {
-        return window->PagePanel3->currentIndex() == kInstallingPage && labelText() == "Did the test label print?"
+        return window->PagePanel3->currentIndex() == WizardFlow::installingPage && labelText() == "Did the test label print?"
                && page->didPrintBtn->isVisible() && page->didNotPrintBtn->isVisible()
                && !page->printInstallSpin->isVisible();
     }
@@ -103,7 +101,7 @@ TEST_F(InstallFlow, InstallStatusStates)
     window->MainTabs->setSelectedCell(Window1::kMaintenanceTab);
     InstallStatus(*window, 2);
     EXPECT_EQ(window->TabPanel1->currentIndex(), Window1::kInstallTab);
-    EXPECT_EQ(window->PagePanel3->currentIndex(), kInstallingPage);
+    EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::installingPage);
     EXPECT_EQ(labelText(), "Printing A Test Label\n\nPlease Wait");
     EXPECT_TRUE(page->printInstallSpin->isVisible());
     EXPECT_TRUE(page->printInstallSpin->isSpinning());
@@ -125,24 +123,24 @@ TEST_F(InstallFlow, InstallStatusStates)
     // Any other state changes nothing.
     InstallStatus(*window, 3);
     InstallStatus(*window, -1);
-    EXPECT_EQ(window->PagePanel3->currentIndex(), kInstallingPage);
+    EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::installingPage);
     EXPECT_TRUE(page->printInstallSpin->isVisible());
 
     // 1 finishes on the completion page, also behind the Maintenance tab ...
     window->MainTabs->setSelectedCell(Window1::kMaintenanceTab);
     InstallStatus(*window, 1);
-    EXPECT_EQ(window->PagePanel3->currentIndex(), kCompletePage);
+    EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::completePage);
     EXPECT_EQ(window->TabPanel1->currentIndex(), Window1::kMaintenanceTab);
     EXPECT_FALSE(page->printInstallSpin->isVisible());
 
     // ... or, after a test from maintenance, goes back there.
     window->MainTabs->setSelectedCell(Window1::kInstallTab);
-    window->PagePanel3->setCurrentIndex(kInstallingPage);
+    window->PagePanel3->setCurrentIndex(WizardFlow::installingPage);
     window->fromTest = true;
     InstallStatus(*window, 1);
     EXPECT_EQ(window->MainTabs->selectedCell(), Window1::kMaintenanceTab);
     EXPECT_EQ(window->TabPanel1->currentIndex(), Window1::kMaintenanceTab);
-    EXPECT_EQ(window->PagePanel3->currentIndex(), kInstallingPage);
+    EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::installingPage);
     EXPECT_FALSE(window->fromTest);
 }
 
@@ -162,7 +160,7 @@ TEST_F(InstallFlow, InstallPrintsAndAsksThenNoOnUsbGivesSupport)
     window->tries = 0;
     page->didNotPrintBtn->click();
     EXPECT_EQ(messages->texts(), QStringList{InstallAnswers::supportMessage()});
-    EXPECT_EQ(window->PagePanel3->currentIndex(), kCompletePage);
+    EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::completePage);
     EXPECT_EQ(window->tries, 1);
 }
 
@@ -184,7 +182,7 @@ TEST_F(InstallFlow, ProgressTextShowsWhileTheSizeIsChosen)
     window->installPage()->addPrinterBtn->click();
 
     EXPECT_EQ(textWhileChoosing, "Printing A Test Label\n\nPlease Wait");
-    EXPECT_EQ(pageWhileChoosing, kInstallingPage);
+    EXPECT_EQ(pageWhileChoosing, WizardFlow::installingPage);
     EXPECT_TRUE(asksWhetherItPrinted());
 }
 
@@ -193,7 +191,7 @@ TEST_F(InstallFlow, NoOnANetworkPrinter)
     const struct {
         bool fromTest;
         int pageAfterFirstNo;
-    } cases[] = {{false, kCompletePage}, {true, InstallPages::kConnectionPage}};
+    } cases[] = {{false, WizardFlow::completePage}, {true, WizardFlow::connectionPage}};
     for (const auto &c : cases) {
         messages.emplace();
         UtilityMod::printerVars.set("Connection", "TCP-IP LPR/LPD");
@@ -226,7 +224,7 @@ TEST_F(InstallFlow, YesCompletesAndRepairsTheDebugFolder)
 
     page->didPrintBtn->click();
 
-    EXPECT_EQ(window->PagePanel3->currentIndex(), kCompletePage);
+    EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::completePage);
     EXPECT_EQ(window->completePage()->instCompLbl->text(), "Installation Complete");
     EXPECT_FALSE(page->didPrintBtn->isVisibleTo(page));
     EXPECT_FALSE(page->didNotPrintBtn->isVisibleTo(page));
@@ -273,7 +271,7 @@ TEST_F(InstallFlow, LanguageProbe)
         EXPECT_EQ(UtilityMod::printerVars.text("Language"), c.language);
         EXPECT_EQ(jobsOf("TvProbe", before + c.labels).size(), before + c.labels);
         EXPECT_EQ(messages->texts(), c.messages);
-        EXPECT_EQ(window->PagePanel3->currentIndex(), kCompletePage);
+        EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::completePage);
         EXPECT_FALSE(page->didPrintBtn->isVisible());
     }
 }
@@ -286,7 +284,7 @@ TEST_F(InstallFlow, OptionKeySkipsTheTestLabel)
 
     window->installPage()->addPrinterBtn->click();
 
-    EXPECT_EQ(window->PagePanel3->currentIndex(), kCompletePage);
+    EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::completePage);
     EXPECT_EQ(TestSupport::cups("lpstat", {"-p", "TvOption"}).exitCode, 0);
     // Every job ever sent to the queue, finished or not: none.
     EXPECT_EQ(TestSupport::cups("lpstat", {"-W", "all", "-o", "TvOption"}).output.trimmed(), "");
@@ -311,7 +309,7 @@ TEST_F(InstallFlow, RefusedCredentialsPrintNothing)
     EXPECT_EQ(messages->texts().last(), "An error occurred please check your settings and try again Code: 99 \n\n"
                                         "The administrator user name or password was incorrect.");
     EXPECT_FALSE(questionAsked);
-    EXPECT_EQ(window->PagePanel3->currentIndex(), InstallPages::kInstallPage);
+    EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::installPage);
     EXPECT_FALSE(page->printInstallSpin->isSpinning());
     EXPECT_TRUE(jobsOf("TvPagesRefused").isEmpty());
     EXPECT_NE(TestSupport::cups("lpstat", {"-p", "TvPagesRefused"}).exitCode, 0);
@@ -333,14 +331,14 @@ TEST_F(InstallFlow, AFailedInstallOfAPlainModelReturnsToTheInstallPage)
 
     ASSERT_FALSE(messages->texts().isEmpty());
     EXPECT_TRUE(messages->texts().last().contains("Bad device-uri scheme")) << messages->texts().last().toStdString();
-    EXPECT_EQ(window->PagePanel3->currentIndex(), InstallPages::kInstallPage);
+    EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::installPage);
     EXPECT_FALSE(page->printInstallSpin->isSpinning());
     EXPECT_FALSE(questionAsked);
 }
 
 TEST_F(InstallFlow, QuitOnTheCompletePageEndsTheApplication)
 {
-    window->PagePanel3->setCurrentIndex(kCompletePage);
+    window->PagePanel3->setCurrentIndex(WizardFlow::completePage);
     // Quit ends the event loop the application runs; a loop left running would hit the guard.
     QTimer guard;
     guard.setSingleShot(true);
@@ -356,18 +354,18 @@ TEST_F(InstallFlow, InstallAnotherAndBack)
     addSize("Kept", 2, 1);
     UtilityMod::printerVars.set("halfDone", true);
     window->tries = 1;
-    window->PagePanel3->setCurrentIndex(kCompletePage);
+    window->PagePanel3->setCurrentIndex(WizardFlow::completePage);
 
     window->completePage()->instAnotherBtn->click();
 
-    EXPECT_EQ(window->PagePanel3->currentIndex(), InstallPages::kStartPage);
+    EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::startPage);
     EXPECT_FALSE(UtilityMod::printerVars.hasKey("halfDone")) << "a fresh record";
     EXPECT_EQ(UtilityMod::sizes.size(), 1);
     EXPECT_EQ(window->tries, 1);
 
-    window->PagePanel3->setCurrentIndex(InstallPages::kInstallPage);
+    window->PagePanel3->setCurrentIndex(WizardFlow::installPage);
     window->installPage()->AddPrinterBackBtn->click();
-    EXPECT_EQ(window->PagePanel3->currentIndex(), InstallPages::kWhatAppPage);
+    EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::whatAppPage);
 }
 
 } // namespace

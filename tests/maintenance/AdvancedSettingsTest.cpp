@@ -650,35 +650,40 @@ TEST_F(AdvancedDialog, SaveWritesWhatWasChanged)
     EXPECT_EQ(printerVars.text("defReverse"), "1000");
 }
 
-TEST_F(AdvancedDialog, CancelReportsOnlyOnTheMaintenanceTab)
+TEST_F(AdvancedDialog, CloseReportsSaveOrCancel)
 {
+    int result = -1;
+    const auto opened = [&result] {
+        advancedSettings *d = open();
+        result = -1;
+        QObject::connect(d, &QDialog::finished, d, [&result](int r) { result = r; });
+        return d;
+    };
     const SettingsRecord before = printerVars;
-    advancedSettings *d = open();
+    advancedSettings *d = opened();
     d->darknessSlider->setValue(12);
     press(d->cancelBtn);
-    EXPECT_EQ(port.runFlags.retval, 1);
+    EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_TRUE(printerVars == before);
 
-    port.runFlags.retval = 0;
     port.tab = MainWindowPort::kInstallTab;
-    press(open()->cancelBtn);
-    EXPECT_EQ(port.runFlags.retval, 0);
+    press(opened()->cancelBtn);
+    EXPECT_EQ(result, QDialog::Rejected);
 
     port.tab = MainWindowPort::kMaintenanceTab;
-    d = open();
+    d = opened();
     QTest::keyClick(d, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(advancedSettings::existing(), nullptr);
-    EXPECT_EQ(port.runFlags.retval, 1);
+    EXPECT_EQ(result, QDialog::Rejected);
 
-    port.runFlags.retval = 1;
-    d = open();
+    d = opened();
     d->darknessSlider->setValue(12);
     d->activateWindow();
     QTest::keyClick(d->darknessSlider, Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(advancedSettings::existing(), nullptr);
-    EXPECT_EQ(port.runFlags.retval, 0);
+    EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(printerVars.text("defHeat"), "12");
 }
 
@@ -743,11 +748,9 @@ protected:
     qint32 adjust(std::function<void(advancedSettings *)> answer)
     {
         EXPECT_EQ(QueueSettingsReader::getprinteroptions(printerName(), "", false), 0);
-        port.runFlags.retval = 0;
         whenModal<advancedSettings>(answer);
         const qint32 result = advancedSettings::ShowModal();
-        EXPECT_EQ(result, port.runFlags.retval);
-        if (port.runFlags.retval == 0) {
+        if (result == 0) {
             EXPECT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
             EXPECT_TRUE(UtilityMod::Installprinter(
                 UtilityMod::connectionCode(printerVars.text("Connection")), false));
@@ -788,7 +791,6 @@ TEST_F(AdvancedOnCups, CancelLeavesThePPDAsItWas)
                   d->cancelBtn->click();
               }),
               1);
-    EXPECT_EQ(port.runFlags.retval, 1);
     EXPECT_EQ(TestSupport::readFile(queuePPD()), before);
     EXPECT_EQ(TestSupport::readFile(root("/Library/Printers/Tolvane/PPDS/" + queue() + ".PPD")), ours);
 }

@@ -335,16 +335,19 @@ protected:
 
 TEST_F(Reapply, AdjustDefaultSettingsSaveAndCancel)
 {
-    MaintenanceTab::advancedSettingsOpener() = [this] {
+    MaintenanceTab::advancedSettingsOpener() = [] {
         printerVars.set("defHeat", "12");
-        window->runFlags.retval = 1;
+        return 1;
     };
     tab->maintAdjDefBtn_Action();
     EXPECT_EQ(ppd(), before);
     EXPECT_TRUE(commandsRun().isEmpty()) << commandsRun().join(" | ").toStdString();
     EXPECT_TRUE(window->heights.isEmpty());
 
-    MaintenanceTab::advancedSettingsOpener() = [] { printerVars.set("defHeat", "12"); };
+    MaintenanceTab::advancedSettingsOpener() = [] {
+        printerVars.set("defHeat", "12");
+        return 0;
+    };
     tab->maintAdjDefBtn_Action();
     EXPECT_TRUE(ppd().contains("defHeat=12;"));
     EXPECT_EQ(commandsRun().filter("lpadmin").size(), 1);

@@ -14,6 +14,7 @@
 #include "port/Wizard.h"
 #include "port/WizardFlow.h"
 #include "sizes/editSizesWin.h"
+#include "widgets/ProgressWheel.h"
 #include "wizard/StartPage.h"
 
 #include <QComboBox>
@@ -87,14 +88,37 @@ TEST_F(PortPages, ExtractionGivesTheAliasItsName)
     EXPECT_EQ(shown, 1);
 }
 
-TEST_F(PortPages, SizeSheetCancelSetsRetval)
+TEST_F(PortPages, SizeSheetCancelReportsCancelled)
 {
     FakeMainWindowPort window;
-    window.runFlags.retval = 0;
     editSizesWin sheet;
+    sheet.setResult(QDialog::Accepted);
     sheet.cancelBtn->click();
-    EXPECT_EQ(window.runFlags.retval, 1);
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
     EXPECT_TRUE(window.sizeRows.isEmpty());
+}
+
+// The installing page moves the window along through the port only: a test from the
+// Maintenance tab shows the Install panel without the tab switch, and ends on that tab.
+TEST_F(PortPages, InstallStatusAfterATestFromMaintenance)
+{
+    FakeMainWindowPort window;
+    InstallingPage page(panel);
+    window.runFlags.fromTest = true;
+
+    page.installStatus(window, 2);
+    EXPECT_EQ(window.installTabPanels, 1);
+    EXPECT_TRUE(window.tabsSelected.isEmpty());
+    EXPECT_EQ(window.pagesShown, QList<int>{WizardFlow::installingPage});
+    EXPECT_TRUE(page.printInstallSpin->isVisibleTo(&page));
+
+    page.installStatus(window, 0);
+    EXPECT_TRUE(page.didPrintBtn->isVisibleTo(&page));
+    page.installStatus(window, 1);
+    EXPECT_EQ(window.tabsSelected, QList<int>{MainWindowPort::kMaintenanceTab});
+    EXPECT_EQ(window.pagesShown, QList<int>({WizardFlow::installingPage, WizardFlow::installingPage}));
+    EXPECT_FALSE(window.runFlags.fromTest);
+    EXPECT_FALSE(page.printInstallSpin->isVisibleTo(&page));
 }
 
 // Without a main window the buttons that would move or ask it do nothing, and none is made.

@@ -50,7 +50,6 @@ protected:
         TestSupport::writeFile(root(kPPD), ppd.toUtf8());
         ASSERT_EQ(QueueSettingsReader::getprinteroptions("Shop", "", false), 0);
         ASSERT_EQ(UtilityMod::defaultSizeIndex, 1);
-        window->retval = 0;
     }
     void TearDown() override
     {
@@ -98,7 +97,8 @@ protected:
     }
 
     // Shows the sheet modally within the main window and runs `inside` while it is open.
-    void runModal(editSizesWin &sheet, const std::function<void()> &inside)
+    // Whether the sheet closed applied (Done).
+    bool runModal(editSizesWin &sheet, const std::function<void()> &inside)
     {
         bool ran = false;
         QTimer::singleShot(0, &sheet, [&] {
@@ -109,8 +109,9 @@ protected:
                 sheet.done(QDialog::Rejected);
             }
         });
-        sheet.ShowModalWithin(window);
+        const bool applied = sheet.ShowModalWithin(window);
         EXPECT_TRUE(ran);
+        return applied;
     }
 
     TestSupport::TempRoot root;
@@ -155,7 +156,7 @@ TEST_F(EditSizesWinTest, DoneCopiesTheRowsIntoTheWizardsList)
 
     editSizesWin sheet(window);
     sheet.fill();
-    runModal(sheet, [&] {
+    const bool applied = runModal(sheet, [&] {
         // The edits change the shared sizes at once.
         QTest::mouseClick(sheet.sizeAddBtn, Qt::LeftButton);
         EXPECT_EQ(UtilityMod::sizes.size(), 4);
@@ -168,7 +169,7 @@ TEST_F(EditSizesWinTest, DoneCopiesTheRowsIntoTheWizardsList)
     });
 
     EXPECT_FALSE(sheet.isVisible());
-    EXPECT_EQ(window->retval, 0);
+    EXPECT_TRUE(applied);
     EXPECT_EQ(listRows(wizard), QStringList({"Shelf label||", kThirdPreset + "||",
                                              "Label 3 x 2 inches 76.2 x 50.8 mm|Default|"}));
     EXPECT_EQ(UtilityMod::defaultSizeIndex, 2);
@@ -184,7 +185,7 @@ TEST_F(EditSizesWinTest, DoneWithAnEmptyListKeepsTheSheetOpenAndCancelClosesIt)
     editSizesWin sheet(window);
     sheet.fill();
     TestSupport::CapturedMessages messages;
-    runModal(sheet, [&] {
+    const bool applied = runModal(sheet, [&] {
         for (int i = 0; i < 3; ++i) {
             selectRow(sheet, 0);
             QTest::mouseClick(sheet.remLblSizBtn, Qt::LeftButton);
@@ -193,12 +194,11 @@ TEST_F(EditSizesWinTest, DoneWithAnEmptyListKeepsTheSheetOpenAndCancelClosesIt)
         EXPECT_TRUE(sheet.isVisible());
         QTest::keyClick(&sheet, Qt::Key_Escape);
         EXPECT_TRUE(sheet.isVisible()) << "Escape closes nothing";
-        EXPECT_EQ(window->retval, 0);
         QTest::mouseClick(sheet.cancelBtn, Qt::LeftButton);
     });
 
     EXPECT_TRUE(messages.texts().isEmpty());
-    EXPECT_EQ(window->retval, 1);
+    EXPECT_FALSE(applied);
     EXPECT_EQ(listRows(window->sizesPage()->sizesLst), QStringList({"Old|Default|3"}));
     // The edits stay in memory; the queue's PPD is not touched.
     EXPECT_TRUE(UtilityMod::sizes.isEmpty());

@@ -18,6 +18,7 @@ public:
     int tab = kInstallTab;
     QList<int> pagesShown;
     QList<int> tabsSelected;
+    int installTabPanels = 0;
     QList<int> heights;
     QList<int> statuses;
     int installs = 0;
@@ -54,6 +55,7 @@ public:
         tabsSelected.append(t);
     }
     int shownTab() const override { return tab; }
+    void showInstallTabPanel() override { ++installTabPanels; }
     void animateHeight(int height) override { heights.append(height); }
     void installPrinter() override { ++installs; }
     void installStatus(int state) override { statuses.append(state); }

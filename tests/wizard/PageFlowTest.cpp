@@ -3,7 +3,7 @@
 #include "Artifacts.h"
 #include "discovery/UsbDiscovery.h"
 #include "wizard/AliasPage.h"
-#include "wizard/Wizard.h"
+#include "port/Wizard.h"
 
 #include <QLineEdit>
 

@@ -9,7 +9,7 @@
 #include "wizard/AliasPage.h"
 #include "wizard/StartPage.h"
 #include "wizard/ModelPage.h"
-#include "wizard/Wizard.h"
+#include "port/Wizard.h"
 #include "wizard/reswin.h"
 
 #include <QDialog>

@@ -18,7 +18,7 @@
 #include "sizes/SizesPage.h"
 #include "widgets/Label.h"
 #include "widgets/answerwin.h"
-#include "wizard/WizardFlow.h"
+#include "port/WizardFlow.h"
 
 #include <QComboBox>
 #include <QLabel>

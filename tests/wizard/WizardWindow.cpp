@@ -1,7 +1,7 @@
 #include "WizardWindow.h"
 
 #include "discovery/UsbDiscovery.h"
-#include "wizard/Wizard.h"
+#include "port/Wizard.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 #include "WizardFixture.h"
 
 #include "app/Window1.h"
-#include "wizard/WizardFlow.h"
+#include "port/WizardFlow.h"
 
 #include <QComboBox>
 #include <QPushButton>

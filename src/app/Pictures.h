@@ -1,4 +1,0 @@
-#pragma once
-
-// The pictures moved to the widgets that show them.
-#include "widgets/Pictures.h"

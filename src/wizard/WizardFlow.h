@@ -1,4 +1,0 @@
-#pragma once
-
-// The wizard's flow lives beside the main window's port.
-#include "port/WizardFlow.h"
