@@ -370,6 +370,55 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                             xDisplay = std::make_unique<XDisplay>();
                     }});
 
+    // The start to a usable window (past the prompt's OK, the wizard's first page shown) with
+    // 100 queues and their PPD files, against one cupsGetDests plus the same start with no PPD
+    // file: the stale PPDs' check asks the scheduler once, however many queues there are. Each
+    // root is started once beforehand, so the runs time every start after the first.
+    {
+        const int count = 100;
+        const QString withQueues = work + QStringLiteral("/start-queues");
+        const QString withNone = work + QStringLiteral("/start-none");
+        const auto startIn = [=](const QString &root) -> Work {
+            return [=] {
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("TOLVANE_ROOT"), root);
+                ProcessRunner::Options options;
+                options.timeoutMs = 120000;
+                options.environment = env;
+                const auto r = ProcessRunner::run(bin + QStringLiteral("/bench-start"), {}, options);
+                if (!r.ok() || !r.output.contains(QLatin1String("page=0 tab=0 panel=0")))
+                    fail(QStringLiteral("the start in ") + root + QStringLiteral(" did not reach the wizard: ")
+                         + r.output.trimmed());
+            };
+        };
+        rows.push_back({QStringLiteral("start to a usable window, %1 queues").arg(count),
+                        QStringLiteral("one cupsGetDests + the start with no PPD file"), 1.3, startIn(withQueues),
+                        [=] {
+                            cups_dest_t *dests = nullptr;
+                            cupsFreeDests(cupsGetDests2(CUPS_HTTP_DEFAULT, &dests), dests);
+                            startIn(withNone)();
+                        },
+                        [] {},
+                        [=] {
+                            const QString folder = withQueues + QStringLiteral("/Library/Printers/Tolvane/PPDS");
+                            QDir().mkpath(folder);
+                            QDir().mkpath(withNone);
+                            for (int i = 0; i < count; ++i) {
+                                const QString queue = QStringLiteral("BenchStart%1").arg(i, 3, 10, QChar(u'0'));
+                                QFile file(folder + u'/' + queue + QStringLiteral(".PPD"));
+                                if (!file.open(QIODevice::WriteOnly)
+                                    || file.write("*QuasiSet0: \"Name=" + queue.toUtf8() + ";\"\r") < 0)
+                                    fail(QStringLiteral("could not write ") + file.fileName());
+                                run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-v"),
+                                                                QStringLiteral("file:///dev/null"), QStringLiteral("-E")});
+                            }
+                            startIn(withQueues)();
+                            startIn(withNone)();
+                            if (QDir(folder).entryList(QDir::Files).size() != count)
+                                fail(QStringLiteral("the start removed PPD files of live queues"));
+                        }});
+    }
+
     // Creating a queue: MakePPD and Installprinter (fake runner) against lpadmin alone.
     rows.push_back({QStringLiteral("create a queue (MakePPD + Installprinter)"),
                     QStringLiteral("lpadmin -P with the same PPD"), 1.3,

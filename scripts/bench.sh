@@ -11,7 +11,7 @@ bash scripts/setup.sh >/dev/null
 
 build=${BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "${BENCH_JOBS:-3}" --target TolvaneUtility tolvane_resources tolvane-pdf-pages tolvane-bench bench-window bench-window-linked bench_extraction >/dev/null
+cmake --build "$build" --parallel "${BENCH_JOBS:-3}" --target TolvaneUtility tolvane_resources tolvane-pdf-pages tolvane-bench bench-window bench-window-linked bench-start bench_extraction >/dev/null
 
 work=$(mktemp -d)
 cupsd_dir="$work/cupsd"

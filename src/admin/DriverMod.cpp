@@ -395,8 +395,12 @@ void checkDriverInstallation(const QString &name)
 
 void installDriverParts()
 {
-    UtilityMod::RemoveOldPPDs(MainMod::secureShellAnswer);
+    UtilityMod::RemoveOldPPDs();
+    checkDriverParts();
+}
 
+void checkDriverParts()
+{
     collectWindow *sheet = collectWindow::instance();
     sheet->ShowWithin(MainWindowPort::currentSheetParent());
     sheet->loader()->startAnimation();

@@ -19,10 +19,13 @@ inline constexpr const char *kAgentLabel = "com.velmora.helper";
 // the support folder to the login user, not writable by others.
 void makeFolders();
 
+// Removes the PPD files of gone queues (UtilityMod::RemoveOldPPDs), then checkDriverParts().
+void installDriverParts();
+
 // Checks the nine components under the wait sheet; lists any failures in the error
 // window and then asks the application to quit. A Resources folder without the
 // components' sources is one failure, and nothing is copied.
-void installDriverParts();
+void checkDriverParts();
 
 // Brings one component ("Backend Cups", "Backend", "Filter", "Framework", "Icons",
 // "PDE", "Utility", "Helper", "LaunchD"; letter case ignored) up to date.

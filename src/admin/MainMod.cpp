@@ -49,6 +49,8 @@ QString secureShA(const QString &commandLine, const QString &name, const QString
     ProcessRunner::Options options;
     options.input = password.toUtf8() + '\n';
     options.timeoutMs = 0;
+    // The windows keep painting while an administrator command runs, as under a sheet.
+    options.eventsThrough = true;
     return ProcessRunner::run(runnerPath(), {commandLine, name}, options).output;
 }
 

@@ -75,5 +75,7 @@ void collectWindow::closeEvent(QCloseEvent *event)
     if (shared() == this)
         shared() = nullptr;
     deleteLater();
-    QDialog::closeEvent(event);
+    // Accepted here: QDialog's own close would reject, which the sheet refuses, and a sheet
+    // that refuses to close holds back the application's quit.
+    event->accept();
 }

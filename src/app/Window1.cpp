@@ -1,13 +1,10 @@
 #include "app/Window1.h"
 
 #include "admin/DebugFolderPermissions.h"
-#include "admin/DriverMod.h"
 #include "admin/MainMod.h"
-#include "admin/askwin.h"
-#include "app/App.h"
-#include "app/FullDrag.h"
 #include "app/LazyPagePanel.h"
 #include "app/MenuBar1.h"
+#include "app/StartUp.h"
 #include "discovery/AppleUsbPage.h"
 #include "discovery/BonjourControl.h"
 #include "discovery/ConnectionPage.h"
@@ -35,7 +32,6 @@
 #include "widgets/ProgressWheel.h"
 #include "widgets/Rectangle.h"
 #include "widgets/WindowLayout.h"
-#include "widgets/loadingWin.h"
 #include "wizard/AliasPage.h"
 #include "wizard/AmazonPage.h"
 #include "wizard/CourierPage.h"
@@ -618,40 +614,8 @@ void Window1::Event_Open()
     if (m_opened)
         return;
     m_opened = true;
-    App *app = App::instance();
-
-    FullDrag::applyToWindow(this, {MainTabs});
-    UtilityMod::MainWindow = this;
-    if (app->quiter)
-        return;
-
-    setWindowHeight(310);
-    loader = new loadingWin(this);
-    loader->hide();
-    UtilityMod::SetDriverType();
-    titleTxt->setText(QCoreApplication::applicationName());
-    makeLbl->setText(QStringLiteral("For ") + app->driverType);
-
-    if (!app->userPass || !app->userName) {
-        askwin::ShowModal();
-        // Quit in the prompt, or the application ending while it was up: every later
-        // step would only ask for the credentials again.
-        if (app->quiter || !app->userPass || !app->userName)
-            return;
-    }
-
-    UtilityMod::SetPrintSetDefaults();
-    DriverMod::makeFolders();
-    TabPanel1->setCurrentIndex(kInstallTab);
-    DriverMod::installDriverParts();
-    mainPanel->setCurrentIndex(0);
-    loadCanv->stopAnimation();
-    PagePanel3->setCurrentIndex(0);
-    animateHeight(320);
-    loadPrintFromList();
-    setDebugFolderPermissions();
-    BvnPrinterSocket->Connect();
-    Q_EMIT startupFinished();
+    if (StartUp::open(this))
+        Q_EMIT startupFinished();
 }
 
 void Window1::setDebugFolderPermissions()

@@ -190,8 +190,8 @@ public:
     void SmoothResize(int height);
 
     // --- Start-up and the handlers of the frame --------------------------------------------
-    // The window's open event: the main window's part of the application's start-up.
-    // Runs once; later calls do nothing.
+    // The window's open event: runs the application's start-up on it (StartUp). Runs once;
+    // later calls do nothing.
     void Event_Open();
     // Gives the items of the support folder's Debug folder the permissions 755 where they
     // have others (start-up, and Yes to "Did the test label print?").

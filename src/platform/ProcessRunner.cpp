@@ -1,8 +1,33 @@
 #include "platform/ProcessRunner.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace ProcessRunner {
+namespace {
+
+// Waits for the child with the event loop running, user input held. Returns early when the
+// application ends its event loops; the caller then waits without them.
+void waitWithEvents(QProcess &process, const QDeadlineTimer &deadline)
+{
+    if (!QCoreApplication::instance() || process.state() == QProcess::NotRunning)
+        return;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (!deadline.isForever())
+        timer.start(std::max<qint64>(0, deadline.remainingTime()));
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
 
 Result run(const QString &program, const QStringList &arguments, const Options &options)
 {
@@ -27,7 +52,11 @@ Result run(const QString &program, const QStringList &arguments, const Options &
         process.closeWriteChannel();
     }
 
-    if (!process.waitForFinished(options.timeoutMs > 0 ? options.timeoutMs : -1)) {
+    const QDeadlineTimer deadline(options.timeoutMs > 0 ? options.timeoutMs : -1);
+    if (options.eventsThrough)
+        waitWithEvents(process, deadline);
+    const int left = deadline.isForever() ? -1 : int(std::max<qint64>(0, deadline.remainingTime()));
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(left)) {
         if (process.state() != QProcess::NotRunning) {
             result.timedOut = true;
             process.kill();

@@ -23,6 +23,9 @@ struct Options {
     int timeoutMs = 30000;                        // the child is killed after this; <= 0 waits forever
     std::optional<QProcessEnvironment> environment;
     QString workingDirectory;
+    // While the child runs, the event loop runs without user input (painting, timers and
+    // sockets go on; keys and clicks wait), as under a modal sheet, instead of being blocked.
+    bool eventsThrough = false;
 };
 
 Result run(const QString &program, const QStringList &arguments, const Options &options = {});

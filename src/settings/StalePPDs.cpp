@@ -2,11 +2,13 @@
 
 #include "platform/CupsScheduler.h"
 #include "platform/FolderItem.h"
-#include "platform/ShellQuote.h"
 #include "settings/PPDWriter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+
+#include <optional>
 
 namespace UtilityMod {
 namespace {
@@ -22,22 +24,18 @@ QString extensionOf(const QString &fileName)
     return ext.contains(u' ') ? QString() : ext;
 }
 
-// lpoptions answers an unknown queue and an unreachable scheduler alike, so a queue
-// counts as absent only while the scheduler says it is running.
-bool schedulerRunning()
-{
-    return CupsScheduler::running();
-}
-
 } // namespace
 
-void RemoveOldPPDs(const AdminCommand &asAdmin)
+void RemoveOldPPDs()
 {
     const QDir folder(PPDFolder());
     if (!FolderItem::exists(folder.path()))
         return;
     const QStringList items = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    bool schedulerAnswered = false;
+    // One question for every queue, asked when the first PPD file needs it: a question per
+    // file made each start wait with the square of the queues.
+    bool asked = false;
+    std::optional<QHash<QString, QString>> queues;
     for (const QString &item : items) {
         const QString path = folder.filePath(item);
         if (!FolderItem::exists(path))
@@ -48,15 +46,15 @@ void RemoveOldPPDs(const AdminCommand &asAdmin)
         if (queue.isEmpty())
             continue;
 
-        if (!schedulerAnswered && !(schedulerAnswered = schedulerRunning()))
+        if (!asked) {
+            asked = true;
+            queues = CupsScheduler::printerDescriptions();
+        }
+        // A scheduler that cannot be asked proves no queue absent.
+        if (!queues)
             return;
-        const std::optional<QString> reply = asAdmin(QLatin1String("lpoptions -p ") + Shell::quote(queue));
-        if (!reply)
-            return;
-        if (reply->contains(QLatin1String("printer-info=")))
+        if (queues->contains(queue.toLower()))
             continue;
-        if (!schedulerRunning())
-            return;
         QFile::remove(path);
     }
 }

@@ -43,14 +43,9 @@ QString reasourcesLoc();
 // The running application's bundle here: the folder that holds bin/ and Resources/.
 QString applicationBundle();
 
-// Runs a command line with administrator rights: its output, or none when the
-// credentials were refused. The administrator subsystem supplies it
-// (MainMod::secureShellAnswer).
-using AdminCommand = std::function<std::optional<QString>(const QString &commandLine)>;
-
 // Removes PPD files of /Library/Printers/Tolvane/PPDS whose queue no longer exists.
-// Deletes only when the scheduler answers and does not know the queue; asks through
-// `asAdmin`, and stops at a refusal.
-void RemoveOldPPDs(const AdminCommand &asAdmin);
+// Asks the scheduler once for every queue (no rights needed) and deletes only when it
+// answers without the file's queue.
+void RemoveOldPPDs();
 
 } // namespace UtilityMod

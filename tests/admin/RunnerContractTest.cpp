@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "platform/FolderItem.h"
 #include "platform/ProcessRunner.h"
+#include "platform/ShellQuote.h"
 
 #include "AdminTestSupport.h"
 #include "TestSupport.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,27 @@ TEST_F(RunnerContract, NameAndPasswordReachTheRunnerAsItsContractSays)
     App::instance()->userName = QStringLiteral("admin name");
     App::instance()->userPass = QStringLiteral("pass word");
     EXPECT_EQ(MainMod::doSecureShellString("ls -l"), "[ls -l][admin name]<pass word>");
+}
+
+// While an administrator command runs, the event loop goes on (the windows repaint, the wait
+// sheet turns): a timer due during the command runs before the command ends. The command waits
+// for the file that timer makes, up to a bound.
+TEST_F(RunnerContract, TheEventLoopRunsWhileACommandWorks)
+{
+    TestSupport::holdFixtureCredentials();
+    QTemporaryDir dir;
+    const QString flag = Shell::quote(dir.filePath(QStringLiteral("timer-ran")));
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] {
+        timerRan = true;
+        QFile(dir.filePath(QStringLiteral("timer-ran"))).open(QIODevice::WriteOnly);
+    });
+    const QString answer = MainMod::doSecureShellString(
+        QStringLiteral("i=0; while [ ! -e %1 ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done; "
+                       "[ -e %1 ] && printf seen")
+            .arg(flag));
+    EXPECT_EQ(answer, QStringLiteral("seen"));
+    EXPECT_TRUE(timerRan);
 }
 
 TEST_F(RunnerContract, MissingRunnerIsNoRefusalButNoOutputEither)

@@ -162,4 +162,37 @@ TEST(StartOnX, UnderAWindowManagerTheMainWindowGetsNoResizeHandle)
     EXPECT_FALSE(QImage(screen).isNull()) << "no picture of the screen at " << screen.toStdString();
 }
 
+// A fresh root, the utility's own main on a real X display, the first prompt up as at first
+// start: each way out of it (the Quit button, Escape, Ctrl+Q, the window manager's close) ends
+// the process with 0 and nothing written under the root.
+TEST(StartOnX, EveryWayOutOfTheFirstPromptEndsTheUtility)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb, which scripts/setup.sh installs)";
+    TestSupport::Xvfb x;
+    ASSERT_FALSE(x.display().isEmpty()) << x.error();
+    for (const char *way : {"quit", "escape", "ctrl-q", "close"}) {
+        SCOPED_TRACE(way);
+        QTemporaryDir root;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", x.display());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("ASAN_OPTIONS", "detect_leaks=0");
+        env.insert("TOLVANE_ROOT", root.path());
+        env.insert("TOLVANE_ANSWER_PORT", QString::number(TestSupport::freeUdpPort()));
+        env.insert("TOLVANE_PROBE_LEAVE", QLatin1String(way));
+        ProcessRunner::Options options;
+        options.environment = env;
+        // Only a bound for a utility that stays up: the process is expected to end by itself.
+        options.timeoutMs = 60000;
+        const auto r = ProcessRunner::run(QStringLiteral(TOLVANE_SAFE_TRY_PROBE), {}, options);
+        EXPECT_TRUE(r.output.contains(QLatin1String("left=") + QLatin1String(way)))
+            << "the prompt never came up: " << r.output.toStdString();
+        EXPECT_FALSE(r.timedOut) << "still running after the way out: " << r.output.toStdString();
+        EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+        EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
+            << "written under the root";
+    }
+}
+
 } // namespace

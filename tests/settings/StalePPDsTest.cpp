@@ -1,8 +1,6 @@
 // Removal of PPD files whose queue is gone, against the private cupsd.
 #include "SettingsFixture.h"
 
-#include "admin/MainMod.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -72,7 +70,7 @@ protected:
 
 TEST_F(StalePPDs, NoFolderRunsNoCommand)
 {
-    UtilityMod::RemoveOldPPDs(MainMod::secureShellAnswer);
+    UtilityMod::RemoveOldPPDs();
     EXPECT_TRUE(commands().isEmpty());
 }
 
@@ -80,11 +78,10 @@ TEST_F(StalePPDs, LiveQueuesKeepTheirFilesOrphansGo)
 {
     addQueue("StaleLive");
     addFiles({"StaleLive.PPD", "StaleGone.PPD", "StaleGone2.ppd", "notes.txt", ".ppd", "odd.name.Ppd"});
-    UtilityMod::RemoveOldPPDs(MainMod::secureShellAnswer);
+    UtilityMod::RemoveOldPPDs();
     EXPECT_EQ(files(), QStringList({".ppd", "StaleLive.PPD", "notes.txt"}));
-    const QStringList asked = commands().filter("lpoptions");
-    EXPECT_EQ(asked, QStringList({"lpoptions -p 'StaleGone'", "lpoptions -p 'StaleGone2'", "lpoptions -p 'StaleLive'",
-                                  "lpoptions -p 'odd.name'"}));
+    // The scheduler is asked in process: no privileged command per file.
+    EXPECT_TRUE(commands().isEmpty()) << commands().join(" | ").toStdString();
 }
 
 TEST_F(StalePPDs, HostileFileNamesRunNothing)
@@ -92,11 +89,11 @@ TEST_F(StalePPDs, HostileFileNamesRunNothing)
     const QStringList hostile{"a;touch pwned1.PPD", "$(touch pwned2).PPD", "`touch pwned3`.PPD", "q'x;touch pwned4'.PPD",
                               "-h.PPD"};
     addFiles(hostile);
-    UtilityMod::RemoveOldPPDs(MainMod::secureShellAnswer);
+    UtilityMod::RemoveOldPPDs();
     const QStringList created = QDir(work.path()).entryList({"pwned*"}, QDir::Files);
     EXPECT_TRUE(created.isEmpty()) << created.join(", ").toStdString();
     EXPECT_TRUE(files().isEmpty()) << "none of them has a queue";
-    EXPECT_EQ(commands().filter("lpoptions").size(), hostile.size());
+    EXPECT_TRUE(commands().isEmpty()) << commands().join(" | ").toStdString();
 }
 
 TEST_F(StalePPDs, NothingIsDeletedWhileTheSchedulerIsDown)
@@ -104,19 +101,55 @@ TEST_F(StalePPDs, NothingIsDeletedWhileTheSchedulerIsDown)
     addFiles({"StaleA.PPD", "StaleB.PPD"});
     const QByteArray server = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", work.filePath("no-cupsd.sock").toLocal8Bit());
-    UtilityMod::RemoveOldPPDs(MainMod::secureShellAnswer);
+    UtilityMod::RemoveOldPPDs();
     qputenv("CUPS_SERVER", server);
     EXPECT_EQ(files(), QStringList({"StaleA.PPD", "StaleB.PPD"}));
     EXPECT_TRUE(commands().filter("lpoptions").isEmpty());
 }
 
-TEST_F(StalePPDs, NothingIsDeletedWhenTheCredentialsAreRefused)
+// Listing the queues needs no rights: the check decides alike with refused credentials.
+TEST_F(StalePPDs, TheCheckNeedsNoCredentials)
 {
-    addFiles({"StaleA.PPD"});
+    addQueue("StaleLive");
+    addFiles({"StaleA.PPD", "StaleLive.PPD"});
     App::instance()->userPass = QStringLiteral("wrong");
-    UtilityMod::RemoveOldPPDs(MainMod::secureShellAnswer);
+    UtilityMod::RemoveOldPPDs();
     TestSupport::holdFixtureCredentials();
-    EXPECT_EQ(files(), QStringList({"StaleA.PPD"}));
+    EXPECT_EQ(files(), QStringList({"StaleLive.PPD"}));
+    EXPECT_TRUE(commands().isEmpty()) << commands().join(" | ").toStdString();
+}
+
+// What the one question to the scheduler decides, file by file.
+TEST_F(StalePPDs, OneQuestionDecidesEachFile)
+{
+    addQueue("StaleLive");
+    const struct {
+        const char *name;
+        QStringList files;
+        bool schedulerAnswers;
+        QStringList kept;
+    } cases[] = {
+        {"a queue present", {"StaleLive.PPD"}, true, {"StaleLive.PPD"}},
+        {"a queue present, named in another case", {"stalelive.ppd"}, true, {"stalelive.ppd"}},
+        {"a queue absent", {"StaleGone.PPD"}, true, {}},
+        {"files that are no PPD", {"notes.txt", ".ppd", "StaleGone.PPD.bak"}, true,
+         {".ppd", "StaleGone.PPD.bak", "notes.txt"}},
+        {"present and absent side by side", {"StaleGone.PPD", "StaleLive.PPD", "odd.name.Ppd"}, true,
+         {"StaleLive.PPD"}},
+        {"the scheduler stopped", {"StaleGone.PPD", "StaleLive.PPD"}, false, {"StaleGone.PPD", "StaleLive.PPD"}},
+    };
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root(kFolder)).removeRecursively();
+        addFiles(c.files);
+        if (!c.schedulerAnswers)
+            qputenv("CUPS_SERVER", work.filePath("no-cupsd.sock").toLocal8Bit());
+        UtilityMod::RemoveOldPPDs();
+        qputenv("CUPS_SERVER", server);
+        EXPECT_EQ(files(), c.kept) << c.name;
+    }
+    EXPECT_TRUE(commands().isEmpty()) << commands().join(" | ").toStdString();
 }
 
 } // namespace
