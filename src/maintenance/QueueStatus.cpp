@@ -1,5 +1,7 @@
 #include "maintenance/QueueStatus.h"
 
+#include "admin/MainMod.h"
+
 #include "platform/ShellQuote.h"
 #include "platform/TextSearch.h"
 
@@ -63,6 +65,12 @@ std::optional<LpqReport> readLpq(const QString &reply, const QString &queue)
     report.paused = hasWord(statusPart(report.statusLine, queue), QStringLiteral("not"));
     report.headings = {QStringLiteral("Rank"), QStringLiteral("Owner"), QStringLiteral("Job"), QStringLiteral("File"),
                        QStringLiteral("Total")};
+    // lpq starts its complaints with its own name; the runner answers a refusal alone.
+    if (report.statusLine.startsWith(QLatin1String("lpq:")) || MainMod::isRefusal(report.statusLine)) {
+        report.failed = true;
+        report.paused = true;
+        return report;
+    }
     const QString header = fields.value(1);
     if (header.contains(QLatin1String("no entries"), Qt::CaseInsensitive) || header.trimmed().isEmpty())
         return report;
@@ -102,6 +110,31 @@ std::optional<LpstatReport> readLpstat(const QString &reply, const QString &queu
     if (hasWord(status, QStringLiteral("disabled")))
         return LpstatReport{QStringLiteral("The printer is paused"), true};
     if (hasWord(status, QStringLiteral("idle")))
+        return LpstatReport{QStringLiteral("The printer is ready to print"), std::nullopt};
+    return LpstatReport{QStringLiteral("The printer is printing"), std::nullopt};
+}
+
+std::optional<LpstatReport> readState(const std::optional<CupsScheduler::PrinterState> &state)
+{
+    using CupsScheduler::PrinterState;
+    if (!state)
+        return std::nullopt;
+    // Reasons may carry a severity suffix ("offline-report", "offline-error").
+    const auto hasReason = [&state](const QString &reason) {
+        const QRegularExpression re(QStringLiteral("^%1(-report|-warning|-error)?$").arg(reason));
+        return state->reasons.indexOf(re) >= 0;
+    };
+    const QString &message = state->message;
+    const bool unreachable = hasReason(QStringLiteral("offline")) || hasReason(QStringLiteral("connecting-to-device"))
+                             || message.contains(QLatin1String("may not exist"), Qt::CaseInsensitive)
+                             || message.contains(QLatin1String("unavailable"), Qt::CaseInsensitive)
+                             || hasWord(message, QStringLiteral("offline"));
+    if (unreachable)
+        return LpstatReport{QStringLiteral("The printer is not connected"), true};
+    if (state->state == PrinterState::Stopped)
+        return LpstatReport{QStringLiteral("The printer is paused"), true};
+    // A queue holding new jobs is not idle to lpstat either.
+    if (state->state == PrinterState::Idle && !state->reasons.contains(QLatin1String("hold-new-jobs")))
         return LpstatReport{QStringLiteral("The printer is ready to print"), std::nullopt};
     return LpstatReport{QStringLiteral("The printer is printing"), std::nullopt};
 }

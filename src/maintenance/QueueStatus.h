@@ -23,6 +23,8 @@ struct LpqReport {
     bool paused = false;         // the status line says the queue is not ready
     QStringList headings;        // the five column headings
     QList<QStringList> jobs;     // one row of five cells per job line
+    bool failed = false;         // the runner's refusal or lpq's own complaint: no reading of
+                                 // the queue, so nothing else may be shown as its state
 };
 
 // The report of an lpq reply; none for an empty reply.
@@ -35,6 +37,10 @@ struct LpstatReport {
 
 // The status of an lpstat -p reply; none for an empty reply.
 std::optional<LpstatReport> readLpstat(const QString &reply, const QString &queue);
+
+// The status the window shows for the scheduler's state of a queue; none when the
+// scheduler gave none. A printer CUPS cannot reach is "not connected" whatever else it says.
+std::optional<LpstatReport> readState(const std::optional<CupsScheduler::PrinterState> &state);
 
 // The lpq line about one queue, for the administrator runner: only with its rights does
 // lpq show other users' job titles.

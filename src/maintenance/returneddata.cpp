@@ -202,7 +202,9 @@ void returneddata::check(const QString &queue, const QString &displayName)
     // Only a name CUPS could hold goes into a command line.
     if (!QueueRule::isCupsQueueName(queue))
         return;
-    const QString lpq = MainMod::doSecureShellString(QueueStatus::lpqCommand(queue));
+    // A refusal reads as the refusal text alone, whatever the runner said before it.
+    const QString lpq = MainMod::secureShellAnswer(QueueStatus::lpqCommand(queue))
+                            .value_or(QString::fromLatin1(MainMod::kRefusalText));
     onePass();
     const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(lpq, queue);
     if (!report)
@@ -220,15 +222,17 @@ void returneddata::check(const QString &queue, const QString &displayName)
             queuelist->setItem(row, c, new QTableWidgetItem(job.value(c)));
         queuelist->setItem(row, kDeleteColumn, new QTableWidgetItem);
     }
-    // The state needs no rights: the scheduler is asked in-process, in one question that
-    // takes about a millisecond (a thread of its own to overlap lpq cost more than that).
-    setStatus(QueueStatus::lpstatReply(CupsScheduler::printerState(queue)));
+    // Without a reading of the queue, its state would only make it look fine.
+    if (!report->failed)
+        setStatus();
     update();
 }
 
-void returneddata::setStatus(const QString &lpstatReply)
+void returneddata::setStatus()
 {
-    const std::optional<QueueStatus::LpstatReport> status = QueueStatus::readLpstat(lpstatReply, cport);
+    // The state needs no rights: the scheduler is asked in-process, in one question that
+    // takes about a millisecond (a thread of its own to overlap lpq cost more than that).
+    const std::optional<QueueStatus::LpstatReport> status = QueueStatus::readState(CupsScheduler::printerState(cport));
     if (!status)
         return;
     queuestatus->setText(status->status);

@@ -5,6 +5,7 @@
 
 #include "Artifacts.h"
 
+#include "admin/MainMod.h"
 #include "maintenance/QueueStatus.h"
 #include "maintenance/returneddata.h"
 #include "platform/CupsScheduler.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,6 +165,55 @@ TEST_F(PrintQueueWindow, DeleteAllJobsLeavesNone)
     EXPECT_EQ(held(), QStringList());
     EXPECT_EQ(TestSupport::cups("lpstat", {"-o", queue}).output, QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w; }));
+}
+
+// Refused credentials: the refusal is the status, no job is listed and the queue's state,
+// read afterwards, does not turn it into a ready queue.
+TEST_F(PrintQueueWindow, RefusedReadingStaysRefused)
+{
+    submit("waiting", true);
+    returneddata *w = open();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->queuelist->rowCount(), 1);
+    ASSERT_EQ(w->queuestatus->text(), "The printer is ready to print");
+
+    logCommands(true);
+    tab->maintQueueBtn_Action();
+    ASSERT_EQ(returneddata::existing(), w);
+    EXPECT_EQ(w->queuestatus->text(), QString::fromLatin1(MainMod::kRefusalText));
+    EXPECT_EQ(w->queuelist->rowCount(), 0);
+    EXPECT_EQ(w->gpaused, 1);
+    ASSERT_EQ(TestSupport::cups("cancel", {"-a", queue}).exitCode, 0);
+}
+
+// A device nobody answers at: CUPS keeps connecting, and the window says so rather than
+// "printing".
+TEST_F(PrintQueueWindow, UnreachableDeviceIsNotConnected)
+{
+    quint16 closed = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closed = probe.serverPort();
+    }
+    const auto r = TestSupport::cups("lpadmin", {"-p", queue, "-v", QString("socket://127.0.0.1:%1").arg(closed)});
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    submit("waiting");
+    // The backend says so by a reason while it connects, and by its message between tries.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto state = CupsScheduler::printerState(queue);
+            return state
+                   && (state->reasons.contains("connecting-to-device") || state->message.contains("may not exist"));
+        },
+        30000))
+        << TestSupport::cups("lpstat", {"-p", queue}).output.toStdString();
+
+    returneddata *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->queuestatus->text(), "The printer is not connected");
+    EXPECT_EQ(w->gpaused, 1);
+    ASSERT_EQ(TestSupport::cups("cancel", {"-a", queue}).exitCode, 0);
 }
 
 // lpstat -p's standard output about one queue (its complaint about an unknown one goes
