@@ -6,7 +6,6 @@
 #include "platform/CupsScheduler.h"
 #include "platform/Notifier.h"
 #include "platform/ShellQuote.h"
-#include "settings/EntryRules.h"
 #include "widgets/Pictures.h"
 #include "widgets/ProgressWheel.h"
 #include "widgets/Rectangle.h"
@@ -45,6 +44,15 @@ QColor withTransparency(QColor c, int percent)
 {
     c.setAlpha(255 * (100 - percent) / 100);
     return c;
+}
+
+// False, after telling the user why, when no command may name the queue.
+bool usable(const QString &queue, QWidget *parent)
+{
+    const QString why = Maintenance::unusableQueueMessage(queue);
+    if (!why.isEmpty())
+        Notifier::message(why, parent);
+    return why.isEmpty();
 }
 
 void drawPicture(QPainter &g, const QPixmap *picture, const QRect &into)
@@ -200,7 +208,7 @@ void returneddata::check(const QString &queue, const QString &displayName)
     cport = queue;
     cname = displayName;
     // Only a name CUPS could hold goes into a command line.
-    if (!QueueRule::isCupsQueueName(queue))
+    if (!usable(queue, this))
         return;
     // A refusal reads as the refusal text alone, whatever the runner said before it.
     const QString lpq = MainMod::secureShellAnswer(QueueStatus::lpqCommand(queue))
@@ -251,7 +259,7 @@ void returneddata::deletejob(const QString &queue, const QString &job, int)
 {
     // Job numbers are digits; anything else names no job.
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (!QueueRule::isCupsQueueName(queue) || !digits.match(job).hasMatch())
+    if (!digits.match(job).hasMatch() || !usable(queue, this))
         return;
     MainMod::doSecureShell(QStringLiteral(" lprm -P ") + Shell::quote(queue) + u' ' + Shell::quote(job));
     onePass();
@@ -261,7 +269,7 @@ void returneddata::deletejob(const QString &queue, const QString &job, int)
 
 void returneddata::PushButton2_Action()
 {
-    if (QueueRule::isCupsQueueName(cport)) {
+    if (usable(cport, this)) {
         const bool ok = MainMod::doSecureShell(QStringLiteral(" lprm -P ") + Shell::quote(cport) + QStringLiteral(" -"));
         onePass();
         if (ok)
@@ -272,7 +280,7 @@ void returneddata::PushButton2_Action()
 
 void returneddata::pauseCanv_MouseUp()
 {
-    if (!QueueRule::isCupsQueueName(cport))
+    if (!usable(cport, this))
         return;
     doingWheel->show();
     doingWheel->setEnabled(true);
