@@ -2,10 +2,10 @@
 
 #include "admin/MainMod.h"
 #include "maintenance/MaintenanceRules.h"
+#include "maintenance/PrintQueueCommands.h"
 #include "maintenance/QueueStatus.h"
 #include "platform/CupsScheduler.h"
 #include "platform/Notifier.h"
-#include "platform/ShellQuote.h"
 #include "widgets/Pictures.h"
 #include "widgets/ProgressWheel.h"
 #include "widgets/Rectangle.h"
@@ -26,6 +26,9 @@
 #include <QTimer>
 
 namespace {
+
+using PrintQueueCommands::Action;
+using PrintQueueCommands::commandLine;
 
 QPointer<returneddata> &shared()
 {
@@ -211,7 +214,7 @@ void returneddata::check(const QString &queue, const QString &displayName)
     if (!usable(queue, this))
         return;
     // A refusal reads as the refusal text alone, whatever the runner said before it.
-    const QString lpq = MainMod::secureShellAnswer(QueueStatus::lpqCommand(queue))
+    const QString lpq = MainMod::secureShellAnswer(commandLine(Action::ListJobs, queue))
                             .value_or(QString::fromLatin1(MainMod::kRefusalText));
     onePass();
     const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(lpq, queue);
@@ -240,7 +243,7 @@ void returneddata::setStatus()
 {
     // The state needs no rights: the scheduler is asked in-process, in one question that
     // takes about a millisecond (a thread of its own to overlap lpq cost more than that).
-    const std::optional<QueueStatus::LpstatReport> status = QueueStatus::readState(CupsScheduler::printerState(cport));
+    const std::optional<QueueStatus::StateReport> status = QueueStatus::readState(CupsScheduler::printerState(cport));
     if (!status)
         return;
     queuestatus->setText(status->status);
@@ -261,7 +264,7 @@ void returneddata::deletejob(const QString &queue, const QString &job, int)
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     if (!digits.match(job).hasMatch() || !usable(queue, this))
         return;
-    MainMod::doSecureShell(QStringLiteral(" lprm -P ") + Shell::quote(queue) + u' ' + Shell::quote(job));
+    MainMod::doSecureShell(commandLine(Action::CancelJob, queue, job));
     onePass();
     // The other jobs' ranks, and jobs that came or went meanwhile, are CUPS's to say.
     check(cport, cname);
@@ -270,7 +273,7 @@ void returneddata::deletejob(const QString &queue, const QString &job, int)
 void returneddata::PushButton2_Action()
 {
     if (usable(cport, this)) {
-        const bool ok = MainMod::doSecureShell(QStringLiteral(" lprm -P ") + Shell::quote(cport) + QStringLiteral(" -"));
+        const bool ok = MainMod::doSecureShell(commandLine(Action::CancelAll, cport));
         onePass();
         if (ok)
             queuelist->setRowCount(0);
@@ -284,16 +287,15 @@ void returneddata::pauseCanv_MouseUp()
         return;
     doingWheel->show();
     doingWheel->setEnabled(true);
-    const QString queue = Shell::quote(cport);
     if (gpaused == 1) {
-        const bool ok = MainMod::doSecureShell(QStringLiteral("cupsenable ") + queue);
+        const bool ok = MainMod::doSecureShell(commandLine(Action::Resume, cport));
         onePass();
         if (ok)
             gpaused = 0;
         else
             Notifier::message(QStringLiteral("Unable to resume printer"), this);
     } else {
-        const bool ok = MainMod::doSecureShell(QStringLiteral("cupsdisable ") + queue);
+        const bool ok = MainMod::doSecureShell(commandLine(Action::Pause, cport));
         onePass();
         if (ok)
             gpaused = 1;

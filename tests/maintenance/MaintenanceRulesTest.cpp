@@ -1,6 +1,7 @@
 // The Maintenance tab's plain rules: the description in lpoptions output, the language
 // tables, the raw commands as bytes, the queue a test prints on, the debug numbers, the
-// lpq and lpstat readers on replies CUPS wrote, and the settings file's text.
+// lpq reader on replies CUPS wrote, the status a scheduler state shows as, and the
+// settings file's text.
 #include "../settings/SettingsFixture.h"
 
 #include "admin/MainMod.h"
@@ -189,7 +190,7 @@ TEST_F(ImportedDebugValues, RefusedInEveryKey)
     }
 }
 
-// lpq and lpstat replies as CUPS 2.4 writes them with LC_ALL=C.
+// An lpq reply as CUPS 2.4 writes it with LC_ALL=C.
 const char kLpqTwoJobs[] = "Desk20 is not ready\n"
                            "Rank    Owner   Job     File(s)                         Total Size\n"
                            "1st     root    1       my file                         1024 bytes\n"
@@ -212,30 +213,6 @@ TEST(QueueStatusReaders, LpqJobsAndHeadings)
     EXPECT_TRUE(none->jobs.isEmpty());
     EXPECT_EQ(none->headings, QStringList({"Rank", "Owner", "Job", "File", "Total"}));
     EXPECT_FALSE(QueueStatus::readLpq("", "Notes"));
-}
-
-TEST(QueueStatusReaders, LpstatStatusWords)
-{
-    const struct {
-        const char *reply;
-        const char *queue;
-        const char *status;
-        std::optional<bool> paused;
-    } cases[] = {
-        {"printer Notes is idle.  enabled since Mon Dec 14 10:13:23 2026\n", "Notes", "The printer is ready to print", {}},
-        {"printer Desk20 disabled since Mon Dec 14 10:13:23 2026 -\n\tPaused\n", "Desk20", "The printer is paused", true},
-        {"printer Desk20 now printing Desk20-3.  enabled since Mon Dec 14 10:13:23 2026\n", "Desk20", "The printer is printing", {}},
-        {"printer Desk20 disabled since x -\n\toffline-report\n", "Desk20", "The printer is not connected", true},
-        {"printer idle is now printing idle-1.  enabled since x\n", "idle", "The printer is printing", {}},
-        {"printer disabled is idle.  enabled since x\n", "disabled", "The printer is ready to print", {}},
-    };
-    for (const auto &c : cases) {
-        const auto s = QueueStatus::readLpstat(c.reply, c.queue);
-        ASSERT_TRUE(s) << c.reply;
-        EXPECT_EQ(s->status, QString(c.status)) << c.reply;
-        EXPECT_EQ(s->paused, c.paused) << c.reply;
-    }
-    EXPECT_FALSE(QueueStatus::readLpstat("", "Notes"));
 }
 
 // A reading that is no reading of the queue (refused, or lpq's own complaint) lists nothing
@@ -268,9 +245,10 @@ TEST(QueueStatusReaders, LpqFailures)
 TEST(QueueStatusReaders, SchedulerStates)
 {
     using CupsScheduler::PrinterState;
-    const auto state = [](int s, const QStringList &reasons = {}, const QString &message = {}) {
+    const auto state = [](int s, const QStringList &reasons = {}, const QString &message = {},
+                          const QString &name = "Desk20") {
         PrinterState p;
-        p.name = "Desk20";
+        p.name = name;
         p.state = s;
         p.reasons = reasons;
         p.message = message;
@@ -297,6 +275,9 @@ TEST(QueueStatusReaders, SchedulerStates)
         {"offline message", state(PrinterState::Stopped, {"paused"}, "Printer offline"), "The printer is not connected",
          true},
         {"a reason that only starts alike", state(PrinterState::Idle, {"offline-like"}), "The printer is ready to print",
+         {}},
+        {"a printing queue named idle", state(PrinterState::Processing, {}, {}, "idle"), "The printer is printing", {}},
+        {"an idle queue named disabled", state(PrinterState::Idle, {}, {}, "disabled"), "The printer is ready to print",
          {}},
     };
     for (const auto &c : cases) {
