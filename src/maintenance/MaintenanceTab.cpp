@@ -337,16 +337,22 @@ void MaintenanceTab::port_Change()
     }
 }
 
-void MaintenanceTab::refrBtn_Action()
+void MaintenanceTab::refillQueueList(const QueueFiller &fill)
 {
     refrBtn->hide();
     portloader->show();
     portloader->startAnimation();
-    QueueList::fillprintmenu(port);
-    port->setCurrentIndex(0);
+    if (fill)
+        fill(port);
     refrBtn->show();
     portloader->stopAnimation();
     portloader->hide();
+}
+
+void MaintenanceTab::refrBtn_Action()
+{
+    refillQueueList(QueueList::fillprintmenu);
+    port->setCurrentIndex(0);
 }
 
 qint32 MaintenanceTab::reloadChosen()

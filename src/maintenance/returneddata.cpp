@@ -9,6 +9,7 @@
 #include "widgets/Pictures.h"
 #include "widgets/ProgressWheel.h"
 #include "widgets/Rectangle.h"
+#include "widgets/Transparency.h"
 #include "widgets/WindowLayout.h"
 
 #include <QCoreApplication>
@@ -41,12 +42,6 @@ void onePass()
     QEventLoop loop;
     QTimer::singleShot(1, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-QColor withTransparency(QColor c, int percent)
-{
-    c.setAlpha(255 * (100 - percent) / 100);
-    return c;
 }
 
 // False, after telling the user why, when no command may name the queue.
