@@ -12,7 +12,7 @@
 #include "discovery/UsbDiscovery.h"
 #include "install/QueueInstaller.h"
 #include "maintenance/QueueList.h"
-#include "maintenance/QueueStatus.h"
+#include "maintenance/PrintQueueCommands.h"
 #include "maintenance/returneddata.h"
 #include "platform/Notifier.h"
 #include "platform/ProcessRunner.h"
@@ -593,7 +593,7 @@ std::vector<Row> rows(const QString &work, const QString &bin)
         if (jobs == 10)
             rows.push_back({QStringLiteral("print queue window, %1 jobs, beside the runner").arg(jobs),
                             QStringLiteral("lpq -P through the administrator runner"), 0, window,
-                            [=] { MainMod::doSecureShellString(QueueStatus::lpqCommand(queue)); }});
+                            [=] { MainMod::doSecureShellString(PrintQueueCommands::commandLine(PrintQueueCommands::Action::ListJobs, queue)); }});
     }
     return rows;
 }

@@ -31,6 +31,7 @@
 #include "widgets/Pictures.h"
 #include "widgets/ProgressWheel.h"
 #include "widgets/Rectangle.h"
+#include "widgets/Transparency.h"
 #include "widgets/WindowLayout.h"
 #include "wizard/AliasPage.h"
 #include "wizard/AmazonPage.h"
@@ -83,13 +84,6 @@ const QColor kTitleStrip(0x32, 0x7B, 0xBC);
 const QColor kContent(0xFA, 0xFA, 0xFA);
 const QColor kTabBar(0x2D, 0x31, 0x36);
 const QColor kTabLine(40, 44, 49);
-
-// A colour at the platform's transparency percentage (0 opaque, 100 invisible).
-QColor withTransparency(QColor colour, int transparency)
-{
-    colour.setAlphaF((100 - transparency) / 100.0f);
-    return colour;
-}
 
 } // namespace
 
@@ -739,13 +733,7 @@ void Window1::MainTabs_SelectionChanged(int index)
             w->setVisible(debug);
         SmoothResize(debug ? kDebugHeight : kMaintenanceHeight);
 
-        MaintenanceTab *tab = maintenanceTab();
-        tab->refrBtn->hide();
-        tab->portloader->show();
-        tab->portloader->startAnimation();
-        fillprintmenu(tab->port);
-        tab->refrBtn->show();
-        tab->portloader->hide();
+        maintenanceTab()->refillQueueList([this](QComboBox *popup) { fillprintmenu(popup); });
     } else {
         // The cell between the two tabs is no tab: the shown tab stays selected.
         const QSignalBlocker quiet(MainTabs);

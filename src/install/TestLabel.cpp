@@ -141,31 +141,33 @@ bool fileExists(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-void printExtractionSource(const QString &queue)
+// Each answers whether a label went to the queue.
+bool printExtractionSource(const QString &queue)
 {
-    if (!fileExists(extractionImage))
-        pdfSelect::instance()->ShowModalWithin(MainWindowPort::currentSheetParent());
+    if (!fileExists(extractionImage) && !pdfSelect::instance()->ShowModalWithin(MainWindowPort::currentSheetParent()))
+        return false;
     if (!fileExists(extractionImage)) {
         Notifier::message(QStringLiteral("No label file was selected, so no test label was printed."), MainWindowPort::currentSheetParent());
-        return;
+        return false;
     }
     MainMod::doSecureShell(testLabelCommand(queue, kExtractionMedia, extractionImage));
+    return true;
 }
 
-void printGeneratedLabel(const QString &queue, const QString &choice)
+bool printGeneratedLabel(const QString &queue, const QString &choice)
 {
     const int index = int(SettingsRecord::toInteger(choice));
     if (index < 0 || index >= sizes.size()) {
         Notifier::message(QStringLiteral("This printer has no label sizes, so no test label was printed."),
                           MainWindowPort::currentSheetParent());
-        return;
+        return false;
     }
     const LabelSize &size = *sizes.at(index);
     const TestLabelPicture picture
         = drawTestLabel(size.WidthInches(), size.HeightInches(), testLabelDpi(printerVars.text(QStringLiteral("DPI"))));
     if (!picture.refusal.isEmpty()) {
         Notifier::message(picture.refusal, MainWindowPort::currentSheetParent());
-        return;
+        return false;
     }
 
     // A name of its own, made exclusively, and gone when this ends.
@@ -179,10 +181,11 @@ void printGeneratedLabel(const QString &queue, const QString &choice)
     if (!file.isOpen() || !writer.write(picture.image) || !file.flush()) {
         Notifier::message(QStringLiteral("The test label could not be saved in %1.").arg(AppState::instance()->supportLoc()),
                           MainWindowPort::currentSheetParent());
-        return;
+        return false;
     }
     file.close();
     MainMod::doSecureShell(testLabelCommand(queue, size.InternalName(), file.fileName()));
+    return true;
 }
 
 } // namespace
@@ -200,12 +203,12 @@ void PrintTestLabel(const QString &queue)
         choice = chooser.response;
     }
 
-    if ((extrac && choice == QLatin1String("0")) || printerVars.flag(QStringLiteral("amazSpecial")))
-        printExtractionSource(queue);
-    else
-        printGeneratedLabel(queue, choice);
-
-    reportInstallStatus(0);
+    const bool printed = (extrac && choice == QLatin1String("0")) || printerVars.flag(QStringLiteral("amazSpecial"))
+                             ? printExtractionSource(queue)
+                             : printGeneratedLabel(queue, choice);
+    // Whether a label printed is asked only when one was sent; else the pages move on as
+    // after an install without a test.
+    reportInstallStatus(printed ? 0 : 1);
 }
 
 } // namespace UtilityMod

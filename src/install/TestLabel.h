@@ -35,7 +35,8 @@ QString testLabelCommand(const QString &queue, const QString &media, const QStri
 
 // Prints a test label on the queue: the extraction source (extrac or amazSpecial), else
 // the picture for a label size (asked with sizeWin when there are several), then leads
-// the install pages to the question whether it printed.
+// the install pages to the question whether it printed; when nothing was sent (no file
+// chosen, no size to print) they move on without asking.
 void PrintTestLabel(const QString &queue);
 
 } // namespace UtilityMod

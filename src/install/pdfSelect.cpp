@@ -62,11 +62,16 @@ pdfSelect::pdfSelect(QWidget *parent)
     connect(printBtn, &QPushButton::clicked, this, &pdfSelect::printBtn_Action);
 }
 
-void pdfSelect::ShowModalWithin(QWidget *window)
+bool pdfSelect::ShowModalWithin(QWidget *window)
 {
+    const QString before = UtilityMod::extractionImage;
     attachSheet(this, window);
     printBtn->setFocus();
-    exec();
+    if (exec() == QDialog::Accepted)
+        return true;
+    // A file browsed to and then cancelled is not printed next time either.
+    UtilityMod::extractionImage = before;
+    return false;
 }
 
 QString pdfSelect::fileFilter()

@@ -20,8 +20,9 @@ public:
     static pdfSelect *instance();
 
     // Shows the sheet modally within the window and returns once it has closed; the
-    // sheet no longer exists then.
-    void ShowModalWithin(QWidget *window);
+    // sheet no longer exists then. False when it was cancelled (Escape or its close): the
+    // pick is then what it was before.
+    bool ShowModalWithin(QWidget *window);
 
     QLabel *decLbl;
     QPushButton *printBtn;
@@ -37,10 +38,6 @@ public:
     // replace it; nullptr restores the system's dialog.
     using FileChooser = std::function<QString(QWidget *parent, const QString &filter)>;
     static void setFileChooser(FileChooser chooser);
-
-public Q_SLOTS:
-    // Neither button is the cancel button and the sheet has no close box.
-    void reject() override {}
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -92,6 +92,17 @@ QString rawPrintCommand(const QString &queue, const QString &file)
     return QStringLiteral("lpr  -l -P ") + Shell::quote(queue) + u' ' + Shell::quote(file);
 }
 
+QString unusableQueueMessage(const QString &queue)
+{
+    if (QueueRule::isCupsQueueName(queue))
+        return {};
+    if (queue.startsWith(u'-'))
+        return QStringLiteral("Nothing was done: the queue name \u201C%1\u201D starts with \u201C-\u201D, which the "
+                              "CUPS tools would read as an option.")
+            .arg(queue);
+    return QStringLiteral("Nothing was done: \u201C%1\u201D is not a queue name CUPS accepts.").arg(queue);
+}
+
 QString testQueueName(SettingsRecord &vars, const QString &chosenQueue)
 {
     const auto text = [&vars](const char *key) {

@@ -40,6 +40,10 @@ QByteArray typedCommand(const QString &text);
 // The privileged line that prints a file raw on a queue.
 QString rawPrintCommand(const QString &queue, const QString &file);
 
+// What the user is told when no CUPS command may name the queue; the empty text when one
+// may. The CUPS tools would read a name starting with "-" as options.
+QString unusableQueueMessage(const QString &queue);
+
 // The queue a maintenance test prints on, worked out from the reloaded record as the
 // installer named it; may set Name ("UPSThermalPrinter") and Location ("Location") as the
 // installer does. When the record yields no name, or none CUPS could know, the chosen

@@ -66,6 +66,15 @@ void say(const QString &text)
     Notifier::message(text, sheetParent());
 }
 
+// False, after telling the user why, when no command may name the queue.
+bool usable(const QString &queue)
+{
+    const QString why = Maintenance::unusableQueueMessage(queue);
+    if (!why.isEmpty())
+        say(why);
+    return why.isEmpty();
+}
+
 // The main window's wait sheet while it lives.
 class WaitSheet
 {
@@ -328,16 +337,22 @@ void MaintenanceTab::port_Change()
     }
 }
 
-void MaintenanceTab::refrBtn_Action()
+void MaintenanceTab::refillQueueList(const QueueFiller &fill)
 {
     refrBtn->hide();
     portloader->show();
     portloader->startAnimation();
-    QueueList::fillprintmenu(port);
-    port->setCurrentIndex(0);
+    if (fill)
+        fill(port);
     refrBtn->show();
     portloader->stopAnimation();
     portloader->hide();
+}
+
+void MaintenanceTab::refrBtn_Action()
+{
+    refillQueueList(QueueList::fillprintmenu);
+    port->setCurrentIndex(0);
 }
 
 qint32 MaintenanceTab::reloadChosen()
@@ -486,7 +501,7 @@ void MaintenanceTab::maintIntNameBtn_Action()
 void MaintenanceTab::sendRaw(const QByteArray &bytes)
 {
     RunFlags *f = flags();
-    if (!f)
+    if (!f || !usable(f->gport))
         return;
     const WaitSheet wait;
     QueueMaintenance::sendRaw(f->gport, bytes);
@@ -604,7 +619,7 @@ void MaintenanceTab::maintDelBtn_Action()
             return;
         }
         // Only a name CUPS could hold is offered for deleting.
-        if (!f || !QueueRule::isCupsQueueName(f->gport))
+        if (!f || !usable(f->gport))
             return;
         AppState::instance()->retstr.clear();
         answerwin::instance()->ShowModalWithin(sheetParent());

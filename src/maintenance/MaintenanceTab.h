@@ -65,6 +65,11 @@ public:
     // The status screen's OK after an uninstall: shows the application's folder and quits.
     static void unCompBtn_Action();
 
+    // Lists the installed queues in `port` again with `fill`, the refresh button hidden and
+    // the wheel turning meanwhile. Entering the tab and Refresh List both refill this way.
+    using QueueFiller = std::function<void(QComboBox *)>;
+    void refillQueueList(const QueueFiller &fill);
+
     // Reloads the chosen queue's settings from the PPD it was made from; 0 when loaded.
     qint32 reloadChosen();
 

@@ -1,10 +1,9 @@
 #include "maintenance/QueueStatus.h"
 
-#include "platform/ShellQuote.h"
+#include "admin/MainMod.h"
+
 #include "platform/TextSearch.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace QueueStatus {
@@ -63,6 +62,12 @@ std::optional<LpqReport> readLpq(const QString &reply, const QString &queue)
     report.paused = hasWord(statusPart(report.statusLine, queue), QStringLiteral("not"));
     report.headings = {QStringLiteral("Rank"), QStringLiteral("Owner"), QStringLiteral("Job"), QStringLiteral("File"),
                        QStringLiteral("Total")};
+    // lpq starts its complaints with its own name; the runner answers a refusal alone.
+    if (report.statusLine.startsWith(QLatin1String("lpq:")) || MainMod::isRefusal(report.statusLine)) {
+        report.failed = true;
+        report.paused = true;
+        return report;
+    }
     const QString header = fields.value(1);
     if (header.contains(QLatin1String("no entries"), Qt::CaseInsensitive) || header.trimmed().isEmpty())
         return report;
@@ -89,56 +94,29 @@ std::optional<LpqReport> readLpq(const QString &reply, const QString &queue)
     return report;
 }
 
-std::optional<LpstatReport> readLpstat(const QString &reply, const QString &queue)
-{
-    if (reply.isEmpty())
-        return std::nullopt;
-    QStringList parts;
-    for (const QString &line : lines(reply))
-        parts << statusPart(line, queue);
-    const QString status = parts.join(u'\n');
-    if (hasWord(status, QStringLiteral("offline")))
-        return LpstatReport{QStringLiteral("The printer is not connected"), true};
-    if (hasWord(status, QStringLiteral("disabled")))
-        return LpstatReport{QStringLiteral("The printer is paused"), true};
-    if (hasWord(status, QStringLiteral("idle")))
-        return LpstatReport{QStringLiteral("The printer is ready to print"), std::nullopt};
-    return LpstatReport{QStringLiteral("The printer is printing"), std::nullopt};
-}
-
-QString lpqCommand(const QString &queue)
-{
-    return QStringLiteral("lpq -P ") + Shell::quote(queue);
-}
-
-QString lpstatReply(const std::optional<CupsScheduler::PrinterState> &state)
+std::optional<StateReport> readState(const std::optional<CupsScheduler::PrinterState> &state)
 {
     using CupsScheduler::PrinterState;
     if (!state)
-        return {};
-    // The date as strftime's %c writes it in the C locale, in local time.
-    const QDateTime changed = QDateTime::fromSecsSinceEpoch(state->changed);
-    const QLocale c = QLocale::c();
-    const QString since = c.toString(changed, QStringLiteral("ddd MMM "))
-                          + QString::number(changed.date().day()).rightJustified(2, u' ')
-                          + c.toString(changed, QStringLiteral(" HH:mm:ss yyyy"));
-    const QString &name = state->name;
-    QString reply;
-    if (state->state == PrinterState::Processing)
-        reply = QStringLiteral("printer %1 now printing %1-%2.  enabled since %3")
-                    .arg(name, QString::number(state->printingJob), since);
-    else if (state->state == PrinterState::Stopped)
-        reply = QStringLiteral("printer %1 disabled since %2 -").arg(name, since);
-    else if (state->reasons.contains(QLatin1String("hold-new-jobs")))
-        reply = QStringLiteral("printer %1 is holding new jobs.  enabled since %2").arg(name, since);
-    else
-        reply = QStringLiteral("printer %1 is idle.  enabled since %2").arg(name, since);
-    reply += u'\n';
-    if (!state->message.isEmpty())
-        reply += u'\t' + state->message + u'\n';
-    else if (state->state == PrinterState::Stopped)
-        reply += QStringLiteral("\treason unknown\n");
-    return reply;
+        return std::nullopt;
+    // Reasons may carry a severity suffix ("offline-report", "offline-error").
+    const auto hasReason = [&state](const QString &reason) {
+        const QRegularExpression re(QStringLiteral("^%1(-report|-warning|-error)?$").arg(reason));
+        return state->reasons.indexOf(re) >= 0;
+    };
+    const QString &message = state->message;
+    const bool unreachable = hasReason(QStringLiteral("offline")) || hasReason(QStringLiteral("connecting-to-device"))
+                             || message.contains(QLatin1String("may not exist"), Qt::CaseInsensitive)
+                             || message.contains(QLatin1String("unavailable"), Qt::CaseInsensitive)
+                             || hasWord(message, QStringLiteral("offline"));
+    if (unreachable)
+        return StateReport{QStringLiteral("The printer is not connected"), true};
+    if (state->state == PrinterState::Stopped)
+        return StateReport{QStringLiteral("The printer is paused"), true};
+    // A queue holding new jobs is not idle to lpstat either.
+    if (state->state == PrinterState::Idle && !state->reasons.contains(QLatin1String("hold-new-jobs")))
+        return StateReport{QStringLiteral("The printer is ready to print"), std::nullopt};
+    return StateReport{QStringLiteral("The printer is printing"), std::nullopt};
 }
 
 } // namespace QueueStatus

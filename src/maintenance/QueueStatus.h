@@ -8,9 +8,10 @@
 
 #include <optional>
 
-// Reads the replies of lpq and lpstat -p about one queue (run with LC_ALL=C) for the print
-// queue window. Words are looked for only in the status part of a line, never in the
-// queue's name: a ready queue named "Notes" is not "not ready".
+// What the print queue window shows of one queue: its jobs from lpq's reply (run with
+// LC_ALL=C), and its status from the scheduler's state. Words are looked for only in the
+// status part of lpq's first line, never in the queue's name: a ready queue named "Notes"
+// is not "not ready".
 // Bounds: only the first kMaxReplyChars characters of a reply are read (a line they cut is
 // dropped), and at most kMaxJobs job rows; what lies past them is left out.
 namespace QueueStatus {
@@ -23,25 +24,20 @@ struct LpqReport {
     bool paused = false;         // the status line says the queue is not ready
     QStringList headings;        // the five column headings
     QList<QStringList> jobs;     // one row of five cells per job line
+    bool failed = false;         // the runner's refusal or lpq's own complaint: no reading of
+                                 // the queue, so nothing else may be shown as its state
 };
 
 // The report of an lpq reply; none for an empty reply.
 std::optional<LpqReport> readLpq(const QString &reply, const QString &queue);
 
-struct LpstatReport {
+struct StateReport {
     QString status;                 // the status line the window shows
-    std::optional<bool> paused;     // set when the reply decides it
+    std::optional<bool> paused;     // set when the state decides it
 };
 
-// The status of an lpstat -p reply; none for an empty reply.
-std::optional<LpstatReport> readLpstat(const QString &reply, const QString &queue);
-
-// The lpq line about one queue, for the administrator runner: only with its rights does
-// lpq show other users' job titles.
-QString lpqCommand(const QString &queue);
-
-// The reply lpstat -p gives (with LC_ALL=C) for a queue in this state, told from what the
-// scheduler answers in-process; empty for none (an unknown queue, a scheduler not asked).
-QString lpstatReply(const std::optional<CupsScheduler::PrinterState> &state);
+// The status the window shows for the scheduler's state of a queue; none when the
+// scheduler gave none. A printer CUPS cannot reach is "not connected" whatever else it says.
+std::optional<StateReport> readState(const std::optional<CupsScheduler::PrinterState> &state);
 
 } // namespace QueueStatus

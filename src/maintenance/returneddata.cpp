@@ -2,14 +2,14 @@
 
 #include "admin/MainMod.h"
 #include "maintenance/MaintenanceRules.h"
+#include "maintenance/PrintQueueCommands.h"
 #include "maintenance/QueueStatus.h"
 #include "platform/CupsScheduler.h"
 #include "platform/Notifier.h"
-#include "platform/ShellQuote.h"
-#include "settings/EntryRules.h"
 #include "widgets/Pictures.h"
 #include "widgets/ProgressWheel.h"
 #include "widgets/Rectangle.h"
+#include "widgets/Transparency.h"
 #include "widgets/WindowLayout.h"
 
 #include <QCoreApplication>
@@ -28,6 +28,9 @@
 
 namespace {
 
+using PrintQueueCommands::Action;
+using PrintQueueCommands::commandLine;
+
 QPointer<returneddata> &shared()
 {
     static QPointer<returneddata> window;
@@ -41,10 +44,13 @@ void onePass()
     loop.exec();
 }
 
-QColor withTransparency(QColor c, int percent)
+// False, after telling the user why, when no command may name the queue.
+bool usable(const QString &queue, QWidget *parent)
 {
-    c.setAlpha(255 * (100 - percent) / 100);
-    return c;
+    const QString why = Maintenance::unusableQueueMessage(queue);
+    if (!why.isEmpty())
+        Notifier::message(why, parent);
+    return why.isEmpty();
 }
 
 void drawPicture(QPainter &g, const QPixmap *picture, const QRect &into)
@@ -200,9 +206,11 @@ void returneddata::check(const QString &queue, const QString &displayName)
     cport = queue;
     cname = displayName;
     // Only a name CUPS could hold goes into a command line.
-    if (!QueueRule::isCupsQueueName(queue))
+    if (!usable(queue, this))
         return;
-    const QString lpq = MainMod::doSecureShellString(QueueStatus::lpqCommand(queue));
+    // A refusal reads as the refusal text alone, whatever the runner said before it.
+    const QString lpq = MainMod::secureShellAnswer(commandLine(Action::ListJobs, queue))
+                            .value_or(QString::fromLatin1(MainMod::kRefusalText));
     onePass();
     const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(lpq, queue);
     if (!report)
@@ -220,15 +228,17 @@ void returneddata::check(const QString &queue, const QString &displayName)
             queuelist->setItem(row, c, new QTableWidgetItem(job.value(c)));
         queuelist->setItem(row, kDeleteColumn, new QTableWidgetItem);
     }
-    // The state needs no rights: the scheduler is asked in-process, in one question that
-    // takes about a millisecond (a thread of its own to overlap lpq cost more than that).
-    setStatus(QueueStatus::lpstatReply(CupsScheduler::printerState(queue)));
+    // Without a reading of the queue, its state would only make it look fine.
+    if (!report->failed)
+        setStatus();
     update();
 }
 
-void returneddata::setStatus(const QString &lpstatReply)
+void returneddata::setStatus()
 {
-    const std::optional<QueueStatus::LpstatReport> status = QueueStatus::readLpstat(lpstatReply, cport);
+    // The state needs no rights: the scheduler is asked in-process, in one question that
+    // takes about a millisecond (a thread of its own to overlap lpq cost more than that).
+    const std::optional<QueueStatus::StateReport> status = QueueStatus::readState(CupsScheduler::printerState(cport));
     if (!status)
         return;
     queuestatus->setText(status->status);
@@ -247,9 +257,9 @@ void returneddata::deletejob(const QString &queue, const QString &job, int)
 {
     // Job numbers are digits; anything else names no job.
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (!QueueRule::isCupsQueueName(queue) || !digits.match(job).hasMatch())
+    if (!digits.match(job).hasMatch() || !usable(queue, this))
         return;
-    MainMod::doSecureShell(QStringLiteral(" lprm -P ") + Shell::quote(queue) + u' ' + Shell::quote(job));
+    MainMod::doSecureShell(commandLine(Action::CancelJob, queue, job));
     onePass();
     // The other jobs' ranks, and jobs that came or went meanwhile, are CUPS's to say.
     check(cport, cname);
@@ -257,8 +267,8 @@ void returneddata::deletejob(const QString &queue, const QString &job, int)
 
 void returneddata::PushButton2_Action()
 {
-    if (QueueRule::isCupsQueueName(cport)) {
-        const bool ok = MainMod::doSecureShell(QStringLiteral(" lprm -P ") + Shell::quote(cport) + QStringLiteral(" -"));
+    if (usable(cport, this)) {
+        const bool ok = MainMod::doSecureShell(commandLine(Action::CancelAll, cport));
         onePass();
         if (ok)
             queuelist->setRowCount(0);
@@ -268,20 +278,19 @@ void returneddata::PushButton2_Action()
 
 void returneddata::pauseCanv_MouseUp()
 {
-    if (!QueueRule::isCupsQueueName(cport))
+    if (!usable(cport, this))
         return;
     doingWheel->show();
     doingWheel->setEnabled(true);
-    const QString queue = Shell::quote(cport);
     if (gpaused == 1) {
-        const bool ok = MainMod::doSecureShell(QStringLiteral("cupsenable ") + queue);
+        const bool ok = MainMod::doSecureShell(commandLine(Action::Resume, cport));
         onePass();
         if (ok)
             gpaused = 0;
         else
             Notifier::message(QStringLiteral("Unable to resume printer"), this);
     } else {
-        const bool ok = MainMod::doSecureShell(QStringLiteral("cupsdisable ") + queue);
+        const bool ok = MainMod::doSecureShell(commandLine(Action::Pause, cport));
         onePass();
         if (ok)
             gpaused = 1;

@@ -56,6 +56,7 @@ protected:
 
 private:
     returneddata();
-    void setStatus(const QString &lpstatReply);
+    // The status from the scheduler's state of `cport`.
+    void setStatus();
     void queuelist_CellClick(int row, int column);
 };

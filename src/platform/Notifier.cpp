@@ -1,7 +1,7 @@
 #include "platform/Notifier.h"
 
 #include <QDebug>
-#include <QDesktopServices>
+#include <QProcess>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QUrl>
@@ -64,7 +64,26 @@ void openUrl(const QString &url)
         urlHandler()(url);
         return;
     }
-    QDesktopServices::openUrl(QUrl(url));
+    // xdg-open tells by its exit status whether a handler took the address; without this
+    // a missing browser or file manager would show only on standard error. No parent: an
+    // opener still running when the application quits is left to finish.
+    const QUrl address(url);
+    const QString shown = address.isLocalFile() ? address.toLocalFile() : url;
+    auto *opener = new QProcess;
+    opener->setProcessChannelMode(QProcess::ForwardedChannels);
+    const auto failed = [shown] { message(QStringLiteral("%1 could not be opened.").arg(shown)); };
+    QObject::connect(opener, &QProcess::finished, opener, [opener, failed](int code, QProcess::ExitStatus status) {
+        if (code != 0 || status != QProcess::NormalExit)
+            failed();
+        opener->deleteLater();
+    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        failed();
+        opener->deleteLater();
+    });
+    opener->start(QStringLiteral("xdg-open"), {address.toString(QUrl::FullyEncoded)});
 }
 
 } // namespace Notifier

@@ -43,7 +43,8 @@ void setHandler(Handler handler);
 using Boxes = std::function<int(const Shown &, QWidget *parent)>;
 void setBoxes(Boxes boxes);
 
-// Opens an address (web page, mail) with the desktop's handler; tests can capture it.
+// Opens an address (web page, mail, folder) with the desktop's handler (xdg-open); when
+// none takes it, a message names what could not be opened. Tests can capture it.
 void openUrl(const QString &url);
 using UrlHandler = std::function<void(const QString &)>;
 void setUrlHandler(UrlHandler handler);

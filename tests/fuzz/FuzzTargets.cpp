@@ -218,14 +218,6 @@ QString queueReplies(const QByteArray &data)
         return QStringLiteral("no lpq report for a reply");
     }
 
-    if (const auto lpstat = QueueStatus::readLpstat(reply, queue)) {
-        static const QStringList statuses = {
-            QStringLiteral("The printer is not connected"), QStringLiteral("The printer is paused"),
-            QStringLiteral("The printer is ready to print"), QStringLiteral("The printer is printing")};
-        if (!statuses.contains(lpstat->status))
-            return QStringLiteral("lpstat status %1").arg(lpstat->status);
-    }
-
     const QString info = Maintenance::printerInfo(reply);
     if (info.size() > reply.size())
         return QStringLiteral("a description longer than the output");

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,13 +127,37 @@ TEST_F(Choosers, PdfSelectPrintAtOnceChangesNothing)
     UtilityMod::extractionImage = "/earlier/label.pdf";
     pdfSelect *sheet = pdfSelect::instance();
     EXPECT_TRUE(sheet->locFld->isReadOnly());
-    showAndRun(sheet, [sheet] {
-        QTest::keyClick(sheet, Qt::Key_Escape);
-        EXPECT_TRUE(sheet->isVisible()) << "Escape closed the sheet";
-        QTest::keyClick(sheet->locFld, Qt::Key_Return);
-    });
+    QTimer::singleShot(0, [sheet] { QTest::keyClick(sheet->locFld, Qt::Key_Return); });
+    const bool printed = sheet->ShowModalWithin(nullptr);
     QApplication::processEvents();
+    EXPECT_TRUE(printed);
     EXPECT_EQ(UtilityMod::extractionImage, "/earlier/label.pdf");
+}
+
+// Escape and the sheet's close are its cancel: it answers so, and a file browsed to
+// before is not kept as the pick.
+TEST_F(Choosers, PdfSelectEscapeAndCloseCancel)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath("label.png");
+    TestSupport::writeFile(png, "png");
+    pdfSelect::setFileChooser([&](QWidget *, const QString &) { return png; });
+    const std::pair<const char *, std::function<void(pdfSelect *)>> ways[] = {
+        {"Escape", [](pdfSelect *sheet) { QTest::keyClick(sheet, Qt::Key_Escape); }},
+        {"close", [](pdfSelect *sheet) { sheet->close(); }},
+    };
+    for (const auto &[what, cancel] : ways) {
+        UtilityMod::extractionImage = "/earlier/label.pdf";
+        QPointer<pdfSelect> sheet = pdfSelect::instance();
+        QTimer::singleShot(0, [sheet, cancel] {
+            sheet->browseBtn->click();
+            cancel(sheet);
+        });
+        EXPECT_FALSE(sheet->ShowModalWithin(nullptr)) << what;
+        QApplication::processEvents();
+        EXPECT_EQ(UtilityMod::extractionImage, "/earlier/label.pdf") << what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; })) << what << ": the sheet is gone once closed";
+    }
 }
 
 TEST_F(Choosers, PdfSelectBrowseKeepsTheLastExistingPick)

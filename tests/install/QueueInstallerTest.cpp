@@ -261,21 +261,11 @@ TEST_F(QueueInstaller, LpadminErrorsLeaveOutTheDeprecationWarnings)
 // as the raw control run shows.
 TEST_F(QueueInstaller, HostileValuesStayArguments)
 {
-    QTemporaryDir dir(QDir::tempPath() + "/tolvane-inject-XXXXXX");
-    ASSERT_TRUE(dir.isValid());
-    const QString marker = dir.filePath("marker");
-    ASSERT_FALSE(marker.contains(u' '));
-    const QString argsFile = dir.filePath("args");
-    TestSupport::writeFile(dir.filePath("bin/lpadmin"),
-                           "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ARGS_FILE\"\n", 0755);
-    const QString attack = "x'; touch " + marker + "; echo '$(touch " + marker + ")`touch " + marker + "`\"; touch "
-                           + marker + "; \"";
-
-    QProcess control;
-    control.start("/bin/sh", {"-c", "true " + attack});
-    ASSERT_TRUE(control.waitForFinished());
-    ASSERT_TRUE(QFile::exists(marker)) << "the payload must run when pasted unquoted";
-    QFile::remove(marker);
+    const TestSupport::ShellPayload payload;
+    ASSERT_TRUE(payload.ready()) << "the payload must run when pasted unquoted";
+    payload.standIn("lpadmin");
+    const QString &attack = payload.text;
+    const QString &marker = payload.marker;
 
     for (qint32 code = 1; code <= 5; ++code) {
         SetUp();
@@ -294,17 +284,8 @@ TEST_F(QueueInstaller, HostileValuesStayArguments)
         ASSERT_TRUE(check.waitForFinished());
         EXPECT_EQ(check.exitCode(), 0) << "code " << code << ": " << plan.command.toStdString();
 
-        QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PATH", dir.filePath("bin") + ":" + env.value("PATH"));
-        env.insert("ARGS_FILE", argsFile);
-        run.setProcessEnvironment(env);
-        run.start("/bin/sh", {"-c", plan.command});
-        ASSERT_TRUE(run.waitForFinished());
+        const QStringList args = payload.run(plan.command);
         EXPECT_FALSE(QFile::exists(marker)) << "code " << code << " ran a command: " << plan.command.toStdString();
-
-        QStringList args = QString::fromUtf8(TestSupport::readFile(argsFile)).split('\n');
-        args.removeLast();
         const QString name = printerVars.text("Name").trimmed();
         const QString location = printerVars.text("Location").trimmed();
         const QString ppd = "/P " + attack + ".PPD";

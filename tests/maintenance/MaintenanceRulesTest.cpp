@@ -1,8 +1,10 @@
 // The Maintenance tab's plain rules: the description in lpoptions output, the language
 // tables, the raw commands as bytes, the queue a test prints on, the debug numbers, the
-// lpq and lpstat readers on replies CUPS wrote, and the settings file's text.
+// lpq reader on replies CUPS wrote, the status a scheduler state shows as, and the
+// settings file's text.
 #include "../settings/SettingsFixture.h"
 
+#include "admin/MainMod.h"
 #include "install/QueueInstaller.h"
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueStatus.h"
@@ -188,7 +190,7 @@ TEST_F(ImportedDebugValues, RefusedInEveryKey)
     }
 }
 
-// lpq and lpstat replies as CUPS 2.4 writes them with LC_ALL=C.
+// An lpq reply as CUPS 2.4 writes it with LC_ALL=C.
 const char kLpqTwoJobs[] = "Desk20 is not ready\n"
                            "Rank    Owner   Job     File(s)                         Total Size\n"
                            "1st     root    1       my file                         1024 bytes\n"
@@ -213,28 +215,78 @@ TEST(QueueStatusReaders, LpqJobsAndHeadings)
     EXPECT_FALSE(QueueStatus::readLpq("", "Notes"));
 }
 
-TEST(QueueStatusReaders, LpstatStatusWords)
+// A reading that is no reading of the queue (refused, or lpq's own complaint) lists nothing
+// and marks itself, so the scheduler's state cannot make the queue look ready.
+TEST(QueueStatusReaders, LpqFailures)
 {
     const struct {
-        const char *reply;
-        const char *queue;
+        QString reply;
+        bool failed;
+    } cases[] = {
+        {QString::fromLatin1(MainMod::kRefusalText) + "\n", true},
+        {"lpq: The printer or class does not exist.\n", true},
+        {"lpq: Unknown destination \"Desk20\".\n", true},
+        {kLpqTwoJobs, false},
+        {"Notes is ready\nno entries\n", false},
+    };
+    for (const auto &c : cases) {
+        const auto report = QueueStatus::readLpq(c.reply, "Desk20");
+        ASSERT_TRUE(report) << c.reply.toStdString();
+        EXPECT_EQ(report->failed, c.failed) << c.reply.toStdString();
+        if (!c.failed)
+            continue;
+        EXPECT_EQ(report->statusLine, c.reply.section(u'\n', 0, 0));
+        EXPECT_TRUE(report->paused) << c.reply.toStdString();
+        EXPECT_TRUE(report->jobs.isEmpty()) << c.reply.toStdString();
+        EXPECT_EQ(report->headings, QStringList({"Rank", "Owner", "Job", "File", "Total"}));
+    }
+}
+
+TEST(QueueStatusReaders, SchedulerStates)
+{
+    using CupsScheduler::PrinterState;
+    const auto state = [](int s, const QStringList &reasons = {}, const QString &message = {},
+                          const QString &name = "Desk20") {
+        PrinterState p;
+        p.name = name;
+        p.state = s;
+        p.reasons = reasons;
+        p.message = message;
+        return p;
+    };
+    const struct {
+        const char *what;
+        PrinterState state;
         const char *status;
         std::optional<bool> paused;
     } cases[] = {
-        {"printer Notes is idle.  enabled since Mon Dec 14 10:13:23 2026\n", "Notes", "The printer is ready to print", {}},
-        {"printer Desk20 disabled since Mon Dec 14 10:13:23 2026 -\n\tPaused\n", "Desk20", "The printer is paused", true},
-        {"printer Desk20 now printing Desk20-3.  enabled since Mon Dec 14 10:13:23 2026\n", "Desk20", "The printer is printing", {}},
-        {"printer Desk20 disabled since x -\n\toffline-report\n", "Desk20", "The printer is not connected", true},
-        {"printer idle is now printing idle-1.  enabled since x\n", "idle", "The printer is printing", {}},
-        {"printer disabled is idle.  enabled since x\n", "disabled", "The printer is ready to print", {}},
+        {"idle", state(PrinterState::Idle, {"none"}), "The printer is ready to print", {}},
+        {"holding new jobs", state(PrinterState::Idle, {"hold-new-jobs"}), "The printer is printing", {}},
+        {"printing", state(PrinterState::Processing), "The printer is printing", {}},
+        {"stopped", state(PrinterState::Stopped, {"paused"}, "Out of labels"), "The printer is paused", true},
+        {"connecting", state(PrinterState::Processing, {"connecting-to-device"}, "The printer is in use."),
+         "The printer is not connected", true},
+        {"offline report", state(PrinterState::Idle, {"offline-report"}), "The printer is not connected", true},
+        {"offline error, stopped", state(PrinterState::Stopped, {"paused", "offline-error"}),
+         "The printer is not connected", true},
+        {"may not exist", state(PrinterState::Processing, {}, "The printer may not exist or is unavailable at this time."),
+         "The printer is not connected", true},
+        {"unavailable", state(PrinterState::Idle, {}, "Printer is unavailable"), "The printer is not connected", true},
+        {"offline message", state(PrinterState::Stopped, {"paused"}, "Printer offline"), "The printer is not connected",
+         true},
+        {"a reason that only starts alike", state(PrinterState::Idle, {"offline-like"}), "The printer is ready to print",
+         {}},
+        {"a printing queue named idle", state(PrinterState::Processing, {}, {}, "idle"), "The printer is printing", {}},
+        {"an idle queue named disabled", state(PrinterState::Idle, {}, {}, "disabled"), "The printer is ready to print",
+         {}},
     };
     for (const auto &c : cases) {
-        const auto s = QueueStatus::readLpstat(c.reply, c.queue);
-        ASSERT_TRUE(s) << c.reply;
-        EXPECT_EQ(s->status, QString(c.status)) << c.reply;
-        EXPECT_EQ(s->paused, c.paused) << c.reply;
+        const auto s = QueueStatus::readState(c.state);
+        ASSERT_TRUE(s) << c.what;
+        EXPECT_EQ(s->status, QString(c.status)) << c.what;
+        EXPECT_EQ(s->paused, c.paused) << c.what;
     }
-    EXPECT_FALSE(QueueStatus::readLpstat("", "Notes"));
+    EXPECT_FALSE(QueueStatus::readState(std::nullopt));
 }
 
 class ExportText : public SettingsFixture

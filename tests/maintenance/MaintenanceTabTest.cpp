@@ -5,6 +5,7 @@
 
 #include "Artifacts.h"
 
+#include "install/pdfSelect.h"
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueStatus.h"
 #include "maintenance/returneddata.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 
@@ -640,6 +643,74 @@ TEST_F(Maintenance, TestPrintsOnTheChosenQueueWithNoModel)
     tab->maintTestBtn_Action();
     EXPECT_TRUE(window->runFlags.fromTest);
     EXPECT_EQ(jobsOf(queue, 1).size(), 1);
+}
+
+// Test on a queue that prints from a label file: the file sheet can be left with Escape,
+// and when no label went out nothing asks whether it printed; the tab comes back.
+TEST_F(Maintenance, TestWithoutALabelFileAsksNothing)
+{
+    const QString queue = installQueue("MntExtrac", "Z");
+    UtilityMod::printerVars.set("extrac", true);
+    ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
+    fill();
+    const struct {
+        const char *what;
+        bool escape;
+        QStringList said;
+    } cases[] = {
+        {"Escape", true, {}},
+        {"Print with no file", false, {"No label file was selected, so no test label was printed."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        UtilityMod::extractionImage.clear();
+        window->statuses.clear();
+        messages.emplace();
+        logCommands();
+        bool shown = false;
+        whenModal<pdfSelect>([&](pdfSelect *sheet) {
+            shown = true;
+            QPointer<pdfSelect> open = sheet;
+            if (c.escape)
+                QTest::keyClick(sheet, Qt::Key_Escape);
+            // Ends a sheet that Escape left up, so the test fails rather than hangs.
+            if (open && open->isVisible())
+                open->printBtn->click();
+        });
+        tab->maintTestBtn_Action();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(messages->texts(), c.said);
+        EXPECT_EQ(window->statuses, QList<int>({2, 1})) << "2 printing, 0 asks whether it printed, 1 moves on";
+        EXPECT_TRUE(commandsRun().filter(QRegularExpression("^lpr ")).isEmpty()) << commandsRun().join(" | ").toStdString();
+    }
+    EXPECT_EQ(queue, "MntExtrac");
+}
+
+// A chosen queue whose name starts with "-" runs nothing, and each action says why.
+TEST_F(Maintenance, ADashQueueRunsNothingAndSaysWhy)
+{
+    plainQueue("MntDashChosen", "Dash Chosen", "MntDashChosen.PPD");
+    fill();
+    ASSERT_TRUE(chooses("Dash Chosen"));
+    window->runFlags.gport = "-hx";
+    tab->sendTxt->setText("~HI");
+    logCommands();
+    const QStringList said{::Maintenance::unusableQueueMessage("-hx")};
+    ASSERT_TRUE(said[0].contains("\u201C-hx\u201D")) << said[0].toStdString();
+    const std::pair<const char *, std::function<void()>> actions[] = {
+        {"Check Queue Status", [&] { tab->maintQueueBtn_Action(); }},
+        {"Delete This Printer", [&] { tab->maintDelBtn_Action(); }},
+        {"Send", [&] { tab->sendBtn_Action(); }},
+        {"pause", [&] { returneddata::existing()->pauseCanv_MouseUp(); }},
+        {"delete one job", [&] { returneddata::existing()->deletejob("-hx", "1", 0); }},
+        {"Delete All Jobs", [&] { returneddata::existing()->PushButton2_Action(); }},
+    };
+    for (const auto &[what, action] : actions) {
+        messages.emplace();
+        action();
+        EXPECT_EQ(messages->texts(), said) << what;
+    }
+    EXPECT_TRUE(commandsRun().isEmpty()) << commandsRun().join(" | ").toStdString();
 }
 
 // The CUPS tools read a queue name starting with "-" as options (cupsdisable -hx pauses

@@ -5,6 +5,7 @@
 
 #include "Artifacts.h"
 
+#include "admin/MainMod.h"
 #include "maintenance/QueueStatus.h"
 #include "maintenance/returneddata.h"
 #include "platform/CupsScheduler.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -165,6 +167,55 @@ TEST_F(PrintQueueWindow, DeleteAllJobsLeavesNone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w; }));
 }
 
+// Refused credentials: the refusal is the status, no job is listed and the queue's state,
+// read afterwards, does not turn it into a ready queue.
+TEST_F(PrintQueueWindow, RefusedReadingStaysRefused)
+{
+    submit("waiting", true);
+    returneddata *w = open();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->queuelist->rowCount(), 1);
+    ASSERT_EQ(w->queuestatus->text(), "The printer is ready to print");
+
+    logCommands(true);
+    tab->maintQueueBtn_Action();
+    ASSERT_EQ(returneddata::existing(), w);
+    EXPECT_EQ(w->queuestatus->text(), QString::fromLatin1(MainMod::kRefusalText));
+    EXPECT_EQ(w->queuelist->rowCount(), 0);
+    EXPECT_EQ(w->gpaused, 1);
+    ASSERT_EQ(TestSupport::cups("cancel", {"-a", queue}).exitCode, 0);
+}
+
+// A device nobody answers at: CUPS keeps connecting, and the window says so rather than
+// "printing".
+TEST_F(PrintQueueWindow, UnreachableDeviceIsNotConnected)
+{
+    quint16 closed = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closed = probe.serverPort();
+    }
+    const auto r = TestSupport::cups("lpadmin", {"-p", queue, "-v", QString("socket://127.0.0.1:%1").arg(closed)});
+    ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+    submit("waiting");
+    // The backend says so by a reason while it connects, and by its message between tries.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto state = CupsScheduler::printerState(queue);
+            return state
+                   && (state->reasons.contains("connecting-to-device") || state->message.contains("may not exist"));
+        },
+        30000))
+        << TestSupport::cups("lpstat", {"-p", queue}).output.toStdString();
+
+    returneddata *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->queuestatus->text(), "The printer is not connected");
+    EXPECT_EQ(w->gpaused, 1);
+    ASSERT_EQ(TestSupport::cups("cancel", {"-a", queue}).exitCode, 0);
+}
+
 // lpstat -p's standard output about one queue (its complaint about an unknown one goes
 // to standard error).
 QString lpstatOutput(const QString &queue)
@@ -175,18 +226,17 @@ QString lpstatOutput(const QString &queue)
     return QString::fromUtf8(lpstat.readAllStandardOutput());
 }
 
-QString verdict(const QString &reply, const QString &queue)
+QString verdict(const std::optional<QueueStatus::StateReport> &s)
 {
-    const auto s = QueueStatus::readLpstat(reply, queue);
     if (!s)
         return "none";
     return s->status + (s->paused ? (*s->paused ? " (paused)" : " (not paused)") : "");
 }
 
-// The state the scheduler gives in-process, written as lpstat -p writes it, against what
-// lpstat -p prints for the same queue: the same text, so the status words decide alike.
-// The printing queue's backend waits on a pipe nobody reads, so its job stays in progress.
-TEST_F(PrintQueueWindow, StateReadsAsLpstatPrintsIt)
+// The state the scheduler gives in-process, for each kind of queue, shows as lpstat -p's
+// words for the same queue say it should. The printing queue's backend waits on a pipe
+// nobody reads, so its job stays in progress.
+TEST_F(PrintQueueWindow, StateShowsAsLpstatSaysIt)
 {
     QTemporaryDir capture(QDir::tempPath() + "/capture-XXXXXX");   // no blank: it goes into a URI
     ASSERT_TRUE(capture.isValid());
@@ -217,37 +267,37 @@ TEST_F(PrintQueueWindow, StateReadsAsLpstatPrintsIt)
 
     const struct {
         QString queue;
+        const char *lpstatSays;
         const char *verdict;
     } cases[] = {
-        {queue, "The printer is ready to print"},
-        {off, "The printer is paused (paused)"},
-        {unplugged, "The printer is not connected (paused)"},
-        {holding, "The printer is printing"},
-        {busy, "The printer is printing"},
-        {"NoSuchQueue", "none"},
+        {queue, "is idle.", "The printer is ready to print"},
+        {off, " disabled since ", "The printer is paused (paused)"},
+        {unplugged, "Printer offline", "The printer is not connected (paused)"},
+        {holding, "is holding new jobs.", "The printer is printing"},
+        {busy, " now printing ", "The printer is printing"},
+        {"NoSuchQueue", nullptr, "none"},
     };
     for (const auto &c : cases) {
         const QString real = lpstatOutput(c.queue);
-        const QString ours = QueueStatus::lpstatReply(CupsScheduler::printerState(c.queue));
-        EXPECT_EQ(verdict(real, c.queue), c.verdict) << real.toStdString();
-        EXPECT_EQ(verdict(ours, c.queue), c.verdict) << ours.toStdString();
-        EXPECT_EQ(ours, real);
+        if (c.lpstatSays)
+            EXPECT_TRUE(real.contains(c.lpstatSays)) << real.toStdString();
+        else
+            EXPECT_EQ(real, QString());
+        EXPECT_EQ(verdict(QueueStatus::readState(CupsScheduler::printerState(c.queue))), c.verdict)
+            << c.queue.toStdString();
     }
     ASSERT_EQ(TestSupport::cups("cancel", {"-a", busy}).exitCode, 0);
 }
 
-// The readers' bounds, on replies built from what the private cupsd answers: a reply of
+// The reader's bounds, on replies built from what the private cupsd answers: a reply of
 // kMaxReplyChars characters is read whole and one character more drops the line it cuts;
 // kMaxJobs job rows are listed and one row more is left out.
 TEST_F(PrintQueueWindow, RepliesAreReadWithinTheirBounds)
 {
-    const QString idle = TestSupport::cups("lpstat", {"-p", queue}).output;
     ASSERT_EQ(TestSupport::cups("cupsdisable", {queue}).exitCode, 0);
     submit("waiting");
     const QStringList lpq = TestSupport::cups("lpq", {"-P", queue}).output.split(u'\n');
-    const QString disabled = TestSupport::cups("lpstat", {"-p", queue}).output.section(u'\n', 0, 0);
     ASSERT_GE(lpq.size(), 3);
-    ASSERT_TRUE(disabled.contains("disabled")) << disabled.toStdString();
     const QString head = lpq[0] + u'\n' + lpq[1] + u'\n';
     const QString job = lpq[2] + u'\n';
     const auto padded = [](const QString &text, qsizetype size) { return text + QString(size - text.size(), u' '); };
@@ -275,20 +325,6 @@ TEST_F(PrintQueueWindow, RepliesAreReadWithinTheirBounds)
         EXPECT_EQ(report->headings, real->headings) << c.what;
         EXPECT_EQ(report->jobs.size(), c.jobs) << c.what;
         EXPECT_EQ(report->jobs.value(c.jobs - 1), real->jobs[0]) << c.what;
-    }
-
-    const struct {
-        const char *what;
-        QString reply;
-        const char *status;
-    } lpstatCases[] = {
-        {"the disabled line ends at the character bound", padded(idle + disabled, cap), "The printer is paused"},
-        {"one character more cuts it", padded(idle + disabled, cap + 1), "The printer is ready to print"},
-    };
-    for (const auto &c : lpstatCases) {
-        const auto report = QueueStatus::readLpstat(c.reply, queue);
-        ASSERT_TRUE(report) << c.what;
-        EXPECT_EQ(report->status, c.status) << c.what;
     }
 }
 

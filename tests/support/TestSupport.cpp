@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <QUdpSocket>
 
@@ -172,6 +173,40 @@ QByteArray readFile(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+ShellPayload::ShellPayload()
+    : m_dir(QDir::tempPath() + QStringLiteral("/tolvane-inject-XXXXXX"))
+{
+    marker = m_dir.filePath(QStringLiteral("marker"));
+    text = "x'; touch " + marker + "; echo '$(touch " + marker + ")`touch " + marker + "`\"; touch " + marker + "; \"";
+    if (!m_dir.isValid() || marker.contains(u' '))
+        return;
+    QProcess control;
+    control.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), "true " + text});
+    m_ready = control.waitForFinished() && QFile::exists(marker) && QFile::remove(marker);
+}
+
+void ShellPayload::standIn(const QString &tool) const
+{
+    writeFile(m_dir.filePath("bin/" + tool), "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$ARGS_FILE\"\n",
+              0755);
+}
+
+QStringList ShellPayload::run(const QString &line) const
+{
+    const QString args = m_dir.filePath(QStringLiteral("args"));
+    QFile::remove(args);
+    QProcess sh;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), m_dir.filePath(QStringLiteral("bin")) + u':' + env.value(QStringLiteral("PATH")));
+    env.insert(QStringLiteral("ARGS_FILE"), args);
+    sh.setProcessEnvironment(env);
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
+    sh.waitForFinished();
+    QStringList out = QString::fromUtf8(readFile(args)).split(u'\n');
+    out.removeLast();
+    return out;
 }
 
 } // namespace TestSupport

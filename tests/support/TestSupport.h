@@ -108,4 +108,29 @@ private:
 void writeFile(const QString &path, const QByteArray &content, int mode = -1);
 QByteArray readFile(const QString &path);
 
+// A value that makes a marker file in every way a pasted shell value could run a command
+// (a closing quote, $( ), backticks, a double quote), for tests that command lines keep
+// hostile values as single arguments. Stand-ins for tools, first in PATH, record the
+// arguments they are given.
+class ShellPayload
+{
+public:
+    ShellPayload();
+    // The payload's text, the marker it makes, and whether it is set up: its folder exists,
+    // the marker's path holds no blank (so the payload's commands would reach it), and the
+    // payload made the marker when pasted unquoted (the marker is gone again).
+    QString text;
+    QString marker;
+    bool ready() const { return m_ready; }
+    // A stand-in for the tool that records its arguments.
+    void standIn(const QString &tool) const;
+    // Runs the line with /bin/sh, the stand-ins first in PATH; the arguments the stand-in
+    // that ran recorded, one element each.
+    QStringList run(const QString &line) const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ready = false;
+};
+
 } // namespace TestSupport
