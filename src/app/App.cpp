@@ -95,7 +95,10 @@ App::App(int &argc, char **argv)
     setFont(layoutFont(QStringLiteral("System"), 12));
     setApplicationName(QLatin1String(PlatformWords::kApplicationName));
     setApplicationVersion(QStringLiteral(TOLVANE_VERSION));
-    Notifier::setBoxes(MessageBoxes::show);
+    // A message from below the windows' layers names no parent: it hangs from the main window.
+    Notifier::setBoxes([](const Notifier::Shown &shown, QWidget *parent) {
+        return MessageBoxes::show(shown, parent ? parent : MainWindowPort::currentSheetParent());
+    });
     connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         const bool active = state == Qt::ApplicationActive;
         if (active == isActive)

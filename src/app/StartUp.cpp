@@ -63,7 +63,6 @@ StartUp::Actions StartUp::on(Window1 *window)
     Actions actions;
     actions[Step::Attach] = [window] {
         FullDrag::applyToWindow(window, {window->MainTabs});
-        UtilityMod::MainWindow = window;
         return App::instance()->quiter ? Outcome::Quit : Outcome::Done;
     };
     actions[Step::Frame] = done([window] {

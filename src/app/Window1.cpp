@@ -115,11 +115,7 @@ Window1::Window1()
     CreateControls();
 }
 
-Window1::~Window1()
-{
-    if (UtilityMod::MainWindow == this)
-        UtilityMod::MainWindow = nullptr;
-}
+Window1::~Window1() = default;
 
 std::function<void(QComboBox *)> &Window1::fillprintmenuHandler()
 {

@@ -93,7 +93,7 @@ void GetPrinterModels()
     // start-up's credential prompt) may run inside it.
     SqliteDatabase &database = db();
     const auto couldNotOpen = [&database](const QString &cause = {}) {
-        Notifier::message(database.openFailure(cause), MainWindow);
+        Notifier::message(database.openFailure(cause));
     };
     if (!database.Connect())
         return couldNotOpen();

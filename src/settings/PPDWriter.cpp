@@ -224,7 +224,7 @@ bool mayHoldLongLine(const QList<Piece> &pieces, const PageSizeGroups &groups)
 
 bool fail(const QString &why)
 {
-    Notifier::message(why, MainWindow);
+    Notifier::message(why);
     return false;
 }
 

@@ -12,7 +12,6 @@ namespace UtilityMod {
 QString eol;
 QString spe;
 QString rasterName = QStringLiteral("rastertotolvane");
-QWidget *MainWindow = nullptr;
 SettingsRecord printerVars;
 
 void SetDriverType()

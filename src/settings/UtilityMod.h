@@ -22,9 +22,6 @@ extern QString spe;
 // File name of the driver's raster filter for the configured make.
 extern QString rasterName;
 
-// The main window; set by its open event.
-extern QWidget *MainWindow;
-
 // The settings record of the printer being set up or edited. Every part of the
 // utility works on this one object; SetPrintSetDefaults replaces its contents.
 extern SettingsRecord printerVars;

@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "discovery/SharedPrinterQuery.h"
 #include "platform/Paths.h"
+#include "port/MainWindowPort.h"
 #include "settings/UtilityMod.h"
 #include "widgets/loadingWin.h"
 
@@ -147,7 +148,7 @@ TEST_F(WindowStart, AfterTheRightPasswordTheDriverIsCheckedAndTheWizardShows)
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
     EXPECT_TRUE(QFileInfo::exists(root("/Library/Printers/Tolvane/Backend/tusb")));
 
-    EXPECT_EQ(UtilityMod::MainWindow, window);
+    EXPECT_EQ(MainWindowPort::currentSheetParent(), window);
     EXPECT_EQ(window->width(), 736);
     EXPECT_TRUE(heightBecomes(320));
     EXPECT_EQ(window->makeLbl->text(), QStringLiteral("For Argox"));

@@ -70,7 +70,6 @@ protected:
 TEST_F(ExtractionOnCups, PreviewToAQueueWhosePpdHoldsTheExtraction)
 {
     window = Window1::instance();
-    UtilityMod::MainWindow = window;
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 

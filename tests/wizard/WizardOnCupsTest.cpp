@@ -54,7 +54,6 @@ protected:
     void openWindow()
     {
         window = Window1::instance();
-        UtilityMod::MainWindow = window;
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         QApplication::processEvents();
