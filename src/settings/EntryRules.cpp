@@ -6,6 +6,26 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <string_view>
+
+namespace UtilityMod {
+namespace {
+
+// Removed from a printer name, one after the other, to make its queue name.
+constexpr char16_t kRemovedFromQueueNames[] = u" -&.()'?*[]/\\=+<>:;,|!";
+
+} // namespace
+
+QString queueNameFor(const QString &printerName)
+{
+    QString queue = printerName.trimmed();
+    for (const char16_t c : std::u16string_view(kRemovedFromQueueNames))
+        queue.remove(QChar(c));
+    return queue;
+}
+
+} // namespace UtilityMod
+
 namespace NameRule {
 
 Verdict check(const QString &name)
@@ -23,6 +43,13 @@ Verdict check(const QString &name)
 
 QString tooLongMessage(const QString &name)
 {
+    // Caught here, the name stays on its page; lpadmin would refuse it only at Install.
+    const qsizetype queueBytes = UtilityMod::queueNameFor(name).toUtf8().size();
+    if (queueBytes > kMaxQueueBytes)
+        return QStringLiteral("The printer name is too long: without its blanks and hyphens it may have at most "
+                              "%1 characters, and it has %2. Please choose a shorter name.")
+            .arg(kMaxQueueBytes)
+            .arg(queueBytes);
     // The writer's own check on the one setting the name becomes.
     SettingsRecord stored;
     stored.set(QStringLiteral("Name"), name);
