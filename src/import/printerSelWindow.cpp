@@ -5,7 +5,6 @@
 #include "discovery/DeviceRows.h"
 #include "discovery/UsbDiscovery.h"
 #include "discovery/WizardDiscovery.h"
-#include "import/ImportedSettings.h"
 #include "platform/Notifier.h"
 #include "port/MainWindowPort.h"
 #include "port/WizardFlow.h"

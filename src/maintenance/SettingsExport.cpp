@@ -1,11 +1,11 @@
 #include "maintenance/SettingsExport.h"
 
-#include "import/ImportedSettings.h"
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueSettingsReader.h"
 #include "platform/Notifier.h"
 #include "platform/SafeFile.h"
 #include "settings/DecimalText.h"
+#include "settings/EntryRules.h"
 #include "settings/HelperMod.h"
 #include "settings/LabelSize.h"
 #include "settings/QuasiSets.h"

@@ -5,7 +5,6 @@
 #include "app/Pictures.h"
 #include "discovery/DeviceRows.h"
 #include "discovery/WizardDiscovery.h"
-#include "import/ImportedSettings.h"
 #include "settings/EntryRules.h"
 #include "widgets/WindowLayout.h"
 #include "wizard/WizardFlow.h"
