@@ -455,6 +455,11 @@ void Window1::prefillPrinterName(const QString &name)
     namePage()->EditField3->setText(name);
 }
 
+QString Window1::proposedPrinterName() const
+{
+    return namePage()->EditField3->text();
+}
+
 void Window1::prefillLocation(const QString &location)
 {
     locationPage()->EditField4->setText(location);

@@ -104,6 +104,7 @@ public:
     void installPrinter() override;
     void installStatus(int state) override;
     void prefillPrinterName(const QString &name) override;
+    QString proposedPrinterName() const override;
     void prefillLocation(const QString &location) override;
     void setAliasName(const QString &name) override;
     void restartSizeList() override;

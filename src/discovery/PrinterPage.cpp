@@ -3,6 +3,7 @@
 #include "discovery/AddressCheckRun.h"
 #include "discovery/BonjourDiscovery.h"
 #include "discovery/DeviceRows.h"
+#include "discovery/NetworkForm.h"
 #include "discovery/SharedPrinterQuery.h"
 #include "discovery/UsbDiscovery.h"
 #include "platform/Notifier.h"
@@ -197,8 +198,7 @@ Discovery::AddressCheck PrinterPage::runAddressCheck()
 
 QString PrinterPage::checkprinterip()
 {
-    runAddressCheck();
-    return valIPCanv->toolTip();
+    return runAddressCheck().helpTag;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -235,27 +235,13 @@ void PrinterPage::nextFromDeviceList(const QString &connection)
 
 void PrinterPage::nextFromNetworkForm()
 {
-    const QString problem = NetworkFormRule::problem(EditField5->text(), CheckBox1->isChecked(), EditField6->text());
-    if (problem == QLatin1String(AddressRule::kEnterAddress)) {
-        Notifier::message(problem, window());
+    const Discovery::NetworkForm form{this, EditField5->text(), PopupMenu5->currentText(), CheckBox1->isChecked(),
+                                      EditField6->text(), valIPCanv, {nextBtn4}, addressCheckTimeoutMs};
+    if (Discovery::nextOnNetworkForm(form, UtilityMod::printerVars) != Discovery::NetworkFormOutcome::Answered)
         return;
-    }
-    UtilityMod::printerVars.set(QStringLiteral("DefaultQueue"), CheckBox1->isChecked());
-    if (!problem.isEmpty()) {
-        Notifier::message(problem, window());
-        return;
-    }
-
-    const Discovery::AddressCheck check = runAddressCheck();
-    if (!check.responded) {
-        Notifier::dialog(QLatin1String(Discovery::kNotResponding), check.helpTag, {QStringLiteral("OK")}, window());
-        return;
-    }
 
     if (const Discovery::NetworkProtocol *protocol = Discovery::ProtocolForItem(PopupMenu5->currentText()))
         UtilityMod::printerVars.set(QStringLiteral("Connection"), protocol->connection);
-    UtilityMod::printerVars.set(QStringLiteral("Address"), EditField5->text().trimmed());
-    UtilityMod::printerVars.set(QStringLiteral("QueueName"), EditField6->text());
     if (MainWindowPort *window = MainWindowPort::current())
         window->showWizardPage(WizardFlow::modelPage);
 }

@@ -3,9 +3,9 @@
 #include "discovery/AddressCheckRun.h"
 #include "discovery/BonjourDiscovery.h"
 #include "discovery/DeviceRows.h"
+#include "discovery/NetworkForm.h"
 #include "discovery/UsbDiscovery.h"
 #include "discovery/WizardDiscovery.h"
-#include "import/ImportedSettings.h"
 #include "platform/Notifier.h"
 #include "port/MainWindowPort.h"
 #include "port/WizardFlow.h"
@@ -470,9 +470,9 @@ bool printerSelWindow::TextField2_KeyDown(const QString &key)
 QString printerSelWindow::checkprinterip()
 {
     // Back waits too: the page must not slide away under the check.
-    Discovery::runAddressCheck(this, TextField2->text(), PopupMenu1->currentText(), valIPCanv,
-                               {nextBtn1, cancelBtn1}, addressCheckTimeoutMs);
-    return valIPCanv->toolTip();
+    return Discovery::runAddressCheck(this, TextField2->text(), PopupMenu1->currentText(), valIPCanv,
+                                      {nextBtn1, cancelBtn1}, addressCheckTimeoutMs)
+        .helpTag;
 }
 
 void printerSelWindow::nextBtn1_Action()
@@ -506,27 +506,11 @@ void printerSelWindow::nextFromDeviceList(const QString &connection)
 
 void printerSelWindow::nextFromNetworkForm()
 {
-    using namespace Discovery;
-    const QString address = TextField2->text();
-    const QString queue = TextField1->text();
-    const QString problem = NetworkFormRule::problem(address, CheckBox1->isChecked(), queue);
-    if (problem == QLatin1String(AddressRule::kEnterAddress)) {
-        Notifier::message(problem, this);
+    // Back waits too: the page must not slide away under the check.
+    const Discovery::NetworkForm form{this, TextField2->text(), PopupMenu1->currentText(), CheckBox1->isChecked(),
+                                      TextField1->text(), valIPCanv, {nextBtn1, cancelBtn1}, addressCheckTimeoutMs};
+    if (Discovery::nextOnNetworkForm(form, vars()) != Discovery::NetworkFormOutcome::Answered)
         return;
-    }
-    vars().set(QStringLiteral("DefaultQueue"), CheckBox1->isChecked());
-    if (!problem.isEmpty()) {
-        Notifier::message(problem, this);
-        return;
-    }
-
-    const QString result = checkprinterip();
-    if (valIPCanv->toolTip() != QString::fromUtf8(kResponseReceived)) {
-        Notifier::dialog(QLatin1String(kNotResponding), result, {QStringLiteral("OK")}, this);
-        return;
-    }
-    vars().set(QStringLiteral("Address"), address.trimmed());
-    vars().set(QStringLiteral("QueueName"), queue);
     vars().set(QStringLiteral("isShared"), false);
     setButtonsEnabled(Rectangle4, false);
     slidePage(Rectangle7, Rectangle4, true, DevicePage);

@@ -3,6 +3,7 @@
 #include "widgets/WindowLayout.h"
 #include "install/InstallStatus.h"
 #include "port/MainWindowPort.h"
+#include "settings/EntryRules.h"
 #include "settings/UtilityMod.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,9 @@ void CompletePage::instAnotherBtn_Action()
     if (!window)
         return;
     UtilityMod::SetPrintSetDefaults();
+    // The name page keeps its last name for the next printer, but not one it would refuse.
+    if (NameRule::check(window->proposedPrinterName()) != NameRule::Verdict::Accepted)
+        window->prefillPrinterName(QString());
     window->showWizardPage(WizardFlow::startPage);
 }
 

@@ -18,9 +18,6 @@ const QLatin1String kUpsName("UPSThermalPrinter");
 const QLatin1String kSalesForceQueue("ZEBRA");
 const QLatin1String kLocalPort("socket://localhost:6631");
 
-// Removed from a printer name, one after the other, to make its queue name.
-constexpr char16_t kRemovedFromQueueNames[] = u" -&.()'?*[]/\\=+<>:;,|!";
-
 bool equalsIgnoringCase(const QString &a, const char *b)
 {
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
@@ -95,14 +92,6 @@ qint32 connectionCode(const QString &connection)
     if (equalsIgnoringCase(connection, "TCP-IP RAW (Jet Direct)"))
         return kRawSocket;
     return kUsb;
-}
-
-QString queueNameFor(const QString &printerName)
-{
-    QString queue = printerName.trimmed();
-    for (const char16_t c : std::u16string_view(kRemovedFromQueueNames))
-        queue.remove(QChar(c));
-    return queue;
 }
 
 QueueInstall buildQueueInstall(SettingsRecord &vars, qint32 code)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/EntryRules.h"
 #include "settings/SettingsRecord.h"
 
 #include <QString>
@@ -23,10 +24,6 @@ enum ConnectionCode : qint32 {
 // The code of a printerVars "Connection" value (letter case ignored); anything
 // unrecognised (a printer shared by another Mac, an empty value) is USB.
 qint32 connectionCode(const QString &connection);
-
-// The CUPS queue name of a printer name: trimmed, then every blank and each of
-// - & . ( ) ' ? * [ ] / \ = + < > : ; , | ! removed.
-QString queueNameFor(const QString &printerName);
 
 // What one installation will run, built from the record.
 struct QueueInstall {

@@ -1,12 +1,12 @@
 #include "maintenance/SettingsExport.h"
 
-#include "import/ImportedSettings.h"
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueSettingsReader.h"
 #include "platform/Notifier.h"
 #include "platform/SafeFile.h"
 #include "port/MainWindowPort.h"
 #include "settings/DecimalText.h"
+#include "settings/EntryRules.h"
 #include "settings/HelperMod.h"
 #include "settings/LabelSize.h"
 #include "settings/QuasiSets.h"
@@ -65,7 +65,6 @@ QString sizeProblem(const SizeFields &fields)
 // no such file or breaks a bound; empty when it reads.
 QString readSettingsText(QString text, SettingsRecord &record)
 {
-    static const QRegularExpression settingsLine(QStringLiteral("^\\*QuasiSet([0-9]{1,4}): \"([^\"]*)\"$"));
     const QString notSettings = QStringLiteral("it is not a printer settings file");
     text.replace(u'\n', u'\r');
     // The settings lines end at the first empty line, the size lines at the next.
@@ -73,26 +72,14 @@ QString readSettingsText(QString text, SettingsRecord &record)
     QStringList lines = (settingsEnd < 0 ? text : text.left(settingsEnd)).split(u'\r');
     if (settingsEnd < 0 && lines.size() > 1 && lines.last().isEmpty())
         lines.removeLast();
-    int pairs = 0;
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QRegularExpressionMatch line = settingsLine.match(lines.at(n));
-        if (!line.hasMatch() || line.captured(1) != QString::number(n))
+    if (const auto refusal = QuasiSets::readExact(lines, record, kMaxSettings)) {
+        switch (refusal->kind) {
+        case QuasiSets::Refusal::NotSettings:
             return notSettings;
-        const QString chunk = line.captured(2);
-        if (chunk.isEmpty())
-            continue;
-        if (!chunk.endsWith(u';'))
-            return notSettings;
-        for (const QString &pair : chunk.chopped(1).split(u';')) {
-            const qsizetype eq = pair.indexOf(u'=');
-            if (eq <= 0)
-                return notSettings;
-            if (++pairs > kMaxSettings)
-                return tooManySettings();
-            const QString key = pair.left(eq);
-            if (record.hasKey(key))
-                return QStringLiteral("the setting \"%1\" is given twice").arg(key);
-            record.set(key, pair.mid(eq + 1));
+        case QuasiSets::Refusal::TooMany:
+            return tooManySettings();
+        case QuasiSets::Refusal::Twice:
+            return QStringLiteral("the setting \"%1\" is given twice").arg(refusal->key);
         }
     }
     if (settingsEnd < 0)

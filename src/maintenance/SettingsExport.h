@@ -45,7 +45,7 @@ QString writeFile(const QString &path, const QString &text);
 // and the first setting or label size refused; none when they may. Refused: a file past the
 // bounds, one that is not a settings file as exportText writes it (any other line, a setting
 // without "=", one given twice, text that is not UTF-8), a setting the stored settings or its
-// rule refuses (ImportedSettings, the debug numbers), a size the size editor refuses.
+// rule refuses (ImportedSettings in settings/EntryRules.h, the debug numbers), a size the size editor refuses.
 std::optional<QString> importProblem(const QString &fileName, const QByteArray &bytes);
 
 // Loads the bytes of a settings file into printerVars (over the default record, so nothing

@@ -61,6 +61,8 @@ public:
     virtual void installStatus(int state) = 0;
     // The name page's name field takes the name (no handler runs).
     virtual void prefillPrinterName(const QString &name) = 0;
+    // The name the name page's name field proposes.
+    virtual QString proposedPrinterName() const = 0;
     // The location page's field takes the location (no handler runs).
     virtual void prefillLocation(const QString &location) = 0;
     // The alias page's name field takes the name (no handler runs).

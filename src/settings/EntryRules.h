@@ -1,15 +1,26 @@
 #pragma once
 
+#include "settings/SettingsRecord.h"
+
 #include <QString>
 
 // The rules a printer's name, location, network address and queue name pass before they
-// are stored in printerVars: the wizard, the settings import and the Maintenance tab all
-// ask here. Each value ends up in the PPD's stored settings lines, and the address and
+// are stored in printerVars, and the values a settings export may bring in: the wizard,
+// the settings import and the Maintenance tab all ask here. Each value ends up in the PPD's stored settings lines, and the address and
 // queues in command lines and device URIs.
 
+namespace UtilityMod {
+
+// The CUPS queue name of a printer name: trimmed, then every blank and each of
+// - & . ( ) ' ? * [ ] / \ = + < > : ; , | ! removed.
+QString queueNameFor(const QString &printerName);
+
+} // namespace UtilityMod
+
 // The printer name (name page, alias page, import): not blank, only ASCII letters,
-// digits, blanks, "@" and "-", and none of the words the PPD's readers search for
-// (QuasiSets::kReaderKeywords). The name is stored as typed, blanks around it included.
+// digits, blanks, "@" and "-", none of the words the PPD's readers search for
+// (QuasiSets::kReaderKeywords), and short enough for its queue name and its stored
+// settings line. The name is stored as typed, blanks around it included.
 namespace NameRule {
 
 inline constexpr const char *kBlankMessage = "You must enter a name for the printer";
@@ -23,13 +34,17 @@ enum class Verdict {
     Blank,               // nothing but white space
     InvalidCharacters,   // a character outside the allowed set
     ReservedWord,        // a word the PPD's readers search for
-    TooLong,             // longer than the PPD's stored settings line can carry
+    TooLong,             // its queue name passes CUPS's limit, or the stored settings line cannot carry it
 };
+
+// CUPS refuses a queue name of more than 127 bytes, in lpadmin's words about printable
+// characters.
+inline constexpr qsizetype kMaxQueueBytes = 127;
 
 Verdict check(const QString &name);
 
-// The message a name too long to be stored gets, the one the PPD writer gives; empty when
-// it fits.
+// The message a name too long gets: the utility's own when its queue name passes
+// kMaxQueueBytes, else the PPD writer's when it cannot be stored; empty when it fits.
 QString tooLongMessage(const QString &name);
 
 // The text with every character outside the allowed set removed; the device popup
@@ -131,3 +146,21 @@ namespace NetworkFormRule {
 QString problem(const QString &address, bool useDefault, const QString &queue);
 
 } // namespace NetworkFormRule
+
+// What a settings export may bring into printerVars before its values reach the PPD and
+// the lpadmin line: the file is written by hand as easily as by the utility.
+namespace ImportedSettings {
+
+// Shown when the record holds a value it may not; %1 is the key.
+inline constexpr const char *kRefusal =
+    "This settings file cannot be imported: the value of \"%1\" is not valid.";
+
+// The first key whose value breaks its rule, or the empty text when all pass:
+// numbers are decimal numbers (some may be empty), the ranges what a model can hold
+// (ModelLimits), flags "True" or "False", the print
+// offsets two whole numbers, Name and Location follow the name and location rules,
+// Language is a short code of letters, a tusb URI's options are whole numbers. Keys
+// the file does not hold are not checked.
+QString invalidKey(const SettingsRecord &record);
+
+} // namespace ImportedSettings

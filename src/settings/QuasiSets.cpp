@@ -3,6 +3,7 @@
 #include "platform/TextSearch.h"
 #include "settings/UtilityMod.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace QuasiSets {
@@ -135,6 +136,34 @@ void read(const QString &text, SettingsRecord &into)
                 into.set(piece.left(eq), piece.mid(eq + 1));
         }
     }
+}
+
+std::optional<Refusal> readExact(const QStringList &lines, SettingsRecord &into, int maxPairs)
+{
+    static const QRegularExpression settingsLine(QStringLiteral("^\\*QuasiSet([0-9]{1,4}): \"([^\"]*)\"$"));
+    int pairs = 0;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QRegularExpressionMatch line = settingsLine.match(lines.at(n));
+        if (!line.hasMatch() || line.captured(1) != QString::number(n))
+            return Refusal{Refusal::NotSettings, {}};
+        const QString chunk = line.captured(2);
+        if (chunk.isEmpty())
+            continue;
+        if (!chunk.endsWith(u';'))
+            return Refusal{Refusal::NotSettings, {}};
+        for (const QString &pair : chunk.chopped(1).split(u';')) {
+            const qsizetype eq = pair.indexOf(u'=');
+            if (eq <= 0)
+                return Refusal{Refusal::NotSettings, {}};
+            if (++pairs > maxPairs)
+                return Refusal{Refusal::TooMany, {}};
+            const QString key = pair.left(eq);
+            if (into.hasKey(key))
+                return Refusal{Refusal::Twice, key};
+            into.set(key, pair.mid(eq + 1));
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace QuasiSets

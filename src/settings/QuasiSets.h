@@ -3,6 +3,9 @@
 #include "settings/SettingsRecord.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // The stored settings lines of a PPD file and of a settings export:
 //   *QuasiSet<n>: "<key>=<value>;<key>=<value>;..."<CR>
@@ -48,6 +51,21 @@ QString problem(const SettingsRecord &record);
 // Stores every pair of the text's stored settings lines in the record, each value as
 // text; entries the text does not mention keep their values.
 void read(const QString &text, SettingsRecord &into);
+
+// Why lines are not exactly as make() writes them.
+struct Refusal {
+    enum Kind {
+        NotSettings,   // a line out of the form or order, a pair without a key and "="
+        TooMany,       // more pairs than allowed
+        Twice,         // `key` given twice
+    } kind;
+    QString key;
+};
+
+// Reads lines (without their CR) exactly as make() writes them: numbered from 0, each
+// chunk empty or pairs ending with ";", at most `maxPairs` pairs, each key once. The
+// pairs go into `into`, each value as text; none when the lines read.
+std::optional<Refusal> readExact(const QStringList &lines, SettingsRecord &into, int maxPairs);
 
 } // namespace QuasiSets
 

@@ -14,6 +14,7 @@
 #include "platform/Modifiers.h"
 #include "platform/PlatformWords.h"
 #include "platform/ShellQuote.h"
+#include "settings/EntryRules.h"
 #include "settings/UtilityMod.h"
 #include "wizard/CourierPage.h"
 #include "wizard/LocationPage.h"
@@ -455,6 +456,29 @@ TEST_F(DiscoveryPages, TheNetworkFormChecksTheAddressBeforeItGoesOn)
     EXPECT_EQ(setting("QueueName"), "labels");
     EXPECT_FALSE(printerVars.flag(QStringLiteral("DefaultQueue")));
     EXPECT_EQ(setting("Backend"), "tusb");
+}
+
+// 65535 is the last port: the address with it is checked, one past it is refused before.
+TEST_F(DiscoveryPages, TheNetworkFormTakesPortsUpTo65535)
+{
+    nextOn(NetworkRow);
+    printer->PopupMenu5->setCurrentIndex(2);   // LPR: the typed port is probed
+    printer->addressCheckTimeoutMs = 500;
+    const struct {
+        const char *address;
+        bool checked;
+    } cases[] = {{"127.0.0.1:65536", false}, {"127.0.0.1:65535", true}, {"127.0.0.1:99999", false}};
+    for (const auto &c : cases) {
+        printer->valIPCanv->setToolTip("unchecked");
+        printer->EditField5->setText(c.address);
+        const qsizetype before = messages.texts().size();
+        pressNext4();
+        ASSERT_EQ(messages.texts().size(), before + 1) << c.address;
+        EXPECT_EQ(messages.texts().back() == QLatin1String(AddressRule::kInvalidAddress), !c.checked) << c.address;
+        EXPECT_EQ(printer->valIPCanv->toolTip() != "unchecked", c.checked) << c.address;
+        EXPECT_EQ(page(), 4) << c.address;   // nothing answers on 65535
+        EXPECT_EQ(setting("Address"), "") << c.address;
+    }
 }
 
 TEST_F(DiscoveryPages, TheNetworkFormRefusesTheReadersKeywordsBeforeTheCheck)

@@ -84,6 +84,9 @@ TEST(SharedPrinterAnswer, EntryListRules)
          {"socket://192.168.1.20:6632/%24%28reboot%29%60id%60"}, {"A"}, {""}},
         {"queues that are no queue names are skipped", "bvnprnt:A|q'uote;B|Ship ;C|a/b;D|#x;E|ok",
          {"socket://192.168.1.20:6632/ok"}, {"E"}, {""}},
+        {"a queue of 127 characters is listed, one of 128 is not",
+         "bvnprnt:A|" + QByteArray(127, 'q') + ";B|" + QByteArray(128, 'r'),
+         {"socket://192.168.1.20:6632/" + QString(127, u'q')}, {"A"}, {""}},
     };
     for (const Case &c : cases) {
         PrinterDictionary printers;

@@ -5,7 +5,6 @@
 #include "widgets/Pictures.h"
 #include "discovery/DeviceRows.h"
 #include "discovery/WizardDiscovery.h"
-#include "import/ImportedSettings.h"
 #include "settings/EntryRules.h"
 #include "widgets/WindowLayout.h"
 #include "port/WizardFlow.h"
@@ -316,6 +315,7 @@ TEST_F(ImportWindow, HostileAddressesAndQueuesNeverReachTheProbeOrTheRecord)
         // ";" is refused first by the rule every stored value follows.
         {"10.0.0.5:9100;cmd", "9100", "You may not use ;, \" or control characters in the printer address"},
         {"10.0.0.5:9100:7", "9100", AddressRule::kInvalidAddress},
+        {"10.0.0.5:65536", "9100", AddressRule::kInvalidAddress},
         {"$(reboot)", "9100", AddressRule::kInvalidAddress},
         {"127.0.0.1", "a b", QueueRule::kInvalidQueue},
         {"127.0.0.1", "q';reboot;'", "You may not use ;, \" or control characters in the printer queue name"},
@@ -350,6 +350,7 @@ TEST(NetworkAddress, TheAddressRule)
         {"10.0.0.5:70000", false},   {"10.0.0.5:9100;id", false},  {"host name", false},
         {"host/x", false},           {"[::1]x", false},            {"[printer]:9100", false},
         {"-host", false},            {" 10.0.0.5", false},         {"10.0.0.5 ", false},            {"a..b", false},              {"10.0.0.5:+80", false},
+        {"10.0.0.5:65535", true},    {"10.0.0.5:65536", false},    {"[::1]:65535", true},           {"[::1]:65536", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(AddressRule::problem(c.typed).isEmpty(), c.ok) << c.typed;

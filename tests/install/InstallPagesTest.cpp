@@ -15,11 +15,13 @@
 #include "widgets/ProgressWheel.h"
 #include "widgets/answerwin.h"
 #include "wizard/ModelPage.h"
+#include "wizard/NamePage.h"
 
 #include "Artifacts.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -366,6 +368,29 @@ TEST_F(InstallFlow, InstallAnotherAndBack)
     window->PagePanel3->setCurrentIndex(WizardFlow::installPage);
     window->installPage()->AddPrinterBackBtn->click();
     EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::whatAppPage);
+}
+
+// The name page keeps the last name for the next printer, unless its rule refuses it (a
+// name whose queue name CUPS would refuse, kept there while the alias page installed
+// under a shorter one): then the field is left empty for the user.
+TEST_F(InstallFlow, InstallAnotherProposesNoRefusedName)
+{
+    const struct {
+        QString name;
+        QString proposed;
+    } cases[] = {
+        {"Front Desk", "Front Desk"},
+        {QString(127, u'n'), QString(127, u'n')},
+        {QString(128, u'n'), ""},
+        {QString(135, u'n'), ""},
+        {"Shelf DefaultPageSize", ""},
+    };
+    for (const auto &c : cases) {
+        window->prefillPrinterName(c.name);
+        window->PagePanel3->setCurrentIndex(kCompletePage);
+        window->completePage()->instAnotherBtn->click();
+        EXPECT_EQ(window->namePage()->EditField3->text(), c.proposed) << c.name.toStdString();
+    }
 }
 
 } // namespace

@@ -264,9 +264,6 @@ TreeFaults checkTree(const QString &root, const Rows &rows, const QSet<QString> 
     return {layerFaults(includes, folders, rows, allowed), allCycles(folderGraph(includes, folders))};
 }
 
-// SettingsExport asks ImportedSettings::invalidKey, a rule that belongs in settings/; this
-// entry goes when the rule moves there.
-const QSet<QString> knownEdges{QStringLiteral("maintenance/SettingsExport.cpp: import/ImportedSettings.h")};
 
 class IncludeRules : public ::testing::Test
 {
@@ -325,7 +322,7 @@ TEST_F(IncludeRules, NoTwoFoldersReachEachOther)
 
 TEST_F(IncludeRules, EachFolderIncludesOnlyFromTheRowsBelowIt)
 {
-    const QStringList faults = layerFaults(includes, folders, layoutRows(readmePath(root)), knownEdges);
+    const QStringList faults = layerFaults(includes, folders, layoutRows(readmePath(root)));
     EXPECT_TRUE(faults.isEmpty()) << "each folder includes only from the rows below it in the README's layout:\n"
                                   << faults.join(u'\n').toStdString();
 }
@@ -491,7 +488,7 @@ protected:
         }
         rows = layoutRows(readmePath(sourceRoot()));
         ASSERT_FALSE(rows.isEmpty());
-        ASSERT_TRUE(checkTree(copy, rows, knownEdges).layers.isEmpty());
+        ASSERT_TRUE(checkTree(copy, rows).layers.isEmpty());
     }
 
     void plant(const QString &file, const QString &line)
@@ -536,7 +533,7 @@ TEST_F(PlantedTree, AnEdgeUpOrAcrossIsFoundInEveryForm)
         original.close();
 
         plant(file, QString::fromLatin1(c.line));
-        EXPECT_EQ(checkTree(copy, rows, knownEdges).layers.join(u'\n').toStdString(), c.fault.toStdString());
+        EXPECT_EQ(checkTree(copy, rows).layers.join(u'\n').toStdString(), c.fault.toStdString());
 
         QFile restore(path);
         ASSERT_TRUE(restore.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -548,7 +545,7 @@ TEST_F(PlantedTree, ACycleIsFound)
 {
     // settings/ is below maintenance/, which includes it.
     plant(QStringLiteral("settings/LabelSize.cpp"), QStringLiteral(R"(#include "../maintenance/QueueList.h")"));
-    const TreeFaults faults = checkTree(copy, rows, knownEdges);
+    const TreeFaults faults = checkTree(copy, rows);
     EXPECT_EQ(faults.layers.join(u'\n').toStdString(),
               "settings/LabelSize.cpp: maintenance/QueueList.h (maintenance stands above settings)");
     EXPECT_TRUE(std::any_of(faults.cycles.begin(), faults.cycles.end(),
@@ -558,7 +555,7 @@ TEST_F(PlantedTree, ACycleIsFound)
     // Two folders of one row that reach each other, through includes written from src/ and from beside.
     plant(QStringLiteral("wizard/AliasPage.cpp"), QStringLiteral(R"(#include "discovery/DeviceRows.h")"));
     plant(QStringLiteral("discovery/DeviceRows.cpp"), QStringLiteral(R"(#include "../wizard/AliasPage.h")"));
-    const QStringList cycles = checkTree(copy, rows, knownEdges).cycles;
+    const QStringList cycles = checkTree(copy, rows).cycles;
     EXPECT_TRUE(cycles.contains(QStringLiteral("discovery -> wizard -> discovery"))) << cycles.join(u'\n').toStdString();
 }
 

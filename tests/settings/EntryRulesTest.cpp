@@ -10,14 +10,15 @@ namespace {
 TEST(QueueRule, ACupsQueueNameStartsWithNoDash)
 {
     const struct {
-        const char *name;
+        QString name;
         bool ok;
     } cases[] = {
-        {"Desk20", true}, {"q-x", true}, {"50%off", true}, {"Dr\u00fccker", true},
-        {"-hx", false},   {"-", false},  {"--", false},    {"", false},
+        {"Desk20", true},  {"q-x", true},         {"50%off", true},         {"Dr\u00fccker", true},
+        {"-hx", false},    {"-", false},          {"--", false},            {"", false},
+        {QString(127, u'q'), true},               {QString(128, u'q'), false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(QueueRule::isCupsQueueName(QString::fromUtf8(c.name)), c.ok) << c.name;
+        EXPECT_EQ(QueueRule::isCupsQueueName(c.name), c.ok) << c.name.toStdString();
 }
 
 TEST(QueueRule, TheNetworkFormTakesAQueuePathAndBlanksRoundTheAddress)

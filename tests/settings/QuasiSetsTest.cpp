@@ -173,4 +173,41 @@ TEST_F(StoredSettings, WholeDefaultRecordReadsBackAsText)
         EXPECT_EQ(back.text(r.key(i)), r.text(r.key(i))) << r.key(i).toStdString();
 }
 
+// What make() writes reads back exactly; anything else is refused, saying what.
+TEST_F(StoredSettings, ExactReadingTakesOnlyWhatMakeWrites)
+{
+    QStringList written = UtilityMod::MakeQuasiSets().split(u'\r');
+    written.removeLast();
+    ASSERT_GT(written.size(), 1) << "the defaults span lines";
+    SettingsRecord back;
+    EXPECT_EQ(QuasiSets::readExact(written, back, 1000), std::nullopt);
+    EXPECT_EQ(back.count(), UtilityMod::printerVars.count());
+    for (qsizetype i = 0; i < back.count(); ++i)
+        EXPECT_EQ(back.text(back.key(i)), UtilityMod::printerVars.text(back.key(i)));
+
+    using R = QuasiSets::Refusal;
+    const struct {
+        QStringList lines;
+        int maxPairs;
+        R::Kind kind;
+        QString key;
+    } cases[] = {
+        {{"*QuasiSet1: \"a=1;\""}, 10, R::NotSettings, ""},
+        {{"*QuasiSet0: \"a=1;\"", "*QuasiSet0: \"b=1;\""}, 10, R::NotSettings, ""},
+        {{"*QuasiSet0: \"a=1\""}, 10, R::NotSettings, ""},
+        {{"*QuasiSet0: \"a;\""}, 10, R::NotSettings, ""},
+        {{"*QuasiSet0: \"=1;\""}, 10, R::NotSettings, ""},
+        {{"*QuasiSet0: \"a=1;\" "}, 10, R::NotSettings, ""},
+        {{"*QuasiSet0: \"a=1;b=2;\""}, 1, R::TooMany, ""},
+        {{"*QuasiSet0: \"a=1;\"", "*QuasiSet1: \"b=2;a=3;\""}, 10, R::Twice, "a"},
+    };
+    for (const auto &c : cases) {
+        SettingsRecord r;
+        const std::optional<R> refusal = QuasiSets::readExact(c.lines, r, c.maxPairs);
+        ASSERT_TRUE(refusal.has_value()) << c.lines.join(" | ").toStdString();
+        EXPECT_EQ(refusal->kind, c.kind) << c.lines.join(" | ").toStdString();
+        EXPECT_EQ(refusal->key, c.key) << c.lines.join(" | ").toStdString();
+    }
+}
+
 } // namespace

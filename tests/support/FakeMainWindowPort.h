@@ -60,6 +60,7 @@ public:
     void installPrinter() override { ++installs; }
     void installStatus(int state) override { statuses.append(state); }
     void prefillPrinterName(const QString &name) override { printerName = name; }
+    QString proposedPrinterName() const override { return printerName; }
     void prefillLocation(const QString &l) override { location = l; }
     void setAliasName(const QString &name) override { aliasName = name; }
     void restartSizeList() override { ++sizeListRestarts; }

@@ -32,13 +32,40 @@ TEST_F(NameRuleTest, Verdicts)
         {"DefaultPageSize", V::ReservedWord},
         {"My defaultPAGEsize 2", V::ReservedWord},
         {"Default Page Size", V::Accepted},
-        // "Name=", the name and ";" within a stored settings line's 239 bytes.
-        {QString(233, u'n'), V::Accepted},
-        {QString(234, u'n'), V::TooLong},
-        {QString(300, u'n'), V::TooLong},
+        // "Name=", the name and ";" within a stored settings line's 239 bytes (hyphens keep
+        // the queue name short).
+        {u'n' + QString(231, u'-') + u'n', V::Accepted},
+        {u'n' + QString(232, u'-') + u'n', V::TooLong},
+        {u'n' + QString(298, u'-') + u'n', V::TooLong},
+        // The queue name, the name without blanks and hyphens, within CUPS's 127 bytes.
+        {QString(127, u'n'), V::Accepted},
+        {QString(128, u'n'), V::TooLong},
+        {QString(135, u'n'), V::TooLong},
+        {u' ' + QString(60, u'n') + " - " + QString(67, u'n') + u' ', V::Accepted},
+        {QString(64, u'n') + " @ " + QString(64, u'n'), V::TooLong},
     };
     for (const auto &[name, verdict] : cases)
         EXPECT_EQ(NameRule::check(name), verdict) << name.toStdString();
+}
+
+// Bytes, not characters, are what CUPS counts in a queue name.
+TEST_F(NameRuleTest, QueueNameIsMeasuredInBytes)
+{
+    const QString tooLong = "The printer name is too long: without its blanks and hyphens it may have at most 127 "
+                            "characters, and it has 128. Please choose a shorter name.";
+    const struct {
+        QString name;
+        QString message;
+    } cases[] = {
+        {QString(127, u'n'), ""},
+        {QString(128, u'n'), tooLong},
+        {QString(63, QChar(0x00e9)) + u'n', ""},      // 127 bytes
+        {QString(64, QChar(0x00e9)), tooLong},       // 64 characters, 128 bytes
+        {QString(42, QChar(0x20ac)) + "n n", tooLong}, // 126 bytes and "nn"
+        {QString::fromUtf8("\xf0\x9f\x96\xa8").repeated(31) + "nnn", ""}, // 4 bytes each, 127 bytes
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NameRule::tooLongMessage(c.name), c.message) << c.name.toStdString();
 }
 
 TEST_F(NameRuleTest, ForbiddenCharactersShowTheDialogAndLeaveTheCleanedName)

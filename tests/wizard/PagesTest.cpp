@@ -5,8 +5,11 @@
 #include "widgets/WindowLayout.h"
 #include "install/ExtractionImage.h"
 #include "sizes/SizesPage.h"
+#include "import/printerSelWindow.h"
+#include "widgets/LumoCocoaAnimation.h"
 #include "widgets/Rectangle.h"
 #include "wizard/AliasPage.h"
+#include "wizard/NamePage.h"
 #include "wizard/StartPage.h"
 #include "wizard/ModelPage.h"
 #include "port/Wizard.h"
@@ -197,7 +200,8 @@ TEST_F(PagesTest, TypedFieldsRefuseTheReadersKeywords)
 // message the PPD writer gives at Install.
 TEST_F(PagesTest, TypedNamesTooLongToBeStoredAreRefusedWithTheWritersMessage)
 {
-    const QString tooLong(300, u'a');
+    // Hyphens keep its queue name short.
+    const QString tooLong = u'a' + QString(298, u'-') + u'a';
     const QString message = "The setting \"Name\" is too long to be stored: it takes 306 bytes, and at most 239 "
                             "fit. Please shorten it and try again.";
     const struct {
@@ -224,12 +228,73 @@ TEST_F(PagesTest, TypedNamesTooLongToBeStoredAreRefusedWithTheWritersMessage)
         TestSupport::saveGrab(window, QStringLiteral("wizard-name-too-long-%1").arg(c.field));
 
         // The longest name that fits goes on.
-        field->setText(tooLong.left(233));
+        field->setText(tooLong.left(232) + u'a');
         messages.emplace();
         click(c.next);
         EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
         EXPECT_EQ(page(), c.after) << c.field;
     }
+}
+
+// lpadmin refuses a queue name of more than 127 bytes, and only at Install: each page that
+// takes a name refuses one whose queue name (the name without blanks and hyphens) would.
+TEST_F(PagesTest, NamesWhoseQueueNameCupsRefusesStayOnTheirPage)
+{
+    printerSelWindow *import = printerSelWindow::instance();
+    const struct {
+        const char *where;
+        QLineEdit *field;
+        QPushButton *next;
+        int wizardPage;   // -1: the import window's
+        std::function<bool()> wentOn;
+    } pages[] = {
+        {"name page", window->namePage()->EditField3, window->namePage()->nextBtn7, namePage,
+         [this] { return page() == locationPage; }},
+        {"alias page", window->aliasPage()->nameFld2, window->aliasPage()->nextBtn12, aliasPage,
+         [this] { return page() == installPage; }},
+        {"import name page", import->TextField3, import->nextBtn2, -1,
+         [import] { return import->Animator->isRunning(); }},
+    };
+    const struct {
+        QString name;
+        int refusedQueueBytes;   // 0: accepted
+    } names[] = {
+        {QString(127, u'n'), 0},
+        {QString(128, u'n'), 128},
+        {QString(135, u'n'), 135},
+        {"Shelf - " + QString(120, u'n') + " 2-B", 0},     // 132 characters, 127 in the queue name
+        {"Shelf @ " + QString(120, u'n') + " 2-B", 128},   // "@" stays in the queue name
+    };
+    const QString tooLong = "The printer name is too long: without its blanks and hyphens it may have at most 127 "
+                            "characters, and it has %1. Please choose a shorter name.";
+    for (const auto &p : pages) {
+        for (const auto &n : names) {
+            const std::string label = std::string(p.where) + ", " + std::to_string(n.name.size()) + " characters";
+            UtilityMod::printerVars.set("Name", "Earlier");
+            if (p.wizardPage >= 0)
+                showPage(p.wizardPage);
+            p.field->setText(n.name);
+            messages.emplace();
+            p.next->click();
+            if (n.refusedQueueBytes == 0) {
+                EXPECT_TRUE(messages->texts().isEmpty()) << label << messages->texts().join(" | ").toStdString();
+                EXPECT_EQ(UtilityMod::printerVars.text("Name"), n.name) << label;
+                EXPECT_TRUE(p.wentOn()) << label;
+            } else {
+                EXPECT_EQ(messages->texts(), QStringList{tooLong.arg(n.refusedQueueBytes)}) << label;
+                EXPECT_EQ(p.field->text(), n.name) << label << ": left for the user to shorten";
+                EXPECT_EQ(UtilityMod::printerVars.text("Name"), "Earlier") << label;
+                EXPECT_FALSE(p.wentOn()) << label;
+            }
+            // The import window slides to its install page: back to its name page.
+            if (import->Animator->isRunning()) {
+                QTRY_VERIFY(!import->Animator->isRunning());
+                import->cancelBtn2->click();
+                QTRY_VERIFY(!import->Animator->isRunning());
+            }
+        }
+    }
+    delete import;
 }
 
 TEST_F(PagesTest, LocationPageStoresAnyTidyLocation)
