@@ -202,7 +202,7 @@ void returneddata::check(const QString &queue, const QString &displayName)
     // Only a name CUPS could hold goes into a command line.
     if (!QueueRule::isCupsQueueName(queue))
         return;
-    const QString lpq = MainMod::doSecureShellString(QueueStatus::lpqCommand(queue));
+    const QString lpq = MainMod::doSecureShellString(QueueStatus::lpqCommand(queue), QueueStatus::kMaxReplyChars);
     onePass();
     const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(lpq, queue);
     if (!report)

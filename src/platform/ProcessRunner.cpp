@@ -1,6 +1,8 @@
 #include "platform/ProcessRunner.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QStringDecoder>
 
 namespace ProcessRunner {
 
@@ -27,15 +29,26 @@ Result run(const QString &program, const QStringList &arguments, const Options &
         process.closeWriteChannel();
     }
 
-    if (!process.waitForFinished(options.timeoutMs > 0 ? options.timeoutMs : -1)) {
-        if (process.state() != QProcess::NotRunning) {
-            result.timedOut = true;
-            process.kill();
-            process.waitForFinished(5000);
-        }
+    const QDeadlineTimer deadline(options.timeoutMs > 0 ? options.timeoutMs : -1);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const auto over = [&] { return options.maxOutputChars > 0 && result.output.size() > options.maxOutputChars; };
+    // Read as it comes, so a child that writes without end costs no more than the bound.
+    while (process.state() != QProcess::NotRunning && !over() && !deadline.hasExpired()) {
+        const int wait = deadline.isForever() ? -1 : int(deadline.remainingTime());
+        if (process.waitForReadyRead(wait))
+            result.output += utf8.decode(process.readAll());
+        else if (process.state() != QProcess::NotRunning)   // its output closed before its end
+            process.waitForFinished(deadline.isForever() ? -1 : int(deadline.remainingTime()));
     }
-    result.output = QString::fromUtf8(process.readAll());
-    if (!result.timedOut && process.exitStatus() == QProcess::NormalExit)
+    if (process.state() != QProcess::NotRunning) {
+        result.cutShort = over();
+        result.timedOut = !result.cutShort;
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    if (!over())
+        result.output += utf8.decode(process.readAll());
+    if (!result.timedOut && !result.cutShort && process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     return result;
 }

@@ -15,6 +15,7 @@ struct Result {
     int exitCode = -1;     // -1 when the program did not start, crashed or timed out
     bool started = false;
     bool timedOut = false;
+    bool cutShort = false; // the output reached maxOutputChars: reading stopped and the child was ended
     bool ok() const { return started && !timedOut && exitCode == 0; }
 };
 
@@ -23,6 +24,10 @@ struct Options {
     int timeoutMs = 30000;                        // the child is killed after this; <= 0 waits forever
     std::optional<QProcessEnvironment> environment;
     QString workingDirectory;
+    // Reading stops once the output holds more than this many characters (> 0), so a reader
+    // that takes whole lines within the bound sees whether the bound cut a line; the child is
+    // then ended and what was read is kept.
+    qsizetype maxOutputChars = 0;
 };
 
 Result run(const QString &program, const QStringList &arguments, const Options &options = {});
