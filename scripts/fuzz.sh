@@ -19,14 +19,14 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=cl
   -DTOLVANE_SANITIZE=ON -DTOLVANE_TESTS=ON -DTOLVANE_FUZZ=ON "${launcher[@]}" >/dev/null
 cmake --build "$build" --parallel "${FUZZ_JOBS:-$(nproc)}" --target fuzz_settings_reader fuzz_size_lines \
   fuzz_settings_file fuzz_queue_replies fuzz_device_listings fuzz_shared_printer_answer \
-  fuzz_instructions_json fuzz_ppd_writer
+  fuzz_instructions_json fuzz_ppd_writer fuzz_html_page
 
 mkdir -p "$build/crashes"
 status=0
 export ASAN_OPTIONS=detect_leaks=0
 for pair in settings_reader:settings-reader size_lines:size-lines settings_file:settings-file \
   queue_replies:queue-replies device_listings:device-listings shared_printer_answer:shared-printer-answer \
-  instructions_json:instructions-json ppd_writer:ppd-writer; do
+  instructions_json:instructions-json ppd_writer:ppd-writer html_page:html-page; do
   target=${pair%%:*}
   corpus=${pair##*:}
   work="$build/corpus/$corpus"
