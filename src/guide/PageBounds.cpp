@@ -106,6 +106,26 @@ QList<Attribute> attributesOf(const QString &tag, qsizetype from)
     return attributes;
 }
 
+// A value as written, safe within double quotes and read by Qt as it was.
+QString escapedValue(QString value)
+{
+    return value.replace(u'"', QLatin1String("&quot;")).replace(u'<', QLatin1String("&lt;")).replace(u'>', QLatin1String("&gt;"));
+}
+
+// The tag as written, or, when it holds a "<" or ">" (which Qt, unlike the quotes this
+// cutter honours, may take for the tag's end), written anew from what Qt reads of it.
+QString plainTag(const QString &name, const QString &tag)
+{
+    const QStringView inner = QStringView(tag).mid(1, tag.size() - 2);
+    if (!inner.contains(u'<') && !inner.contains(u'>'))
+        return tag;
+    QString out = QLatin1Char('<') + name;
+    for (const Attribute &a : attributesOf(tag, 1 + name.size()))
+        if (std::all_of(a.name.begin(), a.name.end(), isNameChar))
+            out += QLatin1Char(' ') + a.name + QLatin1String("=\"") + escapedValue(a.value) + QLatin1Char('"');
+    return out + QLatin1Char('>');
+}
+
 bool isSpanName(const QString &name)
 {
     return name == QLatin1String("colspan") || name == QLatin1String("rowspan");
@@ -247,14 +267,14 @@ private:
                 return;
             }
             m_pictures.append(source);
-            m_out += tag;
+            m_out += plainTag(name, tag);
             return;
         }
         if (isVoid(name)) {
             if (dropping())
                 m_cut = true;
             else
-                m_out += tag;
+                m_out += plainTag(name, tag);
             return;
         }
         if (isRawText(name)) {
@@ -268,7 +288,7 @@ private:
             m_cut = true;
         }
         if (emitted) {
-            m_out += name == QLatin1String("td") || name == QLatin1String("th") ? cellTag(name, tag) : tag;
+            m_out += name == QLatin1String("td") || name == QLatin1String("th") ? cellTag(name, tag) : plainTag(name, tag);
             if (table)
                 ++m_tables;
         }
@@ -286,7 +306,7 @@ private:
             return isSpanName(a.name) || a.name.contains(u'&');
         });
         if (!rewrite)
-            return tag;
+            return plainTag(name, tag);
         int columns = 1;
         int rows = 1;
         QString out = QLatin1Char('<') + name;
@@ -298,8 +318,7 @@ private:
                 if (ok)
                     (a.name == QLatin1String("colspan") ? columns : rows) = std::max(1, value);
             } else if (std::all_of(a.name.begin(), a.name.end(), isNameChar)) {
-                out += QLatin1Char(' ') + a.name + QLatin1String("=\"")
-                       + QString(a.value).replace(u'"', QLatin1String("&quot;")) + QLatin1Char('"');
+                out += QLatin1Char(' ') + a.name + QLatin1String("=\"") + escapedValue(a.value) + QLatin1Char('"');
             } else {
                 m_cut = true;
             }
@@ -401,8 +420,9 @@ private:
         if (dropping()) {
             m_cut = true;
         } else {
-            m_out += tag;
-            m_out += QStringView(m_in).mid(m_pos, length);
+            m_out += plainTag(name, tag);
+            // Qt may read tags within a title or text area: a "<" there stays text.
+            m_out += QStringView(m_in).mid(m_pos, length).toString().replace(u'<', QLatin1String("&lt;"));
             m_out += closeTag + QLatin1Char('>');
         }
         m_pos = closeEnd < 0 ? m_in.size() : closeEnd + 1;
