@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of tests/fuzz with clang's libFuzzer (ASan and UBSan) into
-# build-fuzz/ and runs each for FUZZ_SECONDS (default 5) on a copy of its corpus.
-# A crash fails the script; its input is written to build-fuzz/crashes/ and into the
+# FUZZ_BUILD_DIR (default build-fuzz/) and runs each for FUZZ_SECONDS (default 5) on a copy
+# of its corpus. A tree already configured with clang and TOLVANE_FUZZ (scripts/test.sh's)
+# is used as it stands: only the fuzz targets are built in it, most often nothing.
+# A crash fails the script; its input is written to the build's crashes/ folder and into the
 # target's corpus in the tree. Without clang it says so and stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,18 +17,20 @@ seconds=${FUZZ_SECONDS:-5}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DTOLVANE_SANITIZE=ON -DTOLVANE_TESTS=ON -DTOLVANE_FUZZ=ON "${launcher[@]}" >/dev/null
+if ! grep -qs '^TOLVANE_FUZZ:BOOL=ON$' "$build/CMakeCache.txt"; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+    -DTOLVANE_SANITIZE=ON -DTOLVANE_TESTS=ON -DTOLVANE_FUZZ=ON "${launcher[@]}" >/dev/null
+fi
 cmake --build "$build" --parallel "${FUZZ_JOBS:-$(nproc)}" --target fuzz_settings_reader fuzz_size_lines \
   fuzz_settings_file fuzz_queue_replies fuzz_device_listings fuzz_shared_printer_answer \
-  fuzz_instructions_json fuzz_ppd_writer
+  fuzz_instructions_json fuzz_ppd_writer fuzz_html_page
 
 mkdir -p "$build/crashes"
 status=0
 export ASAN_OPTIONS=detect_leaks=0
 for pair in settings_reader:settings-reader size_lines:size-lines settings_file:settings-file \
   queue_replies:queue-replies device_listings:device-listings shared_printer_answer:shared-printer-answer \
-  instructions_json:instructions-json ppd_writer:ppd-writer; do
+  instructions_json:instructions-json ppd_writer:ppd-writer html_page:html-page; do
   target=${pair%%:*}
   corpus=${pair##*:}
   work="$build/corpus/$corpus"

@@ -44,9 +44,10 @@ bool isRefusal(const QString &answer)
     return answer.contains(QLatin1String(kRefusalText), Qt::CaseInsensitive);
 }
 
-QString secureShA(const QString &commandLine, const QString &name, const QString &password)
+QString secureShA(const QString &commandLine, const QString &name, const QString &password, qsizetype maxOutputChars)
 {
     ProcessRunner::Options options;
+    options.maxOutputChars = maxOutputChars;
     options.input = password.toUtf8() + '\n';
     options.timeoutMs = 0;
     // The windows keep painting while an administrator command runs, as under a sheet.
@@ -54,16 +55,17 @@ QString secureShA(const QString &commandLine, const QString &name, const QString
     return ProcessRunner::run(runnerPath(), {commandLine, name}, options).output;
 }
 
-QString doSecureShellString(const QString &commandLine)
+QString doSecureShellString(const QString &commandLine, qsizetype maxOutputChars)
 {
     askForCredentialsIfNeeded();
     const AppState *app = AppState::instance();
-    return secureShA(commandLine, app->userName.value_or(QString()), app->userPass.value_or(QString()));
+    return secureShA(commandLine, app->userName.value_or(QString()), app->userPass.value_or(QString()),
+                     maxOutputChars);
 }
 
-std::optional<QString> secureShellAnswer(const QString &commandLine)
+std::optional<QString> secureShellAnswer(const QString &commandLine, qsizetype maxOutputChars)
 {
-    QString answer = doSecureShellString(commandLine);
+    QString answer = doSecureShellString(commandLine, maxOutputChars);
     if (isRefusal(answer))
         return std::nullopt;
     return answer;

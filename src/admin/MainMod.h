@@ -14,11 +14,13 @@ namespace MainMod {
 inline constexpr const char *kRefusalText = "The administrator user name or password was incorrect.";
 
 // The runner's answer for the command line, unchanged. Shows the credential prompt
-// first when no credentials are held.
-QString doSecureShellString(const QString &commandLine);
+// first when no credentials are held. With maxOutputChars (> 0) reading stops, and the
+// runner is ended, once the answer holds more than that many characters.
+QString doSecureShellString(const QString &commandLine, qsizetype maxOutputChars = 0);
 
-// The runner's answer for the command line; none when it holds the refusal text.
-std::optional<QString> secureShellAnswer(const QString &commandLine);
+// The runner's answer for the command line, read within maxOutputChars as above; none
+// when it holds the refusal text.
+std::optional<QString> secureShellAnswer(const QString &commandLine, qsizetype maxOutputChars = 0);
 
 // False when the runner's answer holds the refusal text (letter case ignored).
 bool doSecureShell(const QString &commandLine);
@@ -38,7 +40,8 @@ QString runnerPath();
 
 // Runs the runner with a command line and credentials; its output, unchanged. The
 // password goes to the runner's standard input and nowhere else.
-QString secureShA(const QString &commandLine, const QString &name, const QString &password);
+QString secureShA(const QString &commandLine, const QString &name, const QString &password,
+                  qsizetype maxOutputChars = 0);
 
 // The login user's short name.
 QString getUser();

@@ -90,6 +90,7 @@ bool GetAvailableUSBPrinters(const UsbBackends &backends)
     MainMod::askForCredentialsIfNeeded();
     ProcessRunner::Options options;
     options.timeoutMs = backends.usbTimeoutMs;
+    options.maxOutputChars = DeviceListing::kMaxListingChars;
     std::vector<DeviceLine> usbDevices;
     // A QThread, not a bare thread: QProcess wants an event dispatcher in its thread.
     // The usb lines are read there too, while the tusb backend still runs.
@@ -101,7 +102,7 @@ bool GetAvailableUSBPrinters(const UsbBackends &backends)
                              [&usbDevices](DeviceLine &&device) { usbDevices.push_back(std::move(device)); });
     }));
     usbRun->start();
-    forEachUsbDevice(MainMod::doSecureShellString(Shell::inPlace(Shell::quote(tusb))), UsbBackend::Tolvane,
+    forEachUsbDevice(MainMod::doSecureShellString(Shell::inPlace(Shell::quote(tusb)), DeviceListing::kMaxListingChars), UsbBackend::Tolvane,
                      [&printers](const DeviceLine &device) { placeTusbDevice(device, *printers); });
     usbRun->wait();
 

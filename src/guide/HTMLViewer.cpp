@@ -104,9 +104,19 @@ QVariant HTMLViewer::loadResource(int type, const QUrl &name)
         return QVariant();
     const QUrl address = m_page.resolved(name);
     if (const auto found = m_pictures.constFind(address); found != m_pictures.constEnd())
-        return found->isNull() ? QVariant() : QVariant(*found);
+        return found->isNull() ? notShown() : *found;
     fetchPicture(address);
-    return QVariant();
+    return notShown();
+}
+
+const QImage &HTMLViewer::notShown()
+{
+    static const QImage placeholder = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    }();
+    return placeholder;
 }
 
 void HTMLViewer::fetchPicture(const QUrl &address)

@@ -18,9 +18,11 @@ class QNetworkAccessManager;
 // everything is refused), and pictures come only from the shown page's host.
 // A page is laid out only as far as PageBounds lets it: elements at most 48 deep and tables
 // at most 6 within each other, 20000 tags, 200000 characters of text, a place to break in
-// every 200 characters of a word, 32 pictures, each of at most 4 megapixels and 16 megapixels
-// a page (PageBounds.h); the rest is left out and a line says so. The page is laid out when
-// it arrives and once more when all its pictures have arrived, not once per picture.
+// every 200 characters of a word, cells spanning at most 100 columns and rows, 32 pictures,
+// PNG, JPEG or GIF only and none given as a data: address, each of at most 4 megapixels and
+// 16 megapixels a page (PageBounds.h); the rest is left out and a line says so. The page is
+// laid out when it arrives and once more when all its pictures have arrived, not once per
+// picture.
 class HTMLViewer : public QTextBrowser
 {
     Q_OBJECT
@@ -34,6 +36,11 @@ public:
     void LoadURL(const QString &address);
     // The address of the page shown (empty before the first).
     QUrl pageUrl() const { return m_page; }
+
+    // What the document gets for a picture not shown (past the bounds, not yet arrived, from
+    // elsewhere): never nothing, or QTextDocument decodes the address itself (a data:
+    // address, a local file) in any format, without bounds.
+    static const QImage &notShown();
 
     HttpLimits pageLimits{30000, 60000, 4 * 1024 * 1024};
     HttpLimits pictureLimits{30000, 60000, 8 * 1024 * 1024};

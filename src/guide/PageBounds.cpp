@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 #include <initializer_list>
@@ -49,6 +50,85 @@ bool isNameChar(QChar c)
 bool isSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+// An attribute of a tag as Qt's rich text reads it; the value as written (entities kept).
+struct Attribute {
+    QString name;
+    QString value;
+};
+
+// The attributes of a tag from `from` on, read the way Qt's HTML parser reads them: a name,
+// then "=" and a value in quotes or up to a blank; a "/" ends them.
+QList<Attribute> attributesOf(const QString &tag, qsizetype from)
+{
+    const qsizetype end = tag.endsWith(u'>') ? tag.size() - 1 : tag.size();
+    qsizetype i = from;
+    const auto skipSpace = [&] {
+        while (i < end && tag.at(i).isSpace())
+            ++i;
+    };
+    const auto word = [&] {
+        const QChar first = tag.at(i);
+        if (first == u'"' || first == u'\'') {
+            const qsizetype close = tag.indexOf(first, i + 1);
+            const qsizetype stop = close < 0 || close > end ? end : close;
+            const QString quoted = tag.mid(i + 1, stop - i - 1);
+            i = std::min(end, stop + 1);
+            return quoted;
+        }
+        const qsizetype start = i;
+        for (; i < end; ++i) {
+            const QChar c = tag.at(i);
+            if (c == u'<' || c == u'=' || c.isSpace() || (c == u'/' && i + 1 == end))
+                break;
+        }
+        return tag.mid(start, i - start);
+    };
+    QList<Attribute> attributes;
+    while (i < end) {
+        skipSpace();
+        if (i >= end || tag.at(i) == u'/')
+            break;
+        const QString name = word().toLower();
+        if (name.isEmpty())
+            break;
+        skipSpace();
+        QString value = QStringLiteral("1");
+        if (i < end && tag.at(i) == u'=') {
+            ++i;
+            skipSpace();
+            value = i < end ? word() : QString();
+        }
+        if (!value.isEmpty())
+            attributes.append({name, value});
+    }
+    return attributes;
+}
+
+// A value as written, safe within double quotes and read by Qt as it was.
+QString escapedValue(QString value)
+{
+    return value.replace(u'"', QLatin1String("&quot;")).replace(u'<', QLatin1String("&lt;")).replace(u'>', QLatin1String("&gt;"));
+}
+
+// The tag as written, or, when it holds a "<" or ">" (which Qt, unlike the quotes this
+// cutter honours, may take for the tag's end), written anew from what Qt reads of it.
+QString plainTag(const QString &name, const QString &tag)
+{
+    const QStringView inner = QStringView(tag).mid(1, tag.size() - 2);
+    if (!inner.contains(u'<') && !inner.contains(u'>'))
+        return tag;
+    QString out = QLatin1Char('<') + name;
+    for (const Attribute &a : attributesOf(tag, 1 + name.size()))
+        if (std::all_of(a.name.begin(), a.name.end(), isNameChar))
+            out += QLatin1Char(' ') + a.name + QLatin1String("=\"") + escapedValue(a.value) + QLatin1Char('"');
+    return out + QLatin1Char('>');
+}
+
+bool isSpanName(const QString &name)
+{
+    return name == QLatin1String("colspan") || name == QLatin1String("rowspan");
 }
 
 struct Open {
@@ -181,19 +261,20 @@ private:
     {
         impliedCloses(name);
         if (name == QLatin1String("img")) {
-            if (dropping() || m_pictures.size() >= kMaxPictures) {
+            const QString source = pictureSource(tag);
+            if (dropping() || m_pictures.size() >= kMaxPictures || isDataAddress(source)) {
                 m_cut = true;
                 return;
             }
-            m_pictures.append(pictureSource(tag));
-            m_out += tag;
+            m_pictures.append(source);
+            m_out += plainTag(name, tag);
             return;
         }
         if (isVoid(name)) {
             if (dropping())
                 m_cut = true;
             else
-                m_out += tag;
+                m_out += plainTag(name, tag);
             return;
         }
         if (isRawText(name)) {
@@ -207,12 +288,58 @@ private:
             m_cut = true;
         }
         if (emitted) {
-            m_out += tag;
+            m_out += name == QLatin1String("td") || name == QLatin1String("th") ? cellTag(name, tag) : plainTag(name, tag);
             if (table)
                 ++m_tables;
         }
         m_stack.append({name, emitted});
         ++m_openCount[name];
+    }
+
+    // A cell's tag with its spans within kMaxSpan and the page's kMaxSpanCells. A tag that
+    // names a span (or a name spelled with a character reference, which could be one) is
+    // written anew from what Qt would read of it; others stay as written.
+    QString cellTag(const QString &name, const QString &tag)
+    {
+        const QList<Attribute> attributes = attributesOf(tag, 1 + name.size());
+        const bool rewrite = std::any_of(attributes.begin(), attributes.end(), [](const Attribute &a) {
+            return isSpanName(a.name) || a.name.contains(u'&');
+        });
+        if (!rewrite)
+            return plainTag(name, tag);
+        int columns = 1;
+        int rows = 1;
+        QString out = QLatin1Char('<') + name;
+        for (const Attribute &a : attributes) {
+            if (isSpanName(a.name)) {
+                // Qt takes the last value it reads as a number, at least 1.
+                bool ok = false;
+                const int value = a.value.contains(u'&') ? 0 : a.value.toInt(&ok);
+                if (ok)
+                    (a.name == QLatin1String("colspan") ? columns : rows) = std::max(1, value);
+            } else if (std::all_of(a.name.begin(), a.name.end(), isNameChar)) {
+                out += QLatin1Char(' ') + a.name + QLatin1String("=\"") + escapedValue(a.value) + QLatin1Char('"');
+            } else {
+                m_cut = true;
+            }
+        }
+        if (columns > kMaxSpan || rows > kMaxSpan) {
+            columns = std::min(columns, kMaxSpan);
+            rows = std::min(rows, kMaxSpan);
+            m_cut = true;
+        }
+        const qint64 added = qint64(columns) * rows - 1;
+        if (added > kMaxSpanCells - m_spanCells) {
+            columns = rows = 1;
+            m_cut = true;
+        } else {
+            m_spanCells += added;
+        }
+        if (columns > 1)
+            out += QStringLiteral(" colspan=\"%1\"").arg(columns);
+        if (rows > 1)
+            out += QStringLiteral(" rowspan=\"%1\"").arg(rows);
+        return out + QLatin1Char('>');
     }
 
     void closeTag(const QString &name)
@@ -293,8 +420,9 @@ private:
         if (dropping()) {
             m_cut = true;
         } else {
-            m_out += tag;
-            m_out += QStringView(m_in).mid(m_pos, length);
+            m_out += plainTag(name, tag);
+            // Qt may read tags within a title or text area: a "<" there stays text.
+            m_out += QStringView(m_in).mid(m_pos, length).toString().replace(u'<', QLatin1String("&lt;"));
             m_out += closeTag + QLatin1Char('>');
         }
         m_pos = closeEnd < 0 ? m_in.size() : closeEnd + 1;
@@ -304,6 +432,12 @@ private:
     {
         while (!m_stack.isEmpty())
             pop();
+    }
+
+    static bool isDataAddress(const QString &source)
+    {
+        return QUrl(source).scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0
+               || source.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
     }
 
     static QString pictureSource(const QString &tag)
@@ -327,6 +461,7 @@ private:
     int m_tables = 0;       // written tables open
     int m_dropFrom = -1;    // stack index of the first element whose tags are dropped
     int m_tags = 0;
+    qint64 m_spanCells = 0; // grid cells the spans written add
     int m_text = 0;
     int m_word = 0;         // characters since the last place to break
     bool m_inEntity = false;
@@ -357,11 +492,19 @@ bool pictureFits(const QSize &size, qint64 pagePixels)
 
 QImage decodePicture(const QByteArray &bytes, qint64 &pagePixels)
 {
+    // The format is taken from the signature, and only its reader is tried.
+    const char *format = bytes.startsWith("\x89PNG\r\n\x1a\n")                         ? "png"
+                         : bytes.startsWith("\xff\xd8\xff")                               ? "jpeg"
+                         : bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a") ? "gif"
+                                                                                  : nullptr;
+    if (!format)
+        return QImage();
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return QImage();
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     if (!pictureFits(reader.size(), pagePixels))
         return QImage();
     QImage picture = reader.read();

@@ -14,10 +14,15 @@
 //   - at most kMaxElements tags (opening and closing) and kMaxText characters of text: the
 //     page ends at the first past either; a tag longer than kMaxTagLength is dropped;
 //   - a word is given a place to break after every kMaxWord characters;
+//   - a table cell spans at most kMaxSpan columns and rows, and the spans of a page add at
+//     most kMaxSpanCells cells to its tables' grids (Qt lays out every cell of the grid a
+//     span covers); a cell past that is written without its spans;
 //   - at most kMaxPictures pictures (<img>): later ones are dropped;
-//   - a picture is decoded only when its size is known from its header before decoding, it
-//     holds at most kMaxPicturePixels pixels, and the page's pictures together stay within
-//     kMaxPagePixels; others are not shown.
+//   - a picture given in the page itself (a data: address) is dropped;
+//   - a picture is decoded only when it is a PNG, JPEG or GIF (whose decoding costs what its
+//     pixels do; a vector picture's drawing has no such bound), its size is known from its
+//     header before decoding, it holds at most kMaxPicturePixels pixels, and the page's
+//     pictures together stay within kMaxPagePixels; others are not shown.
 // Whatever is left out is said in a line at the end of the page (kCutNote).
 namespace PageBounds {
 
@@ -27,6 +32,8 @@ inline constexpr int kMaxElements = 20000;
 inline constexpr int kMaxText = 200000;
 inline constexpr int kMaxTagLength = 4096;
 inline constexpr int kMaxWord = 200;
+inline constexpr int kMaxSpan = 100;
+inline constexpr qint64 kMaxSpanCells = kMaxElements / 2;
 inline constexpr int kMaxPictures = 32;
 inline constexpr qint64 kMaxPicturePixels = 4 * 1024 * 1024;
 inline constexpr qint64 kMaxPagePixels = 16 * 1024 * 1024;
@@ -48,8 +55,8 @@ QString cutNoteHtml();
 // Whether a picture of this size may be decoded when `pagePixels` are already used.
 bool pictureFits(const QSize &size, qint64 pagePixels);
 
-// Decodes a picture's bytes when its header gives a size that fits, and adds its pixels to
-// `pagePixels`; otherwise a null picture, decoding nothing.
+// Decodes a picture's bytes when they are a PNG, JPEG or GIF whose header gives a size that
+// fits, and adds its pixels to `pagePixels`; otherwise a null picture, decoding nothing.
 QImage decodePicture(const QByteArray &bytes, qint64 &pagePixels);
 
 } // namespace PageBounds

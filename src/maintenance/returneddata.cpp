@@ -209,7 +209,7 @@ void returneddata::check(const QString &queue, const QString &displayName)
     if (!usable(queue, this))
         return;
     // A refusal reads as the refusal text alone, whatever the runner said before it.
-    const QString lpq = MainMod::secureShellAnswer(commandLine(Action::ListJobs, queue))
+    const QString lpq = MainMod::secureShellAnswer(commandLine(Action::ListJobs, queue), QueueStatus::kMaxReplyChars)
                             .value_or(QString::fromLatin1(MainMod::kRefusalText));
     onePass();
     const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(lpq, queue);

@@ -4,26 +4,38 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace ProcessRunner {
 namespace {
 
-// Waits for the child with the event loop running, user input held. Returns early when the
-// application ends its event loops; the caller then waits without them.
-void waitWithEvents(QProcess &process, const QDeadlineTimer &deadline)
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    return deadline.isForever() ? -1 : int(std::max<qint64>(0, deadline.remainingTime()));
+}
+
+// Reads the child's output as it comes with the event loop running, user input held, until
+// the child ends, the output passes its bound or the deadline. Returns early when the
+// application ends its event loops; the caller then goes on without them.
+void readWithEvents(QProcess &process, const QDeadlineTimer &deadline, const std::function<bool()> &readSome)
 {
     if (!QCoreApplication::instance() || process.state() == QProcess::NotRunning)
         return;
     QEventLoop loop;
+    QObject::connect(&process, &QProcess::readyRead, &loop, [&] {
+        if (readSome())
+            loop.quit();
+    });
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (!deadline.isForever())
-        timer.start(std::max<qint64>(0, deadline.remainingTime()));
+        timer.start(remainingMs(deadline));
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -53,18 +65,30 @@ Result run(const QString &program, const QStringList &arguments, const Options &
     }
 
     const QDeadlineTimer deadline(options.timeoutMs > 0 ? options.timeoutMs : -1);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const auto over = [&] { return options.maxOutputChars > 0 && result.output.size() > options.maxOutputChars; };
+    // Read as it comes, so a child that writes without end costs no more than the bound.
+    const auto readSome = [&] {
+        result.output += utf8.decode(process.readAll());
+        return over();
+    };
     if (options.eventsThrough)
-        waitWithEvents(process, deadline);
-    const int left = deadline.isForever() ? -1 : int(std::max<qint64>(0, deadline.remainingTime()));
-    if (process.state() != QProcess::NotRunning && !process.waitForFinished(left)) {
-        if (process.state() != QProcess::NotRunning) {
-            result.timedOut = true;
-            process.kill();
-            process.waitForFinished(5000);
-        }
+        readWithEvents(process, deadline, readSome);
+    while (process.state() != QProcess::NotRunning && !over() && !deadline.hasExpired()) {
+        if (process.waitForReadyRead(remainingMs(deadline)))
+            readSome();
+        else if (process.state() != QProcess::NotRunning)   // its output closed before its end
+            process.waitForFinished(remainingMs(deadline));
     }
-    result.output = QString::fromUtf8(process.readAll());
-    if (!result.timedOut && process.exitStatus() == QProcess::NormalExit)
+    if (process.state() != QProcess::NotRunning) {
+        result.cutShort = over();
+        result.timedOut = !result.cutShort;
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    if (!over())
+        readSome();
+    if (!result.timedOut && !result.cutShort && process.exitStatus() == QProcess::NormalExit)
         result.exitCode = process.exitCode();
     return result;
 }

@@ -15,6 +15,7 @@ struct Result {
     int exitCode = -1;     // -1 when the program did not start, crashed or timed out
     bool started = false;
     bool timedOut = false;
+    bool cutShort = false; // the output reached maxOutputChars: reading stopped and the child was ended
     bool ok() const { return started && !timedOut && exitCode == 0; }
 };
 
@@ -26,6 +27,10 @@ struct Options {
     // While the child runs, the event loop runs without user input (painting, timers and
     // sockets go on; keys and clicks wait), as under a modal sheet, instead of being blocked.
     bool eventsThrough = false;
+    // Reading stops once the output holds more than this many characters (> 0), so a reader
+    // that takes whole lines within the bound sees whether the bound cut a line; the child is
+    // then ended and what was read is kept.
+    qsizetype maxOutputChars = 0;
 };
 
 Result run(const QString &program, const QStringList &arguments, const Options &options = {});

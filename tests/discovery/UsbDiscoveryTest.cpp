@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "Printers.h"
 
@@ -139,6 +140,33 @@ TEST_F(UsbRun, AHangingUsbBackendIsCutOffAndTheDriversDevicesRemain)
     EXPECT_TRUE(printers->HasKey("A1"));
     // What the backend printed before it was cut off is still read.
     EXPECT_TRUE(printers->HasKey("B2"));
+}
+
+// Both backends list a device, then write without end: reading stops at the listing's
+// bound, the backends are ended, and the devices before the bound are listed.
+TEST_F(UsbRun, BackendsThatWriteWithoutEndAreReadToTheBoundAndEnded)
+{
+    const QString tusbPid = driverDir.filePath("tusb.pid");
+    const QString usbPid = driverDir.filePath("usb.pid");
+    writeBackend(backends.tusb, kLX + "\n", "echo $$ > " + Shell::quote(tusbPid).toUtf8() + "\nexec yes filler\n");
+    writeUsb(kUsbBY + "\n", "echo $$ > " + Shell::quote(usbPid).toUtf8() + "\nexec yes filler\n");
+    backends.usbTimeoutMs = 600000;
+
+    ASSERT_TRUE(UtilityMod::GetAvailableUSBPrinters(backends));
+    EXPECT_TRUE(UtilityMod::AvailablePrinters->HasKey("A1"));
+    EXPECT_TRUE(UtilityMod::AvailablePrinters->HasKey("B2"));
+    for (const QString &pidFile : {tusbPid, usbPid}) {
+        const qint64 pid = TestSupport::readFile(pidFile).trimmed().toLongLong();
+        ASSERT_GT(pid, 0) << pidFile.toStdString();
+        // The driver's backend runs under the runner: it ends at its next write to the closed pipe.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [pid] {
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+                return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+            },
+            10000))
+            << pidFile.toStdString();
+    }
 }
 
 TEST_F(UsbRun, RefusedCredentialsLeaveOnlyCupsDevices)

@@ -65,6 +65,11 @@ TEST(FuzzCorpus, InstructionsJson)
     runCorpus("instructions-json", FuzzTargets::instructionsJson);
 }
 
+TEST(FuzzCorpus, HtmlPage)
+{
+    runCorpus("html-page", FuzzTargets::htmlPage);
+}
+
 TEST(FuzzCorpus, PpdWriter)
 {
     runCorpus("ppd-writer", FuzzTargets::ppdWriter);

@@ -4,6 +4,7 @@
 #include "discovery/BonjourDiscovery.h"
 #include "discovery/SharedPrinterQuery.h"
 #include "discovery/UsbDiscovery.h"
+#include "guide/PageBounds.h"
 #include "guide/WebInstructions.h"
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueSettingsReader.h"
@@ -19,6 +20,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 namespace FuzzTargets {
 namespace {
@@ -334,6 +339,82 @@ QByteArray longLine(const QByteArray &bytes)
     return {};
 }
 
+// The first option of the PPD that offers a choice twice (choice names are matched without
+// letter case, as PPD readers look them up) or whose default is none of its choices.
+QString optionChoicesFault(const QByteArray &ppd)
+{
+    QString option;   // the option of the open *OpenUI group
+    QStringList choices;
+    QString defaultChoice;
+    // CR and LF both end a line (the template's lines end in LF, the filled-in ones in CR).
+    for (const QByteArray &bytes : QByteArray(ppd).replace('\r', '\n').split('\n')) {
+        const QString line = QString::fromUtf8(bytes);
+        if (line.startsWith(QLatin1String("*OpenUI *"))) {
+            option = line.mid(9).section(u'/', 0, 0).section(u':', 0, 0);
+            choices.clear();
+            defaultChoice.clear();
+        } else if (line.startsWith(QLatin1String("*CloseUI"))) {
+            if (!option.isEmpty() && !defaultChoice.isEmpty() && !choices.contains(defaultChoice, Qt::CaseInsensitive))
+                return QStringLiteral("option %1 defaults to %2, which it does not offer").arg(option, defaultChoice);
+            option.clear();
+        } else if (!option.isEmpty() && line.startsWith(QLatin1String("*Default") + option + u':')) {
+            defaultChoice = line.section(u':', 1).trimmed();
+        } else if (!option.isEmpty() && line.startsWith(u'*' + option + u' ')) {
+            const QString choice = line.mid(option.size() + 2).section(u'/', 0, 0).section(u':', 0, 0);
+            if (choices.contains(choice, Qt::CaseInsensitive))
+                return QStringLiteral("option %1 offers choice %2 twice").arg(option, choice);
+            choices << choice;
+        }
+    }
+    return {};
+}
+
+// What Qt's rich text reads of the cutter's page, measured against the bounds.
+struct PageShape {
+    int tableDepth = 0;
+    int largestSpan = 1;
+    qint64 spanCells = 0;   // grid cells the spans add beyond their cells
+    int pictures = 0;
+    QString dataPicture;    // a picture given in the page, if any
+};
+
+void measureFrame(QTextFrame *frame, int depth, PageShape &shape)
+{
+    auto *table = qobject_cast<QTextTable *>(frame);
+    if (table) {
+        shape.tableDepth = std::max(shape.tableDepth, ++depth);
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() != row || cell.column() != column)
+                    continue;
+                shape.largestSpan = std::max({shape.largestSpan, cell.rowSpan(), cell.columnSpan()});
+                shape.spanCells += qint64(cell.rowSpan()) * cell.columnSpan() - 1;
+            }
+        }
+    }
+    for (QTextFrame *child : frame->childFrames())
+        measureFrame(child, depth, shape);
+}
+
+PageShape shapeOf(const QTextDocument &document)
+{
+    PageShape shape;
+    measureFrame(document.rootFrame(), 0, shape);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            ++shape.pictures;
+            const QString name = format.toImageFormat().name();
+            if (QUrl(name).scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
+                shape.dataPicture = name;
+        }
+    }
+    return shape;
+}
+
 // The root the PPDs are written under, emptied for each input; TOLVANE_ROOT points at it
 // while the writer runs.
 class PpdRoot
@@ -395,6 +476,8 @@ QString ppdWriter(const QByteArray &data)
     const QByteArray bytes = ppd.readAll();
     if (const QByteArray line = longLine(bytes); !line.isEmpty())
         return QStringLiteral("a PPD line of %1 bytes: %2").arg(line.size()).arg(QString::fromUtf8(line.left(80)));
+    if (const QString fault = optionChoicesFault(bytes); !fault.isEmpty())
+        return fault;
     SettingsRecord back;
     QuasiSets::read(QString::fromUtf8(bytes), back);
     const auto before = namedSettings(record);
@@ -404,6 +487,37 @@ QString ppdWriter(const QByteArray &data)
     for (qsizetype i = 0; i < before.size(); ++i)
         if (after.at(i) != before.at(i))
             return QStringLiteral("setting %1 changed in the PPD").arg(before.at(i).first);
+    return {};
+}
+
+QString htmlPage(const QByteArray &data)
+{
+    const PageBounds::Page page = PageBounds::bound(QString::fromUtf8(data));
+    if (page.pictures.size() > PageBounds::kMaxPictures)
+        return QStringLiteral("%1 pictures passed on").arg(page.pictures.size());
+    for (const QString &source : page.pictures)
+        if (source.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+            return QStringLiteral("a picture given in the page passed on");
+    if (page.cut != page.html.endsWith(PageBounds::cutNoteHtml()))
+        return QStringLiteral("the note does not say whether the page was cut");
+    QTextDocument document;
+    document.setHtml(page.html);
+    const PageShape shape = shapeOf(document);
+    if (shape.tableDepth > PageBounds::kMaxTableDepth)
+        return QStringLiteral("tables %1 deep").arg(shape.tableDepth);
+    if (shape.largestSpan > PageBounds::kMaxSpan)
+        return QStringLiteral("a cell spanning %1").arg(shape.largestSpan);
+    if (shape.spanCells > PageBounds::kMaxSpanCells)
+        return QStringLiteral("spans adding %1 grid cells").arg(shape.spanCells);
+    if (shape.pictures > PageBounds::kMaxPictures)
+        return QStringLiteral("%1 pictures in the document").arg(shape.pictures);
+    if (!shape.dataPicture.isEmpty())
+        return QStringLiteral("a picture given in the page: %1").arg(shape.dataPicture.left(80));
+    // Each character of text, a break every kMaxWord of them, a block per tag, and the note.
+    const qint64 most = PageBounds::kMaxText + PageBounds::kMaxText / PageBounds::kMaxWord + PageBounds::kMaxElements
+                        + PageBounds::cutNoteHtml().size() + 2;
+    if (document.characterCount() > most)
+        return QStringLiteral("%1 characters laid out").arg(document.characterCount());
     return {};
 }
 

@@ -37,7 +37,13 @@ QString instructionsJson(const QByteArray &data);
 // settings ("key=value"), the rest label sizes ("name!-!width!-!height"). They go in a
 // settings file through the import, so only a record the utility takes is written; the
 // writer then gives an error told to the user or a PPD whose stored settings read back as
-// the record's and whose lines fit the PPD's line limit.
+// the record's, whose lines fit the PPD's line limit, and in which each option offers each
+// choice once and names one of them as its default.
 QString ppdWriter(const QByteArray &data);
+
+// The help page cutter over a page from the network: what it passes on, as Qt's rich text
+// reads it, stays within every bound (tables within tables, cell spans and the grid cells
+// they add, pictures and their sources, text), and a cut page ends with the note.
+QString htmlPage(const QByteArray &data);
 
 } // namespace FuzzTargets

@@ -45,10 +45,13 @@ struct Viewer : ::testing::Test {
         ASSERT_TRUE(loaded.wait(10000)) << path.toStdString();
         (void)viewer.grab();
     }
-    QImage picture(const QString &path)
+    // The picture the document shows at the address; null when it shows none.
+    QImage pictureAt(const QUrl &address)
     {
-        return viewer.document()->resource(QTextDocument::ImageResource, QUrl(server.base() + path)).value<QImage>();
+        const QImage image = viewer.document()->resource(QTextDocument::ImageResource, address).value<QImage>();
+        return image.cacheKey() == HTMLViewer::notShown().cacheKey() ? QImage() : image;
     }
+    QImage picture(const QString &path) { return pictureAt(QUrl(server.base() + path)); }
 };
 
 TEST_F(Viewer, HostilePagesShowCutToTheBoundsWithANote)
@@ -112,6 +115,39 @@ TEST_F(Viewer, PicturesPastTheirBoundsAreNotDecodedAndThePageIsLaidOutOnceForThe
     EXPECT_EQ(picture("/help/other.png").size(), QSize(30, 30));
     EXPECT_TRUE(viewer.toPlainText().endsWith(PageBounds::kCutNote));
     TestSupport::saveGrab(&viewer, "htmlviewer-pictures");
+}
+
+// A drawing of many paths: small to send, long to draw.
+QByteArray svgBytes(int paths)
+{
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2048\" height=\"2048\">";
+    for (int i = 0; i < paths; ++i)
+        svg += "<path d=\"M" + QByteArray::number(i % 2048) + " 0 C 2048 " + QByteArray::number(i % 977)
+               + " 0 2048 2048 " + QByteArray::number((i * 7) % 2048) + "\" stroke=\"#000\" fill=\"none\"/>";
+    return svg + "</svg>";
+}
+
+TEST_F(Viewer, OnlyRasterPicturesFromThePagesHostAreDecoded)
+{
+    const QByteArray drawing = svgBytes(2000);
+    const QByteArray inPage = "data:image/svg+xml;base64," + svgBytes(20).toBase64();
+    server.route("/help/drawing.svg", LoopbackHttpServer::page(drawing, "image/svg+xml"));
+    server.route("/help/drawing.png", LoopbackHttpServer::page(drawing, "image/png"));
+    server.route("/help/small.png", LoopbackHttpServer::page(pngBytes(40, 20), "image/png"));
+    server.route("/help/vector.html", LoopbackHttpServer::page("<p>pictures</p><img src=\"drawing.svg\">"
+                                                                "<img src=\"drawing.png\"><img src=\"" + inPage
+                                                                + "\"><img src=\"small.png\">"));
+    QSignalSpy placed(&viewer, &HTMLViewer::picturesPlaced);
+    show("/help/vector.html");
+    ASSERT_TRUE(placed.wait(10000));
+    (void)viewer.grab();
+
+    EXPECT_EQ(server.requests("/help/drawing.svg"), 1);
+    EXPECT_TRUE(picture("/help/drawing.svg").isNull());
+    EXPECT_TRUE(picture("/help/drawing.png").isNull()) << "an SVG sent as a PNG";
+    EXPECT_TRUE(pictureAt(QUrl(QString::fromLatin1(inPage))).isNull());
+    EXPECT_EQ(picture("/help/small.png").size(), QSize(40, 20));
+    EXPECT_TRUE(viewer.toPlainText().endsWith(PageBounds::kCutNote));
 }
 
 TEST_F(Viewer, APageAsksForAtMostItsPictureCountAndPixels)

@@ -2,7 +2,11 @@
 
 #include "PngBytes.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +41,42 @@ int longestWord(const QString &html)
             inTag = false;
     }
     return longest;
+}
+
+struct Spans {
+    int largest = 1;        // the widest or tallest span of a cell
+    qint64 added = 0;       // grid cells the spans add beyond their cells
+    QList<QSize> cells;     // each spanning cell's columns and rows, in document order
+};
+
+void collectSpans(QTextFrame *frame, Spans &spans)
+{
+    if (auto *table = qobject_cast<QTextTable *>(frame)) {
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() != row || cell.column() != column)
+                    continue;   // covered by a span
+                if (cell.columnSpan() > 1 || cell.rowSpan() > 1) {
+                    spans.cells.append({cell.columnSpan(), cell.rowSpan()});
+                    spans.largest = std::max({spans.largest, cell.columnSpan(), cell.rowSpan()});
+                    spans.added += qint64(cell.columnSpan()) * cell.rowSpan() - 1;
+                }
+            }
+        }
+    }
+    for (QTextFrame *child : frame->childFrames())
+        collectSpans(child, spans);
+}
+
+// The spans Qt's rich text reads from the HTML.
+Spans documentSpans(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    Spans spans;
+    collectSpans(document.rootFrame(), spans);
+    return spans;
 }
 
 TEST(PageBounds, AWellFormedPageIsLaidOutAsItStands)
@@ -105,6 +145,47 @@ TEST(PageBounds, HostilePagesAreCutToTheBounds)
     }
 }
 
+TEST(PageBounds, TableSpansAreBoundPerCellAndPerPage)
+{
+    const QString atBound = QStringLiteral("<td colspan=%1 rowspan=%1>").arg(kMaxSpan);
+    const QString rows = repeated("<tr><td>y", kMaxSpan - 1);   // for the span's rows to end in
+    const struct {
+        const char *name;
+        QString page;
+        bool cut;
+        QList<QSize> cells;   // the spanning cells the document gets; empty: only checked against the bounds
+    } cases[] = {
+        {"30 cells spanning 1000 x 1000", "<table>" + repeated("<tr><td colspan=1000 rowspan=1000>x</td></tr>", 30) + "</table>",
+         true, {QSize(kMaxSpan, 30)}},   // Qt ends a row span at the table's last row
+        {"50 cells spanning 100000 x 100000",
+         "<table>" + repeated("<tr><td colspan=100000 rowspan=100000>x</td></tr>", 50) + "</table>", true,
+         {QSize(kMaxSpan, 50)}},
+        {"a cell at the span's bound", "<table><tr>" + atBound + "x<td>y" + rows + "</table>", false,
+         {QSize(kMaxSpan, kMaxSpan)}},
+        {"one column past it", QStringLiteral("<table><tr><td colspan=%1 rowspan=2>x<tr><td>y</table>").arg(kMaxSpan + 1),
+         true, {QSize(kMaxSpan, 2)}},
+        {"the page's span cells spent in two tables",
+         "<table><tr>" + atBound + "x" + rows + "</table><table><tr><td colspan=3>y<tr><td>z</table>", true,
+         {QSize(kMaxSpan, kMaxSpan)}},
+        {"spans in the forms Qt reads",
+         "<table><tr><TH \"COLSPAN\"=5000>a<td rowspan='5000' class=\"c\">b<td colspan=7 colspan=9000>c"
+         "<td col&#115;pan=5000>d<td colspan=\" 40 \">e</tr></table>",
+         true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Page bounded = bound(c.page);
+        EXPECT_EQ(bounded.cut, c.cut);
+        EXPECT_EQ(bounded.html.endsWith(cutNoteHtml()), c.cut);
+        const Spans spans = documentSpans(bounded.html);
+        EXPECT_LE(spans.largest, kMaxSpan);
+        EXPECT_LE(spans.added, kMaxSpanCells);
+        if (!c.cells.isEmpty()) {
+            EXPECT_EQ(spans.cells, c.cells);
+        }
+    }
+}
+
 TEST(PageBounds, ImpliedClosesDoNotDeepenThePage)
 {
     // Unclosed paragraphs, items and cells, as hand-written pages have them.
@@ -126,6 +207,26 @@ TEST(PageBounds, ABreakIsNeverPutInsideACharacterReference)
     EXPECT_FALSE(bounded.cut);
 }
 
+QByteArray pictureBytes(int width, int height, const char *format)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+TEST(PageBounds, PicturesGivenInThePageAreDropped)
+{
+    const Page bounded = bound("<p>a</p><img src=\"DATA:image/svg+xml;base64,PHN2Zy8+\"><img src=' data:image/png,x'>"
+                               "<img src=\"step.png\">");
+    EXPECT_EQ(bounded.pictures, QStringList({"step.png"}));
+    EXPECT_EQ(bounded.html.count("<img"), 1);
+    EXPECT_TRUE(bounded.cut);
+}
+
 TEST(PageBounds, PicturesAreDecodedOnlyWithinTheirPixelBounds)
 {
     const struct {
@@ -141,6 +242,13 @@ TEST(PageBounds, PicturesAreDecodedOnlyWithinTheirPixelBounds)
         {"past the page's bound", pngBytes(40, 20), kMaxPagePixels - 799, false},
         {"at the page's bound", pngBytes(40, 20), kMaxPagePixels - 800, true},
         {"no picture", QByteArray("<html>"), 0, false},
+        {"a JPEG", pictureBytes(40, 20, "JPEG"), 0, true},
+        {"a GIF", QByteArray("GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 43),
+         0, true},
+        {"an SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><rect width=\"9\" height=\"9\"/></svg>",
+         0, false},
+        {"an SVG behind a PNG's signature", "\x89PNG\r\n\x1a\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"2\"/>",
+         0, false},
     };
     for (const auto &c : cases) {
         qint64 used = c.pagePixels;

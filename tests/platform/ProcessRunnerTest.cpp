@@ -1,6 +1,7 @@
 #include "platform/ProcessRunner.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,64 @@ TEST(ProcessRunner, TimeOutKillsTheChild)
     EXPECT_TRUE(r.timedOut);
     EXPECT_EQ(r.exitCode, -1);
     EXPECT_TRUE(r.output.contains("before"));
+}
+
+// Whether the process has ended (gone, or a zombie no one has reaped yet).
+bool ended(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+TEST(ProcessRunner, OutputPastItsBoundIsNotReadAndTheChildIsEnded)
+{
+    const qsizetype bound = 1024 * 1024;
+    const struct {
+        const char *what;
+        int timeoutMs;
+    } cases[] = {
+        {"with a time limit", 60000},
+        {"without one", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProcessRunner::Options options;
+        options.maxOutputChars = bound;
+        options.timeoutMs = c.timeoutMs;
+        const auto r = ProcessRunner::run("/bin/sh", {"-c", "echo $$; exec yes row"}, options);
+        EXPECT_TRUE(r.cutShort);
+        EXPECT_FALSE(r.ok());
+        EXPECT_GT(r.output.size(), bound);
+        EXPECT_LT(r.output.size(), 2 * bound) << "reading stops at the bound";
+        const QStringList lines = r.output.split('\n');
+        EXPECT_TRUE(ended(lines.first().toLongLong()));
+        EXPECT_EQ(lines.mid(1, lines.size() - 2).count("row"), lines.size() - 2) << "whole rows before the bound";
+    }
+}
+
+TEST(ProcessRunner, TheTimeLimitHoldsWhileOutputKeepsComing)
+{
+    ProcessRunner::Options options;
+    options.timeoutMs = 300;
+    options.maxOutputChars = qsizetype(1) << 40;
+    const auto r = ProcessRunner::run("/bin/sh", {"-c", "echo $$; while :; do echo row; done"}, options);
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_FALSE(r.cutShort);
+    EXPECT_TRUE(ended(r.output.section('\n', 0, 0).toLongLong()));
+    EXPECT_TRUE(r.output.contains("row\nrow\n"));
+}
+
+TEST(ProcessRunner, OutputWithinItsBoundIsReadWhole)
+{
+    ProcessRunner::Options options;
+    options.maxOutputChars = 8;
+    const auto r = ProcessRunner::run("/bin/sh", {"-c", "printf '12345678'"}, options);
+    EXPECT_TRUE(r.ok());
+    EXPECT_FALSE(r.cutShort);
+    EXPECT_EQ(r.output, "12345678");
 }
 
 TEST(ProcessRunner, MissingProgramIsReportedNotStarted)
