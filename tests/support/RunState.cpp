@@ -16,7 +16,6 @@ void TestSupport::resetRunState()
 {
     // The shared window first: its destructor reads the module state reset below.
     delete Window1::existing();
-    UtilityMod::MainWindow = nullptr;
     Window1::fillprintmenuHandler() = nullptr;
     Wizard::setExtractionWindow(nullptr);
     App::setExtractionDocumentHandler(nullptr);
