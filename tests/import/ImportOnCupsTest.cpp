@@ -24,7 +24,6 @@ class ImportOnCups : public ImportFixture
 protected:
     void TearDown() override
     {
-        UtilityMod::MainWindow = nullptr;
         delete Window1::existing();
         if (!tusbBackend.isEmpty()) {
             QFile::remove(tusbBackend);
@@ -51,7 +50,6 @@ protected:
     void openMainWindow()
     {
         main = Window1::instance();
-        UtilityMod::MainWindow = main;
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
         // The model page reads the catalogue once the window shows.

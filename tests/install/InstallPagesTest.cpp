@@ -38,7 +38,6 @@ protected:
         InstallFixture::SetUp();
         Modifiers::setForTesting(Modifiers::State{});
         window = Window1::instance();
-        UtilityMod::MainWindow = window;
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         page = window->installingPage();
