@@ -149,9 +149,9 @@ TEST_F(Choosers, PdfSelectEscapeAndCloseCancel)
     for (const auto &[what, cancel] : ways) {
         UtilityMod::extractionImage = "/earlier/label.pdf";
         QPointer<pdfSelect> sheet = pdfSelect::instance();
-        QTimer::singleShot(0, [sheet, cancel] {
+        QTimer::singleShot(0, [sheet, cancelWay = cancel] {
             sheet->browseBtn->click();
-            cancel(sheet);
+            cancelWay(sheet);
         });
         EXPECT_FALSE(sheet->ShowModalWithin(nullptr)) << what;
         QApplication::processEvents();
