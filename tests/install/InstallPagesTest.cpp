@@ -386,7 +386,7 @@ TEST_F(InstallFlow, InstallAnotherProposesNoRefusedName)
     };
     for (const auto &c : cases) {
         window->prefillPrinterName(c.name);
-        window->PagePanel3->setCurrentIndex(kCompletePage);
+        window->PagePanel3->setCurrentIndex(WizardFlow::completePage);
         window->completePage()->instAnotherBtn->click();
         EXPECT_EQ(window->namePage()->EditField3->text(), c.proposed) << c.name.toStdString();
     }
