@@ -333,7 +333,7 @@ TEST_F(IncludeRules, TheReadmeDrawsTheRowsOfSrc)
     const Rows rows = layoutRows(readmePath(root));
     ASSERT_GE(rows.size(), 3);
     EXPECT_EQ(rows.first(), QStringList{"main.cpp"});
-    EXPECT_EQ(rows.last(), QStringList{"platform"});
+    EXPECT_EQ(rows.last(), (QStringList{"platform", "pdfpages"}));
     QStringList drawn;
     for (const QStringList &row : rows)
         drawn << row;
@@ -514,10 +514,10 @@ TEST_F(PlantedTree, AnEdgeUpOrAcrossIsFoundInEveryForm)
         {"platform/Paths.cpp", R"(#include "settings/LabelSize.h")", "platform/Paths.cpp: settings/LabelSize.h (settings stands above platform)"},
         {"settings/LabelSize.cpp", R"(#include "../sizes/SizeList.h")", "settings/LabelSize.cpp: sizes/SizeList.h (sizes stands above settings)"},
         {"port/Wizard.cpp", R"(#include <install/InstallPage.h>)", "port/Wizard.cpp: install/InstallPage.h (install stands above port)"},
-        {"install/InstallPage.cpp", R"(#  include "../widgets/../import/ImportedSettings.h")", "install/InstallPage.cpp: import/ImportedSettings.h (import stands above install)"},
+        {"install/InstallPage.cpp", R"(#  include "../widgets/../import/printerSelWindow.h")", "install/InstallPage.cpp: import/printerSelWindow.h (import stands above install)"},
         {"wizard/AliasPage.cpp", R"(#include "../discovery/DeviceRows.h")", "wizard/AliasPage.cpp: discovery/DeviceRows.h (discovery stands on the same row)"},
         {"admin/errors.cpp", R"(#include "../guide/PageBounds.h")", "admin/errors.cpp: guide/PageBounds.h (guide stands on the same row)"},
-        {"pdfpages/main.cpp", R"(#include "../platform/Paths.h")", "pdfpages/main.cpp: platform/Paths.h (pdfpages has no row in the layout)"},
+        {"pdfpages/main.cpp", R"(#include "../platform/Paths.h")", "pdfpages/main.cpp: platform/Paths.h (platform stands on the same row)"},
         // The own folder, written bare, and a header outside src/ of a folder's name.
         {"app/App.cpp", R"(#include "Window1.h")", ""},
         {"platform/Paths.cpp", R"(#include <app/NotThere.h>)", ""},
