@@ -59,7 +59,11 @@ void allowSeconds(rlim_t seconds)
     getrusage(RUSAGE_SELF, &used);
     rlimit cpu{};
     getrlimit(RLIMIT_CPU, &cpu);
-    cpu.rlim_cur = rlim_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + seconds;
+    // The time used, rounded up to whole seconds: rounding user and system time down apart
+    // could leave a request up to two seconds short of its own.
+    const long long usedMicros = (long long)(used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1000000
+                                 + used.ru_utime.tv_usec + used.ru_stime.tv_usec;
+    cpu.rlim_cur = rlim_t((usedMicros + 999999) / 1000000) + seconds;
     if (cpu.rlim_max != RLIM_INFINITY && cpu.rlim_cur > cpu.rlim_max)
         cpu.rlim_cur = cpu.rlim_max;
     setrlimit(RLIMIT_CPU, &cpu);

@@ -153,8 +153,8 @@ TEST(PdfReader, TheProcessorLimitCountsFromWhatTheReaderAlreadyUsed)
         used = now;
     }
     ASSERT_GT(reader.processorSeconds(), limit + 1) << "the requests did not add up past the limit";
-    // The limit is given in whole seconds from the whole seconds used: a request has at
-    // least limit - 1 seconds.
+    // The limit counts from the seconds already used, rounded up, so each request has its
+    // whole limit; these stay well inside it.
     ASSERT_LT(longest, limit - 1) << "a single request came near the limit by itself";
     EXPECT_EQ(reader.ask("size 1"), "size 612 792");
     EXPECT_TRUE(reader.running());
