@@ -28,6 +28,8 @@ protected:
         qputenv("TOLVANE_ADMIN_RUNNER", runner.toLocal8Bit());
         previousDir = QDir::currentPath();
         QDir::setCurrent(work.path());
+        // Tests run side by side on one scheduler: each one's queue is its own.
+        live = QString("Stale") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
 
     void TearDown() override
@@ -66,6 +68,7 @@ protected:
     QByteArray previousRunner;
     QString previousDir;
     QStringList queues;
+    QString live;
 };
 
 TEST_F(StalePPDs, NoFolderRunsNoCommand)
@@ -76,10 +79,10 @@ TEST_F(StalePPDs, NoFolderRunsNoCommand)
 
 TEST_F(StalePPDs, LiveQueuesKeepTheirFilesOrphansGo)
 {
-    addQueue("StaleLive");
-    addFiles({"StaleLive.PPD", "StaleGone.PPD", "StaleGone2.ppd", "notes.txt", ".ppd", "odd.name.Ppd"});
+    addQueue(live);
+    addFiles({live + ".PPD", "StaleGone.PPD", "StaleGone2.ppd", "notes.txt", ".ppd", "odd.name.Ppd"});
     UtilityMod::RemoveOldPPDs();
-    EXPECT_EQ(files(), QStringList({".ppd", "StaleLive.PPD", "notes.txt"}));
+    EXPECT_EQ(files(), QStringList({".ppd", live + ".PPD", "notes.txt"}));
     // The scheduler is asked in process: no privileged command per file.
     EXPECT_TRUE(commands().isEmpty()) << commands().join(" | ").toStdString();
 }
@@ -110,33 +113,33 @@ TEST_F(StalePPDs, NothingIsDeletedWhileTheSchedulerIsDown)
 // Listing the queues needs no rights: the check decides alike with refused credentials.
 TEST_F(StalePPDs, TheCheckNeedsNoCredentials)
 {
-    addQueue("StaleLive");
-    addFiles({"StaleA.PPD", "StaleLive.PPD"});
+    addQueue(live);
+    addFiles({"StaleA.PPD", live + ".PPD"});
     App::instance()->userPass = QStringLiteral("wrong");
     UtilityMod::RemoveOldPPDs();
     TestSupport::holdFixtureCredentials();
-    EXPECT_EQ(files(), QStringList({"StaleLive.PPD"}));
+    EXPECT_EQ(files(), QStringList({live + ".PPD"}));
     EXPECT_TRUE(commands().isEmpty()) << commands().join(" | ").toStdString();
 }
 
 // What the one question to the scheduler decides, file by file.
 TEST_F(StalePPDs, OneQuestionDecidesEachFile)
 {
-    addQueue("StaleLive");
+    addQueue(live);
+    const QString liveFile = live + ".PPD", lowerFile = live.toLower() + ".ppd";
     const struct {
         const char *name;
         QStringList files;
         bool schedulerAnswers;
         QStringList kept;
     } cases[] = {
-        {"a queue present", {"StaleLive.PPD"}, true, {"StaleLive.PPD"}},
-        {"a queue present, named in another case", {"stalelive.ppd"}, true, {"stalelive.ppd"}},
+        {"a queue present", {liveFile}, true, {liveFile}},
+        {"a queue present, named in another case", {lowerFile}, true, {lowerFile}},
         {"a queue absent", {"StaleGone.PPD"}, true, {}},
         {"files that are no PPD", {"notes.txt", ".ppd", "StaleGone.PPD.bak"}, true,
          {".ppd", "StaleGone.PPD.bak", "notes.txt"}},
-        {"present and absent side by side", {"StaleGone.PPD", "StaleLive.PPD", "odd.name.Ppd"}, true,
-         {"StaleLive.PPD"}},
-        {"the scheduler stopped", {"StaleGone.PPD", "StaleLive.PPD"}, false, {"StaleGone.PPD", "StaleLive.PPD"}},
+        {"present and absent side by side", {"StaleGone.PPD", liveFile, "odd.name.Ppd"}, true, {liveFile}},
+        {"the scheduler stopped", {"StaleGone.PPD", liveFile}, false, {"StaleGone.PPD", liveFile}},
     };
     const QByteArray server = qgetenv("CUPS_SERVER");
     for (const auto &c : cases) {
