@@ -150,8 +150,10 @@ void useSizes(int count)
 {
     UtilityMod::sizes.clear();
     for (int i = 0; i < count; ++i)
-        UtilityMod::sizes.append(std::make_shared<LabelSize>(QStringLiteral("Label %1 x 25 mm").arg(20 + i),
-                                                             qint32(20 + i % 80), qint32(25), true));
+        // Sizes of equal dimensions share one entry: each size here has its own.
+        UtilityMod::sizes.append(std::make_shared<LabelSize>(
+            QStringLiteral("Label %1 x %2 mm").arg(20 + i % 80).arg(25 + i / 80), qint32(20 + i % 80),
+            qint32(25 + i / 80), true));
     UtilityMod::defaultSizeIndex = 0;
 }
 

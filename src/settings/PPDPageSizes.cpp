@@ -6,6 +6,8 @@
 #include "settings/PPDPageSizes.h"
 #include "settings/QuasiSets.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -84,6 +86,12 @@ PageSizeGroups::PageSizeGroups(QString *problem)
     const qsizetype pageRegionFixed = mGroups[1].fixed - mLineEnd.size();
     mEntries.reserve(sizes.size() + 1);
     mText.reserve(sizes.size() * 40);
+    // A choice keyword may stand once in an option: sizes of equal dimensions share the
+    // entry of the first of them.
+    QHash<quint64, qsizetype> entryOfDimensions;
+    entryOfDimensions.reserve(sizes.size());
+    QList<qsizetype> entryOfSize;
+    entryOfSize.reserve(sizes.size());
     char keyword[32];
     for (const LabelSizeRef &size : sizes) {
         if (problem) {
@@ -102,10 +110,13 @@ PageSizeGroups::PageSizeGroups(QString *problem)
             }
         }
         // The keyword is "w" + width + "h" + height, the numbers the entries state.
+        const qint32 width = HelperMod::InchesToPx(size->WidthInches());
+        const qint32 height = HelperMod::InchesToPx(size->HeightInches());
+        const quint64 dimensions = (quint64(quint32(width)) << 32) | quint32(height);
         keyword[0] = 'w';
-        char *h = std::to_chars(keyword + 1, keyword + 16, HelperMod::InchesToPx(size->WidthInches())).ptr;
+        char *h = std::to_chars(keyword + 1, keyword + 16, width).ptr;
         *h = 'h';
-        char *end = std::to_chars(h + 1, h + 16, HelperMod::InchesToPx(size->HeightInches())).ptr;
+        char *end = std::to_chars(h + 1, h + 16, height).ptr;
         const qsizetype wSize = h - keyword - 1;
         const qsizetype hSize = end - h - 1;
         Entry e;
@@ -125,8 +136,15 @@ PageSizeGroups::PageSizeGroups(QString *problem)
                            .arg(size->Name);
             return;
         }
+        if (const auto seen = entryOfDimensions.constFind(dimensions); seen != entryOfDimensions.cend()) {
+            mText.truncate(e.keywordAt);
+            entryOfSize.append(seen.value());
+            continue;
+        }
         mPlain = mPlain && (problem || !holdsBreak(mText.constData() + e.nameAt, e.nameSize));
         mLongestTexts = std::max(mLongestTexts, e.keywordSize + e.nameSize + e.wSize + e.hSize);
+        entryOfSize.append(mEntries.size());
+        entryOfDimensions.insert(dimensions, mEntries.size());
         mEntries.append(e);
     }
     addExtractionPage();
@@ -135,7 +153,7 @@ PageSizeGroups::PageSizeGroups(QString *problem)
     const Entry *byDefault = &mEntries.constLast();
     if (!printerVars.flag(QStringLiteral("extrac")) && !sizes.isEmpty()) {
         const qint32 index = effectiveDefaultSizeIndex();
-        byDefault = &mEntries.at(index < 0 ? 0 : index);
+        byDefault = &mEntries.at(entryOfSize.at(index < 0 ? 0 : index));
     }
     mDefaultKeyword = mText.mid(byDefault->keywordAt, byDefault->keywordSize);
 }

@@ -361,10 +361,7 @@ QString optionChoicesFault(const QByteArray &ppd)
             defaultChoice = line.section(u':', 1).trimmed();
         } else if (!option.isEmpty() && line.startsWith(u'*' + option + u' ')) {
             const QString choice = line.mid(option.size() + 2).section(u'/', 0, 0).section(u':', 0, 0);
-            // Label sizes of equal dimensions keep an entry each (the size list's own rule), so
-            // the page size options may repeat a keyword; every other option may not.
-            const bool sizeOption = option == QLatin1String("PageSize") || option == QLatin1String("PageRegion");
-            if (!sizeOption && choices.contains(choice, Qt::CaseInsensitive))
+            if (choices.contains(choice, Qt::CaseInsensitive))
                 return QStringLiteral("option %1 offers choice %2 twice").arg(option, choice);
             choices << choice;
         }

@@ -181,6 +181,21 @@ TEST_F(PPDOnCups, EveryOptionGroupSwitchedOn)
     EXPECT_EQ(failures(ppd), QStringList());
 }
 
+// A custom size typed to a preset's dimensions: the queue offers the size once and its
+// PPD passes.
+TEST_F(PPDOnCups, EqualSizesGiveOneChoice)
+{
+    addSize("Label 4 x 6 inches 101.6 x 152.4 mm", 4, 6);
+    addSize("Shipping", 101.6, 152.4, true);
+    addSize("Label 2 x 1 inches 50.8 x 25.4 mm", 2, 1);
+    UtilityMod::defaultSizeIndex = 1;
+    const QString ppd = install("TvEqualSizes");
+    const Options o = queueOptions("TvEqualSizes");
+    expectOption(o, "PageSize", {"w288h432", "w144h72", "tolExtrac"}, "w288h432");
+    expectOption(o, "PageRegion", {"w288h432", "w144h72", "tolExtrac"}, "w288h432");
+    EXPECT_EQ(failures(ppd), QStringList());
+}
+
 TEST_F(PPDOnCups, ShippedCatalogueModelsGiveCleanPPDs)
 {
     UtilityMod::GetPrinterModels();

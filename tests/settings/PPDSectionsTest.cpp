@@ -83,15 +83,22 @@ TEST_F(PageSizes, ExtractionPageTextsAreCopiedAsTheyStand)
     EXPECT_TRUE(UtilityMod::MakeSizes(4).contains("\"655 842\""));
 }
 
-TEST_F(PageSizes, EqualSizesKeepTheirOwnEntries)
+// A keyword stands once in an option (cupstestppd fails a PPD that repeats one): sizes of
+// equal dimensions share the first one's entry, and a default on a later one names it.
+TEST_F(PageSizes, EqualSizesShareTheFirstOnesEntry)
 {
     addSize("inch", 2, 1);
-    addSize("mm", 50.8, 25.4, true);
     addSize("forty", 40, 20, true);
-    const QString s = UtilityMod::MakeSizes(1);
-    EXPECT_TRUE(s.contains("*PageSize w144h72/inch:"));
-    EXPECT_TRUE(s.contains("*PageSize w144h72/mm:"));
-    EXPECT_TRUE(s.contains("*PageSize w113h57/forty:               \"<</PageSize[113 57]/ImagingBBox null>>setpagedevice\""));
+    addSize("mm", 50.8, 25.4, true);
+    UtilityMod::defaultSizeIndex = 2;
+    for (qint32 kind = 1; kind <= 4; ++kind) {
+        const QStringList lines = UtilityMod::MakeSizes(kind).split(u'\r', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 4) << kind; // the default, two sizes, the extraction page
+        EXPECT_TRUE(lines.at(0).endsWith(": w144h72")) << lines.at(0).toStdString();
+        EXPECT_TRUE(lines.at(1).contains(" w144h72/inch:")) << lines.at(1).toStdString();
+        EXPECT_TRUE(lines.at(2).contains(" w113h57/forty:")) << lines.at(2).toStdString();
+        EXPECT_TRUE(lines.at(3).contains(" tolExtrac/")) << lines.at(3).toStdString();
+    }
 }
 
 TEST_F(PageSizes, NumbersIgnoreTheUsersDecimalComma)

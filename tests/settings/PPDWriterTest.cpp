@@ -97,7 +97,8 @@ TEST_F(Writer, ALongSizeListIsWrittenWholeAndInOrder)
     // Several hundred kilobytes per group: the groups are built and written in pieces.
     useTemplate("<@!SIZES1|@!SIZES2|@!SIZES3|@!SIZES4>");
     for (int i = 0; i < 3000; ++i)
-        addSize(QString("Size %1 with a name long enough to fill the line").arg(i), 1 + i % 7, 1 + i % 5);
+        addSize(QString("Size %1 with a name long enough to fill the line").arg(i), 1 + i % 30 * 0.25,
+                1 + i / 30 * 0.25);
     QString expected = u'<' + UtilityMod::MakeSizes(1);
     for (int kind = 2; kind <= 4; ++kind)
         expected += u'|' + UtilityMod::MakeSizes(kind);
