@@ -112,12 +112,15 @@ QString escapedValue(QString value)
     return value.replace(u'"', QLatin1String("&quot;")).replace(u'<', QLatin1String("&lt;")).replace(u'>', QLatin1String("&gt;"));
 }
 
-// The tag as written, or, when it holds a "<" or ">" (which Qt, unlike the quotes this
-// cutter honours, may take for the tag's end), written anew from what Qt reads of it.
+// The tag as written, or written anew from what Qt reads of it when Qt could read it
+// otherwise than this cutter: a "<" or ">" (which Qt, unlike the quotes this cutter honours,
+// may take for the tag's end), a "/" (which may close the element at once, as this cutter
+// never does) or a name that does not end where this cutter ends it.
 QString plainTag(const QString &name, const QString &tag)
 {
     const QStringView inner = QStringView(tag).mid(1, tag.size() - 2);
-    if (!inner.contains(u'<') && !inner.contains(u'>'))
+    const QChar afterName = inner.size() > name.size() ? inner.at(name.size()) : QChar(u' ');
+    if (!inner.contains(u'<') && !inner.contains(u'>') && !inner.contains(u'/') && isSpace(afterName))
         return tag;
     QString out = QLatin1Char('<') + name;
     for (const Attribute &a : attributesOf(tag, 1 + name.size()))
@@ -260,9 +263,12 @@ private:
     void openTag(const QString &name, const QString &tag)
     {
         impliedCloses(name);
+        if (!impliedTable(name))
+            return;
         if (name == QLatin1String("img")) {
-            const QString source = pictureSource(tag);
-            if (dropping() || m_pictures.size() >= kMaxPictures || isDataAddress(source)) {
+            bool plain = true;
+            const QString source = pictureSource(attributesOf(tag, 1 + name.size()), plain);
+            if (dropping() || m_pictures.size() >= kMaxPictures || !plain || isDataAddress(source)) {
                 m_cut = true;
                 return;
             }
@@ -389,6 +395,38 @@ private:
             closeNearest({"p"}, {"td", "th", "li", "dd", "div", "blockquote", "table", "body", "ul", "ol"});
     }
 
+    // Qt makes a table of a cell, row or row group it finds outside one, and nests it where
+    // it stands: the table and row such a page leaves out are written, so that every table Qt
+    // makes is one this cutter counts. False when the page ends on them.
+    bool impliedTable(const QString &name)
+    {
+        const bool cell = name == QLatin1String("td") || name == QLatin1String("th");
+        const bool row = name == QLatin1String("tr");
+        if (!cell && !row && !among(name, {"thead", "tbody", "tfoot"}))
+            return true;
+        QStringView parent;
+        const qsizetype lowest = std::max<qsizetype>(0, m_stack.size() - kImpliedReach);
+        for (qsizetype i = m_stack.size() - 1; i >= lowest && parent.isNull(); --i) {
+            if (among(m_stack.at(i).name, {"table", "thead", "tbody", "tfoot", "tr", "td", "th"}))
+                parent = m_stack.at(i).name;
+        }
+        const bool inTable = parent == QLatin1String("table");
+        const bool inRows = inTable || among(parent, {"thead", "tbody", "tfoot"});
+        const bool needsTable = cell ? parent != QLatin1String("tr") && !inRows : row ? !inRows : !inTable;
+        const bool needsRow = cell && parent != QLatin1String("tr");
+        for (const char *implied : {needsTable ? "table" : nullptr, needsRow ? "tr" : nullptr}) {
+            if (!implied)
+                continue;
+            if (++m_tags > kMaxElements) {
+                end();
+                return false;
+            }
+            const QString impliedName = QLatin1String(implied);
+            openTag(impliedName, QLatin1Char('<') + impliedName + QLatin1Char('>'));
+        }
+        return true;
+    }
+
     void closeNearest(std::initializer_list<const char *> targets, std::initializer_list<const char *> stops)
     {
         const qsizetype lowest = std::max<qsizetype>(0, m_stack.size() - kImpliedReach);
@@ -440,16 +478,18 @@ private:
                || source.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
     }
 
-    static QString pictureSource(const QString &tag)
+    // The picture's address as Qt reads it: the tag's last src. Not plain when a character
+    // reference other than "&amp;" could hide what the address is.
+    static QString pictureSource(const QList<Attribute> &attributes, bool &plain)
     {
-        static const QRegularExpression src(
-            QStringLiteral(R"re((?:^|\s)src\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re"),
-            QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch m = src.match(tag);
-        if (!m.hasMatch())
-            return QString();
-        QString value = m.captured(1) + m.captured(2) + m.captured(3);
-        return value.replace(QLatin1String("&amp;"), QLatin1String("&")).trimmed();
+        static const QRegularExpression reference(QStringLiteral("&[#A-Za-z0-9]+;"));
+        QString value;
+        for (const Attribute &a : attributes)
+            if (a.name == QLatin1String("src"))
+                value = a.value;
+        value.replace(QLatin1String("&amp;"), QLatin1String("&"));
+        plain = !value.contains(reference);
+        return value.trimmed();
     }
 
     const QString &m_in;

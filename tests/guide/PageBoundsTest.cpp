@@ -198,6 +198,38 @@ TEST(PageBounds, ImpliedClosesDoNotDeepenThePage)
     EXPECT_EQ(bounded.html.count("<td>"), 400);
 }
 
+int tableDepth(QTextFrame *frame)
+{
+    int deepest = 0;
+    for (QTextFrame *child : frame->childFrames())
+        deepest = std::max(deepest, tableDepth(child));
+    return deepest + (qobject_cast<QTextTable *>(frame) ? 1 : 0);
+}
+
+// Qt makes a table of a cell or row it finds outside one, and a "/" can close an element
+// at once: the tables Qt reads from the page are the ones the cutter counted.
+TEST(PageBounds, TablesAPageLeavesImpliedAreCounted)
+{
+    const struct {
+        const char *name;
+        QString page;
+        int depth;   // as Qt reads the cut page
+    } cases[] = {
+        {"cells with rows closed at once, 40 times", repeated("<td><tr/><td></tr>", 40) + "x", 1},
+        {"the same with blanks and attributes", repeated("<td><tr x/><td></tr><th><tr / ><th>", 40) + "x", 1},
+        {"a row group inside a cell", repeated("<table><tr><td>a<tbody><td>", 40) + "x", kMaxTableDepth},
+        {"a lone cell", "<td>a", 1},
+        {"a lone heading cell", "<th>a", 1},
+        {"cells and rows as pages leave them", "<table><td>a<td>b<tr><td>c</table>", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        document.setHtml(bound(c.page).html);
+        EXPECT_EQ(tableDepth(document.rootFrame()), c.depth);
+    }
+}
+
 TEST(PageBounds, ABreakIsNeverPutInsideACharacterReference)
 {
     const QString word = QString(kMaxWord - 2, u'a') + "&amp;" + QString(kMaxWord, u'b');
@@ -220,7 +252,10 @@ QByteArray pictureBytes(int width, int height, const char *format)
 
 TEST(PageBounds, PicturesGivenInThePageAreDropped)
 {
+    // Also when the tag is written anew from what Qt reads of it, or a character reference
+    // could spell the address.
     const Page bounded = bound("<p>a</p><img src=\"DATA:image/svg+xml;base64,PHN2Zy8+\"><img src=' data:image/png,x'>"
+                               "<img\x05\" src=\"data:image/png,x><img src=\"&#100;ata:image/png,x\">"
                                "<img src=\"step.png\">");
     EXPECT_EQ(bounded.pictures, QStringList({"step.png"}));
     EXPECT_EQ(bounded.html.count("<img"), 1);
