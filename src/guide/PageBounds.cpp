@@ -263,7 +263,7 @@ private:
     void openTag(const QString &name, const QString &tag)
     {
         impliedCloses(name);
-        if (!impliedTable(name))
+        if (!impliedStructure(name))
             return;
         if (name == QLatin1String("img")) {
             bool plain = true;
@@ -395,26 +395,37 @@ private:
             closeNearest({"p"}, {"td", "th", "li", "dd", "div", "blockquote", "table", "body", "ul", "ol"});
     }
 
-    // Qt makes a table of a cell, row or row group it finds outside one, and nests it where
-    // it stands: the table and row such a page leaves out are written, so that every table Qt
-    // makes is one this cutter counts. False when the page ends on them.
-    bool impliedTable(const QString &name)
+    // Qt makes a table of a cell, row or row group it finds outside one, nests it where it
+    // stands, and places what stands in a row or table outside a cell in ways of its own:
+    // the table, row and cell such a page leaves out are written, so that the page Qt reads
+    // is nested as this cutter counts it. False when the page ends on them.
+    bool impliedStructure(const QString &name)
     {
         const bool cell = name == QLatin1String("td") || name == QLatin1String("th");
         const bool row = name == QLatin1String("tr");
-        if (!cell && !row && !among(name, {"thead", "tbody", "tfoot"}))
-            return true;
-        QStringView parent;
-        const qsizetype lowest = std::max<qsizetype>(0, m_stack.size() - kImpliedReach);
-        for (qsizetype i = m_stack.size() - 1; i >= lowest && parent.isNull(); --i) {
-            if (among(m_stack.at(i).name, {"table", "thead", "tbody", "tfoot", "tr", "td", "th"}))
-                parent = m_stack.at(i).name;
+        const bool group = among(name, {"thead", "tbody", "tfoot"});
+        bool needsTable = false;
+        bool needsRow = false;
+        bool needsCell = false;
+        if (cell || row || group) {
+            QStringView parent;
+            const qsizetype lowest = std::max<qsizetype>(0, m_stack.size() - kImpliedReach);
+            for (qsizetype i = m_stack.size() - 1; i >= lowest && parent.isNull(); --i) {
+                if (among(m_stack.at(i).name, {"table", "thead", "tbody", "tfoot", "tr", "td", "th"}))
+                    parent = m_stack.at(i).name;
+            }
+            const bool inTable = parent == QLatin1String("table");
+            const bool inRows = inTable || among(parent, {"thead", "tbody", "tfoot"});
+            needsTable = cell ? parent != QLatin1String("tr") && !inRows : row ? !inRows : !inTable;
+            needsRow = cell && parent != QLatin1String("tr");
+        } else if (!m_stack.isEmpty() && name != QLatin1String("col") && name != QLatin1String("colgroup")) {
+            // Anything else placed straight in a row or table gets a cell.
+            const QString &parent = m_stack.last().name;
+            needsCell = parent == QLatin1String("tr") || among(parent, {"table", "thead", "tbody", "tfoot"});
+            needsRow = needsCell && parent != QLatin1String("tr");
         }
-        const bool inTable = parent == QLatin1String("table");
-        const bool inRows = inTable || among(parent, {"thead", "tbody", "tfoot"});
-        const bool needsTable = cell ? parent != QLatin1String("tr") && !inRows : row ? !inRows : !inTable;
-        const bool needsRow = cell && parent != QLatin1String("tr");
-        for (const char *implied : {needsTable ? "table" : nullptr, needsRow ? "tr" : nullptr}) {
+        for (const char *implied :
+             {needsTable ? "table" : nullptr, needsRow ? "tr" : nullptr, needsCell ? "td" : nullptr}) {
             if (!implied)
                 continue;
             if (++m_tags > kMaxElements) {

@@ -206,8 +206,9 @@ int tableDepth(QTextFrame *frame)
     return deepest + (qobject_cast<QTextTable *>(frame) ? 1 : 0);
 }
 
-// Qt makes a table of a cell or row it finds outside one, and a "/" can close an element
-// at once: the tables Qt reads from the page are the ones the cutter counted.
+// Qt makes a table of a cell or row it finds outside one, places what stands in a row
+// outside a cell in ways of its own, and a "/" can close an element at once: the tables Qt
+// reads from the cut page are the ones the cutter counted.
 TEST(PageBounds, TablesAPageLeavesImpliedAreCounted)
 {
     const struct {
@@ -218,6 +219,8 @@ TEST(PageBounds, TablesAPageLeavesImpliedAreCounted)
         {"cells with rows closed at once, 40 times", repeated("<td><tr/><td></tr>", 40) + "x", 1},
         {"the same with blanks and attributes", repeated("<td><tr x/><td></tr><th><tr / ><th>", 40) + "x", 1},
         {"a row group inside a cell", repeated("<table><tr><td>a<tbody><td>", 40) + "x", kMaxTableDepth},
+        {"a list between cells, then tables", "<td></td><ul><table><td></ul>" + repeated("<table><td>", 40),
+         kMaxTableDepth},
         {"a lone cell", "<td>a", 1},
         {"a lone heading cell", "<th>a", 1},
         {"cells and rows as pages leave them", "<table><td>a<td>b<tr><td>c</table>", 1},
