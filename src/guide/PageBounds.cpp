@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 namespace PageBounds {
 namespace {
@@ -34,6 +35,12 @@ bool isVoid(QStringView name)
 bool isRawText(QStringView name)
 {
     return among(name, {"script", "style", "title", "textarea"});
+}
+
+// Elements whose content is rows.
+bool holdsRows(QStringView name)
+{
+    return among(name, {"table", "thead", "tbody", "tfoot"});
 }
 
 bool closesParagraph(QStringView name)
@@ -266,13 +273,12 @@ private:
         if (!impliedStructure(name))
             return;
         if (name == QLatin1String("img")) {
-            bool plain = true;
-            const QString source = pictureSource(attributesOf(tag, 1 + name.size()), plain);
-            if (dropping() || m_pictures.size() >= kMaxPictures || !plain || isDataAddress(source)) {
+            const std::optional<QString> source = pictureSource(attributesOf(tag, 1 + name.size()));
+            if (dropping() || m_pictures.size() >= kMaxPictures || !source || isDataAddress(*source)) {
                 m_cut = true;
                 return;
             }
-            m_pictures.append(source);
+            m_pictures.append(*source);
             m_out += plainTag(name, tag);
             return;
         }
@@ -411,17 +417,17 @@ private:
             QStringView parent;
             const qsizetype lowest = std::max<qsizetype>(0, m_stack.size() - kImpliedReach);
             for (qsizetype i = m_stack.size() - 1; i >= lowest && parent.isNull(); --i) {
-                if (among(m_stack.at(i).name, {"table", "thead", "tbody", "tfoot", "tr", "td", "th"}))
+                if (holdsRows(m_stack.at(i).name) || among(m_stack.at(i).name, {"tr", "td", "th"}))
                     parent = m_stack.at(i).name;
             }
             const bool inTable = parent == QLatin1String("table");
-            const bool inRows = inTable || among(parent, {"thead", "tbody", "tfoot"});
+            const bool inRows = holdsRows(parent);
             needsTable = cell ? parent != QLatin1String("tr") && !inRows : row ? !inRows : !inTable;
             needsRow = cell && parent != QLatin1String("tr");
         } else if (!m_stack.isEmpty() && name != QLatin1String("col") && name != QLatin1String("colgroup")) {
             // Anything else placed straight in a row or table gets a cell.
             const QString &parent = m_stack.last().name;
-            needsCell = parent == QLatin1String("tr") || among(parent, {"table", "thead", "tbody", "tfoot"});
+            needsCell = parent == QLatin1String("tr") || holdsRows(parent);
             needsRow = needsCell && parent != QLatin1String("tr");
         }
         for (const char *implied :
@@ -489,9 +495,9 @@ private:
                || source.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
     }
 
-    // The picture's address as Qt reads it: the tag's last src. Not plain when a character
+    // The picture's address as Qt reads it: the tag's last src. None when a character
     // reference other than "&amp;" could hide what the address is.
-    static QString pictureSource(const QList<Attribute> &attributes, bool &plain)
+    static std::optional<QString> pictureSource(const QList<Attribute> &attributes)
     {
         static const QRegularExpression reference(QStringLiteral("&[#A-Za-z0-9]+;"));
         QString value;
@@ -499,7 +505,8 @@ private:
             if (a.name == QLatin1String("src"))
                 value = a.value;
         value.replace(QLatin1String("&amp;"), QLatin1String("&"));
-        plain = !value.contains(reference);
+        if (value.contains(reference))
+            return std::nullopt;
         return value.trimmed();
     }
 

@@ -90,8 +90,9 @@ PageSizeGroups::PageSizeGroups(QString *problem)
     // entry of the first of them.
     QHash<quint64, qsizetype> entryOfDimensions;
     entryOfDimensions.reserve(sizes.size());
-    QList<qsizetype> entryOfSize;
-    entryOfSize.reserve(sizes.size());
+    const auto dimensionsOf = [](qint32 width, qint32 height) {
+        return (quint64(quint32(width)) << 32) | quint32(height);
+    };
     char keyword[32];
     for (const LabelSizeRef &size : sizes) {
         if (problem) {
@@ -112,7 +113,7 @@ PageSizeGroups::PageSizeGroups(QString *problem)
         // The keyword is "w" + width + "h" + height, the numbers the entries state.
         const qint32 width = HelperMod::InchesToPx(size->WidthInches());
         const qint32 height = HelperMod::InchesToPx(size->HeightInches());
-        const quint64 dimensions = (quint64(quint32(width)) << 32) | quint32(height);
+        const quint64 dimensions = dimensionsOf(width, height);
         keyword[0] = 'w';
         char *h = std::to_chars(keyword + 1, keyword + 16, width).ptr;
         *h = 'h';
@@ -136,14 +137,12 @@ PageSizeGroups::PageSizeGroups(QString *problem)
                            .arg(size->Name);
             return;
         }
-        if (const auto seen = entryOfDimensions.constFind(dimensions); seen != entryOfDimensions.cend()) {
+        if (entryOfDimensions.contains(dimensions)) {
             mText.truncate(e.keywordAt);
-            entryOfSize.append(seen.value());
             continue;
         }
         mPlain = mPlain && (problem || !holdsBreak(mText.constData() + e.nameAt, e.nameSize));
         mLongestTexts = std::max(mLongestTexts, e.keywordSize + e.nameSize + e.wSize + e.hSize);
-        entryOfSize.append(mEntries.size());
         entryOfDimensions.insert(dimensions, mEntries.size());
         mEntries.append(e);
     }
@@ -153,7 +152,9 @@ PageSizeGroups::PageSizeGroups(QString *problem)
     const Entry *byDefault = &mEntries.constLast();
     if (!printerVars.flag(QStringLiteral("extrac")) && !sizes.isEmpty()) {
         const qint32 index = effectiveDefaultSizeIndex();
-        byDefault = &mEntries.at(entryOfSize.at(index < 0 ? 0 : index));
+        const LabelSize &size = *sizes.at(index < 0 ? 0 : index);
+        byDefault = &mEntries.at(entryOfDimensions.value(
+            dimensionsOf(HelperMod::InchesToPx(size.WidthInches()), HelperMod::InchesToPx(size.HeightInches()))));
     }
     mDefaultKeyword = mText.mid(byDefault->keywordAt, byDefault->keywordSize);
 }
