@@ -4,14 +4,11 @@
 #include "platform/ProcessRunner.h"
 #include "platform/ShellQuote.h"
 
-#include <QApplication>
-#include <memory>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -164,25 +161,6 @@ bool setModified(const QString &path, const QDateTime &time)
     const qint64 ms = time.toMSecsSinceEpoch();
     const timespec times[2] = {{ms / 1000, (ms % 1000) * 1000000}, {ms / 1000, (ms % 1000) * 1000000}};
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
-}
-
-void whenModalShows(const char *className, const std::function<void(QWidget *)> &action)
-{
-    auto *timer = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->inherits(className)) {
-            timer->deleteLater();
-            timer->stop();
-            action(modal);
-        } else if (++*tries > 500) {
-            timer->deleteLater();
-            timer->stop();
-            ADD_FAILURE() << "no " << className << " window showed";
-        }
-    });
-    timer->start(20);
 }
 
 } // namespace AdminTest

@@ -3,17 +3,16 @@
 #include "ScopedEnv.h"
 
 #include "QtPrint.h"
+#include "TestSupport.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <optional>
 
 class QDateTime;
-class QWidget;
 
 namespace AdminTest {
 
@@ -82,8 +81,6 @@ private:
 // Sets an item's modification time (files and folders alike).
 bool setModified(const QString &path, const QDateTime &time);
 
-// Runs `action` with the first modal window of type T once one shows (checked every
-// 20 ms while the caller's own modal loop runs); fails the test when none comes.
-void whenModalShows(const char *className, const std::function<void(QWidget *)> &action);
+using TestSupport::whenModalShows;
 
 } // namespace AdminTest

@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 #include "TestSupport.h"
 
+#include "admin/MainMod.h"
 #include "platform/Modifiers.h"
 
 #include <QElapsedTimer>
@@ -39,3 +40,22 @@ QImage MainWindowTest::grabWindow()
     return window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
+LoggingRunner::LoggingRunner()
+{
+    const QString script = m_dir.filePath(QStringLiteral("runner"));
+    TestSupport::writeFile(script,
+                           "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + m_dir.filePath("log").toUtf8() + "'\nexec '"
+                               + MainMod::runnerPath().toUtf8() + "' \"$@\"\n",
+                           0755);
+    m_runner.emplace("TOLVANE_ADMIN_RUNNER", script.toUtf8());
+}
+
+QStringList LoggingRunner::commands(const QString &prefix) const
+{
+    QStringList found;
+    const QString log = QString::fromUtf8(TestSupport::readFile(m_dir.filePath("log")));
+    for (const QString &line : log.split(u'\n', Qt::SkipEmptyParts))
+        if (line.startsWith(prefix))
+            found << line;
+    return found;
+}

@@ -5,6 +5,8 @@
 #include "app/Window1.h"
 
 #include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,3 +33,15 @@ protected:
 // Sets (or unsets) an environment variable for as long as it lives.
 using ScopedEnvironment = TestSupport::ScopedEnv;
 
+// A runner in front of the fake one that writes each command line to a log.
+class LoggingRunner
+{
+public:
+    LoggingRunner();
+    // The logged lines that begin with the prefix.
+    QStringList commands(const QString &prefix = {}) const;
+
+private:
+    QTemporaryDir m_dir;
+    std::optional<ScopedEnvironment> m_runner;
+};

@@ -34,33 +34,6 @@
 
 namespace {
 
-// A runner in front of the fake one that writes each command line to a log.
-class LoggingRunner
-{
-public:
-    LoggingRunner()
-    {
-        const QString script = m_dir.filePath(QStringLiteral("runner"));
-        TestSupport::writeFile(script,
-                               "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + m_dir.filePath("log").toUtf8() + "'\nexec '"
-                                   + MainMod::runnerPath().toUtf8() + "' \"$@\"\n",
-                               0755);
-        m_runner.emplace("TOLVANE_ADMIN_RUNNER", script.toUtf8());
-    }
-    QStringList commands(const QString &prefix) const
-    {
-        QStringList found;
-        for (const QString &line : QString::fromUtf8(TestSupport::readFile(m_dir.filePath("log"))).split(u'\n'))
-            if (line.startsWith(prefix))
-                found << line;
-        return found;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    std::optional<ScopedEnvironment> m_runner;
-};
-
 class WindowStart : public ::testing::Test
 {
 protected:

@@ -4,12 +4,17 @@
 #include "platform/ProcessRunner.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
+#include <QWidget>
+
+#include <memory>
 
 #include <cerrno>
 #include <cstring>
@@ -207,6 +212,25 @@ QStringList ShellPayload::run(const QString &line) const
     QStringList out = QString::fromUtf8(readFile(args)).split(u'\n');
     out.removeLast();
     return out;
+}
+
+void whenModalShows(const char *className, const std::function<void(QWidget *)> &action)
+{
+    auto *timer = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->inherits(className)) {
+            timer->deleteLater();
+            timer->stop();
+            action(modal);
+        } else if (++*tries > 500) {
+            timer->deleteLater();
+            timer->stop();
+            ADD_FAILURE() << "no " << className << " window showed";
+        }
+    });
+    timer->start(20);
 }
 
 } // namespace TestSupport

@@ -5,12 +5,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/Notifier.h"
 
 #include <gtest/gtest.h>
+
+class QWidget;
 
 namespace TestSupport {
 
@@ -103,6 +106,10 @@ private:
     QString m_folder;
     QString m_whyNot;
 };
+
+// Runs `action` with the first modal window of the class once one shows (checked every
+// 20 ms while the caller's own modal loop runs); fails the test when none comes.
+void whenModalShows(const char *className, const std::function<void(QWidget *)> &action);
 
 // Writes a file (making its folder), optionally with a mode.
 void writeFile(const QString &path, const QByteArray &content, int mode = -1);
