@@ -60,10 +60,12 @@ StartUp::Actions StartUp::on(Window1 *window)
             return Outcome::Done;
         };
     };
+    // Ended by the user, or by a step that said the utility ends: no later step runs.
+    const auto quitOrDone = [] { return App::instance()->quiter ? Outcome::Quit : Outcome::Done; };
     Actions actions;
-    actions[Step::Attach] = [window] {
+    actions[Step::Attach] = [window, quitOrDone] {
         FullDrag::applyToWindow(window, {window->MainTabs});
-        return App::instance()->quiter ? Outcome::Quit : Outcome::Done;
+        return quitOrDone();
     };
     actions[Step::Frame] = done([window] {
         window->setWindowHeight(310);
@@ -89,7 +91,11 @@ StartUp::Actions StartUp::on(Window1 *window)
         window->TabPanel1->setCurrentIndex(Window1::kInstallTab);
     });
     actions[Step::StalePPDs] = done([] { UtilityMod::RemoveOldPPDs(); });
-    actions[Step::DriverParts] = done([] { DriverMod::checkDriverParts(); });
+    // Components that cannot be installed are listed, and the utility ends after the list.
+    actions[Step::DriverParts] = [quitOrDone] {
+        DriverMod::checkDriverParts();
+        return quitOrDone();
+    };
     actions[Step::Wizard] = done([window] {
         window->mainPanel->setCurrentIndex(0);
         window->loadCanv->stopAnimation();

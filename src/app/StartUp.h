@@ -22,7 +22,7 @@ public:
         Settings,      // the first settings record
         Folders,       // the driver's folders, the Install tab
         StalePPDs,     // PPD files of queues the scheduler no longer holds
-        DriverParts,   // the driver's components, installed where needed
+        DriverParts,   // the driver's components, installed where needed; stops after their error list
         Wizard,        // the wizard's first page at its height
         Presets,       // the extraction presets' sites
         DebugFolder,   // the debug folder's permissions
