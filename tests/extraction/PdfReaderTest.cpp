@@ -8,11 +8,17 @@
 #include "ScopedEnv.h"
 #include "TestSupport.h"
 #include "platform/Paths.h"
+#include "platform/ShellQuote.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -199,4 +205,59 @@ TEST_F(SilentReader, IsRefusedWithAMessageOnceTheWaitRunsOut)
               QStringList(QStringLiteral("The file \"letter.pdf\" cannot be read: reading it takes too long.")));
     EXPECT_TRUE(canvas->image.isNull());
     EXPECT_EQ(canvas->documentPageCount(), 0);
+}
+
+namespace {
+
+// The editor with the real reader behind a start that takes a moment: a file dropped right
+// after another arrives while the first is still being read.
+class SlowReader : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(resources.isValid());
+        TestSupport::writeFile(QDir(resources.path()).filePath(QStringLiteral("tolvane-pdf-pages")),
+                               "#!/bin/sh\nsleep 1\nexec " + Shell::quote(reader).toUtf8() + " \"$@\"\n", 0700);
+        showEditor([] { return makeReaderPageSource(); });
+    }
+
+    // A file dropped on the editor as the user drops it.
+    void drop(const QString &file)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        // The drag enters first: a drop goes to the widget the drag is over.
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &enter);
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &drop);
+    }
+
+    const QString reader = Paths::resource(QStringLiteral("tolvane-pdf-pages"));
+    QTemporaryDir resources;
+    TestSupport::ScopedEnv resourcesEnv{"TOLVANE_RESOURCES", resources.path().toUtf8()};
+};
+
+} // namespace
+
+// The page shown and the file a save names stay one file's.
+TEST_F(SlowReader, ASecondFileDroppedDuringTheReadLeavesThePageWithItsFile)
+{
+    const QPageSize letter(QPageSize::Letter);
+    const QString first = writePdf(dir, QStringLiteral("first.pdf"), {{letter}, {letter}, {letter}});
+    const QString second = writePdf(dir, QStringLiteral("second.pdf"), {{QPageSize(QPageSize::A4)}});
+    QSignalSpy dropped(canvas, &SelectCanvas::FileDropped);
+    bool duringTheRead = false;
+    QTimer::singleShot(0, canvas, [&] {
+        duringTheRead = dropped.isEmpty();
+        drop(second);
+    });
+    drop(first);
+
+    EXPECT_TRUE(duringTheRead) << "the second file came after the first was read";
+    EXPECT_EQ(dropped.count(), 1);
+    EXPECT_EQ(canvas->pictureLoc, first);
+    EXPECT_EQ(canvas->documentPageCount(), 3) << "the document shown is not the file a save names";
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
 }
