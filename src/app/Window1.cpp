@@ -8,7 +8,6 @@
 #include "discovery/AppleUsbPage.h"
 #include "discovery/BonjourControl.h"
 #include "discovery/ConnectionPage.h"
-#include "discovery/DeviceRows.h"
 #include "discovery/PrinterPage.h"
 #include "discovery/SharedPrinterQuery.h"
 #include "install/CompletePage.h"
@@ -362,10 +361,8 @@ void Window1::connectHandlers()
             &SharedPrinterQuery::BvnPrinterSocket_DataAvailable);
     connect(BvnPrinterSocket, &SharedPrinterQuery::errorOccurred, BvnPrinterSocket,
             &SharedPrinterQuery::BvnPrinterSocket_Error);
-    connect(BvnPrinterSocket, &SharedPrinterQuery::printersChanged, this, [this] {
-        if (UtilityMod::AvailablePrinters)
-            Discovery::loadBrevanPrinterList(printerPage()->printerPop, *UtilityMod::AvailablePrinters);
-    });
+    connect(BvnPrinterSocket, &SharedPrinterQuery::printersChanged, this,
+            [this] { printerPage()->sharedPrintersChanged(); });
 
     connectDiscoveryHandlers();
     AddMenuHandlers();

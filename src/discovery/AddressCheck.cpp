@@ -53,7 +53,8 @@ int PortNumber(const QString &text)
     return any ? int(number) : 0;
 }
 
-QString checkconnection(const QString &address, const QString &port, int timeoutMs)
+QString checkconnection(const QString &address, const QString &port, int timeoutMs,
+                        const std::function<bool()> &stop)
 {
     QTcpSocket socket;
     socket.connectToHost(address, quint16(PortNumber(port)));
@@ -77,6 +78,10 @@ QString checkconnection(const QString &address, const QString &port, int timeout
         // goes on meanwhile (timers, painting, the wait window's bar, clicks; only Next is
         // disabled during the check).
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (stop && stop()) {
+            status = QLatin1String(kNoConnection);
+            break;
+        }
     }
     socket.abort();
     return status;
@@ -91,10 +96,11 @@ AddressCheck CheckOutcome(const QString &status)
     return {status, false, QString::fromUtf8(kNotConnected)};
 }
 
-AddressCheck checkprinterip(const QString &typedAddress, const QString &protocolItem, int timeoutMs)
+AddressCheck checkprinterip(const QString &typedAddress, const QString &protocolItem, int timeoutMs,
+                            const std::function<bool()> &stop)
 {
     const AddressRule::PrinterAddress address = AddressRule::split(typedAddress);
-    return CheckOutcome(checkconnection(address.host, ProbePort(protocolItem, address.port), timeoutMs));
+    return CheckOutcome(checkconnection(address.host, ProbePort(protocolItem, address.port), timeoutMs, stop));
 }
 
 } // namespace Discovery

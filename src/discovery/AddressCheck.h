@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The network form of the printer page: its protocols and the check that a typed
 // printer address accepts a TCP connection on the protocol's port.
 namespace Discovery {
@@ -48,9 +50,10 @@ int PortNumber(const QString &text);
 
 // Tries a TCP connection and closes it at once; returns kOpenTcpPort, kSocketError
 // (the socket failed: refused, host not found) or kNoConnection (time-out). The event
-// loop turns once per poll while it waits.
+// loop turns once per poll while it waits; `stop`, when given, is asked after each turn
+// and ends the wait at once (kNoConnection) when it says so.
 QString checkconnection(const QString &address, const QString &port,
-                        int timeoutMs = kProbeTimeoutMs);
+                        int timeoutMs = kProbeTimeoutMs, const std::function<bool()> &stop = {});
 
 struct AddressCheck {
     QString status;       // what checkconnection returned
@@ -61,6 +64,6 @@ AddressCheck CheckOutcome(const QString &status);
 
 // The whole check of an address as typed under a protocol item.
 AddressCheck checkprinterip(const QString &typedAddress, const QString &protocolItem,
-                            int timeoutMs = kProbeTimeoutMs);
+                            int timeoutMs = kProbeTimeoutMs, const std::function<bool()> &stop = {});
 
 } // namespace Discovery

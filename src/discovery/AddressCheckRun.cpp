@@ -6,13 +6,54 @@
 #include "widgets/waitWin.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 
 namespace Discovery {
 
-AddressCheck runAddressCheck(QWidget *form, const QString &typedAddress, const QString &protocolItem,
-                             Canvas *status, const QList<QPushButton *> &locked, int timeoutMs)
+namespace {
+
+// Notes that a widget was hidden by the program (a page switch, a tab switch, a close);
+// a window minimised by the user is no leaving.
+class LeaveWatch : public QObject
+{
+public:
+    explicit LeaveWatch(QWidget *watched)
+        : m_watched(watched)
+    {
+        if (watched)
+            watched->installEventFilter(this);
+    }
+    ~LeaveWatch() override
+    {
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+    }
+    LeaveWatch(const LeaveWatch &) = delete;
+    LeaveWatch &operator=(const LeaveWatch &) = delete;
+
+    // Hidden since the watch began, or gone.
+    bool left() const { return m_hidden || !m_watched; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && !event->spontaneous())
+            m_hidden = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_watched;
+    bool m_hidden = false;
+};
+
+} // namespace
+
+std::optional<AddressCheck> runAddressCheck(QWidget *form, const QString &typedAddress,
+                                            const QString &protocolItem, Canvas *status,
+                                            const QList<QPushButton *> &locked, int timeoutMs)
 {
     // The keyboard goes back where it was when the wait window closes.
     const QPointer<QWidget> focused = QApplication::focusWidget();
@@ -28,15 +69,19 @@ AddressCheck runAddressCheck(QWidget *form, const QString &typedAddress, const Q
     }
 
     const QPointer<Canvas> shown = status;
-    const AddressCheck check = checkprinterip(typedAddress, protocolItem, timeoutMs);
-    if (shown) {
+    const LeaveWatch watch(form);
+    const AddressCheck check =
+        checkprinterip(typedAddress, protocolItem, timeoutMs, [&watch] { return watch.left(); });
+    const bool left = watch.left();
+    if (shown && !left) {
         shown->setBackdrop(check.responded ? Pictures::tick() : Pictures::exclaim());
         shown->setToolTip(check.helpTag);
     }
 
     if (wait)
         wait->close();
-    if (focused) {
+    // The keyboard stays where the user put it after leaving.
+    if (focused && !left) {
         focused->activateWindow();
         focused->setFocus();
     }
@@ -44,6 +89,8 @@ AddressCheck runAddressCheck(QWidget *form, const QString &typedAddress, const Q
         if (button)
             button->setEnabled(enabled);
     }
+    if (left)
+        return std::nullopt;
     return check;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class Canvas;
 class QPushButton;
 class QWidget;
@@ -14,8 +16,12 @@ namespace Discovery {
 // probes the typed address on the protocol's port while a wait window shows over `form`
 // and `locked` are disabled, then sets the status picture (tick or exclaim) and its help
 // tag, closes the wait window and gives `locked` their states back.
-AddressCheck runAddressCheck(QWidget *form, const QString &typedAddress, const QString &protocolItem,
-                             Canvas *status, const QList<QPushButton *> &locked,
-                             int timeoutMs = kProbeTimeoutMs);
+// The window goes on during the probe: when `form` is hidden (Back, another tab, its
+// window closed) or deleted meanwhile, the wait ends at once and nothing is shown; the
+// result is then empty, and the caller must not go on with the form.
+std::optional<AddressCheck> runAddressCheck(QWidget *form, const QString &typedAddress,
+                                            const QString &protocolItem, Canvas *status,
+                                            const QList<QPushButton *> &locked,
+                                            int timeoutMs = kProbeTimeoutMs);
 
 } // namespace Discovery

@@ -5,6 +5,7 @@
 #include "settings/EntryRules.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 namespace Discovery {
 
@@ -78,15 +79,35 @@ void FillPrinterPop(QComboBox *printerPop, const UtilityMod::PrinterDictionary &
     }
 }
 
-void loadBrevanPrinterList(QComboBox *printerPop, const UtilityMod::PrinterDictionary &printers)
+bool loadBrevanPrinterList(QComboBox *printerPop, const UtilityMod::PrinterDictionary &printers)
 {
+    const QList<AvailablePrinterPtr> entries = printers.Values();
+    const auto rowOf = [&](int row) {
+        return entries.isEmpty() ? QString::fromLatin1(kNoPrintersFound) : RowText(*entries.at(row), DeviceSource::Brevan);
+    };
+    const int rows = std::max(int(entries.size()), 1);
+    // An open popup would close under a rebuild: rows that come out the same stay.
+    bool same = printerPop->count() == rows;
+    for (int row = 0; same && row < rows; ++row)
+        same = printerPop->itemText(row) == rowOf(row) && RowTag(printerPop, row) == entries.value(row);
+    if (same)
+        return false;
+
+    // The user's choice is kept by its device: an answer from any host must not move it.
+    // No change signal: the caller decides what a first row chosen here pre-fills.
+    const AvailablePrinterPtr chosen = RowTag(printerPop, printerPop->currentIndex());
+    const QSignalBlocker quiet(printerPop);
     printerPop->clear();
-    if (printers.Count() < 1) {
-        printerPop->addItem(QLatin1String(kNoPrintersFound));
-        printerPop->setCurrentIndex(-1);
-        return;
+    int keep = -1;
+    for (int row = 0; row < rows; ++row) {
+        const AvailablePrinterPtr entry = entries.value(row);
+        printerPop->addItem(rowOf(row), entry ? QVariant::fromValue(entry) : QVariant());
+        if (chosen && entry && entry->BrevanBackend.compare(chosen->BrevanBackend, Qt::CaseInsensitive) == 0)
+            keep = row;
     }
-    FillPrinterPop(printerPop, printers, DeviceSource::Brevan);
+    const bool first = keep < 0 && !entries.isEmpty();
+    printerPop->setCurrentIndex(first ? 0 : keep);
+    return first;
 }
 
 NamePrefill PrefillFromRow(const QString &rowText, bool ups, const QString &connection)

@@ -51,8 +51,11 @@ void FillPrinterPop(QComboBox *printerPop, const UtilityMod::PrinterDictionary &
                     const std::function<bool()> &controlHeld = nullptr);
 
 // Rebuilds the popup from the shared-printer answers: every entry with the shared
-// suffix, or the single untagged row "No Printers Found" with no row chosen.
-void loadBrevanPrinterList(QComboBox *printerPop, const UtilityMod::PrinterDictionary &printers);
+// suffix, or the single untagged row "No Printers Found" with no row chosen. Rows that
+// would come out the same are left as they are. The chosen row stays chosen by the device
+// it names, wherever it now stands; only when no device was chosen is the first row
+// chosen. No change signal comes: returns true when the first row was chosen here.
+bool loadBrevanPrinterList(QComboBox *printerPop, const UtilityMod::PrinterDictionary &printers);
 
 // What choosing a row pre-fills: the name page's field and, for Bonjour, the proposed
 // queue name.
@@ -68,7 +71,7 @@ struct DeviceChoice {
     QString backend;        // printerVars Backend
     QString address;        // printerVars Address
     QString location;       // the location page's field (EditField4)
-    bool shared = false;    // set printerVars isShared true (never set false here)
+    bool shared = false;    // printerVars isShared: a Bonjour printer another computer shares
     bool ok() const { return message.isEmpty(); }
 };
 // `rowChosen` is false when the popup has no chosen row. A row without an entry

@@ -24,10 +24,12 @@ NetworkFormOutcome nextOnNetworkForm(const NetworkForm &form, SettingsRecord &va
         return NetworkFormOutcome::Refused;
     }
 
-    const AddressCheck check =
+    const std::optional<AddressCheck> check =
         runAddressCheck(form.form, form.address, form.protocolItem, form.status, form.locked, form.timeoutMs);
-    if (!check.responded) {
-        Notifier::dialog(QLatin1String(kNotResponding), check.helpTag, {QStringLiteral("OK")}, window);
+    if (!check)
+        return NetworkFormOutcome::Left;
+    if (!check->responded) {
+        Notifier::dialog(QLatin1String(kNotResponding), check->helpTag, {QStringLiteral("OK")}, window);
         return NetworkFormOutcome::NotResponding;
     }
     vars.set(QStringLiteral("Address"), form.address.trimmed());

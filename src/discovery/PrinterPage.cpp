@@ -142,14 +142,29 @@ bool PrinterPage::collectPrinters(Discovery::DiscoveryKind kind)
 
 void PrinterPage::printerPop_Change()
 {
+    prefillFromRow(false);
+}
+
+void PrinterPage::sharedPrintersChanged()
+{
+    if (UtilityMod::AvailablePrinters && Discovery::loadBrevanPrinterList(printerPop, *UtilityMod::AvailablePrinters))
+        prefillFromRow(true);
+}
+
+void PrinterPage::prefillFromRow(bool keepTypedName)
+{
     // Emptying the list chooses no row; the name field keeps what it holds.
     if (printerPop->currentIndex() < 0)
         return;
     const Discovery::NamePrefill prefill =
         Discovery::PrefillFromRow(printerPop->currentText(), flagSetting(QStringLiteral("UPS")),
                                   setting(QStringLiteral("Connection")));
-    if (MainWindowPort *window = MainWindowPort::current())
+    MainWindowPort *window = MainWindowPort::current();
+    const bool typed = m_proposedName && window && window->proposedPrinterName() != *m_proposedName;
+    if (window && !(keepTypedName && typed)) {
         window->prefillPrinterName(prefill.printerName);
+        m_proposedName = prefill.printerName;
+    }
     if (prefill.queueName)
         UtilityMod::printerVars.set(QStringLiteral("QueueName"), *prefill.queueName);
 }
@@ -190,15 +205,11 @@ bool PrinterPage::EditField5_KeyDown(const QString &key)
     return false;
 }
 
-Discovery::AddressCheck PrinterPage::runAddressCheck()
-{
-    return Discovery::runAddressCheck(this, EditField5->text(), PopupMenu5->currentText(), valIPCanv, {nextBtn4},
-                                      addressCheckTimeoutMs);
-}
-
 QString PrinterPage::checkprinterip()
 {
-    return runAddressCheck().helpTag;
+    const auto check = Discovery::runAddressCheck(this, EditField5->text(), PopupMenu5->currentText(), valIPCanv,
+                                                  {nextBtn4}, addressCheckTimeoutMs);
+    return check ? check->helpTag : QString();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -224,8 +235,8 @@ void PrinterPage::nextFromDeviceList(const QString &connection)
     }
     UtilityMod::printerVars.set(QStringLiteral("Backend"), choice.backend);
     UtilityMod::printerVars.set(QStringLiteral("Address"), choice.address);
-    if (choice.shared)
-        UtilityMod::printerVars.set(QStringLiteral("isShared"), true);
+    // The flag follows the device chosen last, not one chosen before Back.
+    UtilityMod::printerVars.set(QStringLiteral("isShared"), choice.shared);
     MainWindowPort *window = MainWindowPort::current();
     if (!window)
         return;
@@ -242,6 +253,7 @@ void PrinterPage::nextFromNetworkForm()
 
     if (const Discovery::NetworkProtocol *protocol = Discovery::ProtocolForItem(PopupMenu5->currentText()))
         UtilityMod::printerVars.set(QStringLiteral("Connection"), protocol->connection);
+    UtilityMod::printerVars.set(QStringLiteral("isShared"), false);
     if (MainWindowPort *window = MainWindowPort::current())
         window->showWizardPage(WizardFlow::modelPage);
 }

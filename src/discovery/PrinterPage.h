@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -51,6 +53,10 @@ public:
     // A device row was chosen: pre-fills the name page's field and, for Bonjour, the
     // proposed queue name.
     void printerPop_Change();
+    // The shared-printer answers changed: rebuilds the list, keeping the chosen device.
+    // When the rebuild chose the first row, the name field takes its name only while it
+    // still holds the name this page proposed last (never one the user typed).
+    void sharedPrintersChanged();
     // Adds the protocols and shows the first; the main window runs it once, when all its
     // controls exist.
     void PopupMenu5_Open();
@@ -64,7 +70,8 @@ public:
     void backBtn4_Action();
 
     // Probes the typed address on the chosen protocol's port while a wait window shows
-    // and Next is disabled; sets valIPCanv's picture and help tag and returns the tag.
+    // and Next is disabled; sets valIPCanv's picture and help tag and returns the tag
+    // (empty when the page was left during the check).
     QString checkprinterip();
 
 protected:
@@ -72,7 +79,10 @@ protected:
 
 private:
     void connectHandlers();
-    Discovery::AddressCheck runAddressCheck();
     void nextFromDeviceList(const QString &connection);
     void nextFromNetworkForm();
+    void prefillFromRow(bool keepTypedName);
+
+    // The name last put into the name page's field from a row; none before the first.
+    std::optional<QString> m_proposedName;
 };

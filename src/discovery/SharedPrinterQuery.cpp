@@ -168,8 +168,6 @@ void SharedPrinterQuery::BvnPrinterSocket_DataAvailable()
         const qint64 size = m_socket->pendingDatagramSize();
         if (size < 0 || size > kMaxBrevanAnswerBytes) {
             m_socket->readDatagram(nullptr, 0);   // dropped unread
-            if (isPending())
-                requestRebuild();
             continue;
         }
         const QNetworkDatagram datagram = m_socket->receiveDatagram();
@@ -180,11 +178,15 @@ void SharedPrinterQuery::BvnPrinterSocket_DataAvailable()
         const int room = std::min(kMaxBrevanPrintersPerSender - fromSender,
                                   kMaxBrevanPrintersPerRun - AvailablePrinters->Count());
         int added = 0;
-        if (room > 0)
-            ParseBrevanPrinters(datagram.data(), sender, datagram.senderPort(), *AvailablePrinters, room, &added);
+        const bool answered = room > 0
+                              && ParseBrevanPrinters(datagram.data(), sender, datagram.senderPort(),
+                                                     *AvailablePrinters, room, &added);
         if (added > 0)
             m_perSender[sender] = fromSender + added;
-        requestRebuild();
+        // Anyone may send here: only a new device changes the list, and an answer naming
+        // none only while nothing is listed (it then says so).
+        if (added > 0 || (answered && AvailablePrinters->Count() == 0))
+            requestRebuild();
     }
     // Only an endless flood leaves datagrams here: the socket's next readyRead reads them,
     // and other events run in between.

@@ -53,8 +53,8 @@ void GetAvailableBrevanPrinters();
 // (6633) from which the query "bvnprnt:list" is broadcast to the query port (6632).
 // The socket is made when first needed (Connect() or a query).
 // The window connects readyRead to BvnPrinterSocket_DataAvailable, errorOccurred to
-// BvnPrinterSocket_Error, and printersChanged to Discovery::loadBrevanPrinterList for
-// its printerPop.
+// BvnPrinterSocket_Error, and printersChanged to its printer page's
+// sharedPrintersChanged (Discovery::loadBrevanPrinterList on its printerPop).
 //
 // An answer is taken only while the run its query started is the current discovery
 // run (AvailablePrinters is still the dictionary that query made) and within the
@@ -96,15 +96,16 @@ public:
     void setAnswerWindow(int ms) { m_answerWindowMs = ms; }
 
     // The socket's readyRead: reads every waiting datagram (up to kDatagramsPerTurn; the
-    // rest at the next readyRead). While a query is pending every datagram, also one that
-    // adds nothing, asks for the popup's rebuild (printersChanged).
+    // rest at the next readyRead). While a query is pending, a datagram that adds a device
+    // asks for the popup's rebuild (printersChanged), and so does an answer while the run
+    // has no device; any other datagram changes nothing.
     void BvnPrinterSocket_DataAvailable();
 
     // Shows "Error: " and the socket's error code, and on a second line the cause.
     void BvnPrinterSocket_Error();
 
 Q_SIGNALS:
-    // An answer was parsed: rebuild the printer popup from AvailablePrinters.
+    // The answers changed what the popup shows: rebuild it from AvailablePrinters.
     void printersChanged();
     // The socket's own: datagrams arrived; the socket failed (error code and text in it).
     void readyRead();

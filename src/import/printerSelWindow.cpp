@@ -470,9 +470,9 @@ bool printerSelWindow::TextField2_KeyDown(const QString &key)
 QString printerSelWindow::checkprinterip()
 {
     // Back waits too: the page must not slide away under the check.
-    return Discovery::runAddressCheck(this, TextField2->text(), PopupMenu1->currentText(), valIPCanv,
-                                      {nextBtn1, cancelBtn1}, addressCheckTimeoutMs)
-        .helpTag;
+    const auto check = Discovery::runAddressCheck(this, TextField2->text(), PopupMenu1->currentText(), valIPCanv,
+                                                  {nextBtn1, cancelBtn1}, addressCheckTimeoutMs);
+    return check ? check->helpTag : QString();
 }
 
 void printerSelWindow::nextBtn1_Action()

@@ -6,10 +6,7 @@
 #include <QTcpServer>
 #include <QTimer>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include "LateAnswer.h"
 #include "Printers.h"
 
 #include <gtest/gtest.h>
@@ -113,41 +110,6 @@ TEST(AddressCheck, AClosedPortIsASocketError)
     // Port 0 (a port that is no number) fails the same way.
     EXPECT_FALSE(checkprinterip("127.0.0.1:abc", kLprItem, 3000).responded);
 }
-
-// A listener on loopback whose accept queue is full: it drops further connection attempts,
-// so they get no answer at all.
-class FullListener
-{
-public:
-    FullListener()
-    {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        m_ok = m_listener >= 0 && m_filler >= 0 && ::bind(m_listener, reinterpret_cast<sockaddr *>(&addr), len) == 0
-               && ::listen(m_listener, 0) == 0
-               && ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&addr), &len) == 0
-               && ::connect(m_filler, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
-        m_port = QString::number(ntohs(addr.sin_port));
-    }
-    ~FullListener()
-    {
-        ::close(m_filler);
-        ::close(m_listener);
-    }
-
-    bool ok() const { return m_ok; }
-    QString port() const { return m_port; }
-
-private:
-    int m_listener = -1;
-    int m_filler = -1;
-    bool m_ok = false;
-    QString m_port;
-};
 
 TEST(AddressCheck, NoAnswerWithinTheTimeOutIsNoConnection)
 {

@@ -2,6 +2,8 @@
 // backends under a temporary root and a shared-printer responder on loopback.
 
 #include "widgets/Pictures.h"
+#include "admin/DriverMod.h"
+#include "admin/MainMod.h"
 #include "app/Window1.h"
 #include "widgets/WindowLayout.h"
 #include "discovery/AppleUsbPage.h"
@@ -14,7 +16,10 @@
 #include "platform/Modifiers.h"
 #include "platform/PlatformWords.h"
 #include "platform/ShellQuote.h"
+#include "port/WizardFlow.h"
 #include "settings/EntryRules.h"
+#include "settings/PPDWriter.h"
+#include "widgets/GridDisplayListbox.h"
 #include "settings/UtilityMod.h"
 #include "wizard/CourierPage.h"
 #include "wizard/LocationPage.h"
@@ -37,9 +42,12 @@
 #include <QTest>
 #include <QUdpSocket>
 
+#include "LateAnswer.h"
 #include "Printers.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -135,6 +143,27 @@ protected:
     }
 
     void grab(const char *name) { TestSupport::saveGrab(window, QLatin1String(name)); }
+
+    // The shared-printer query goes to `responder` on loopback; returns the port the
+    // answers are to be sent to (0 when none could be had).
+    quint16 answerSharedQueriesWith(QUdpSocket &responder)
+    {
+        if (!responder.bind(QHostAddress::LocalHost, 0))
+            return 0;
+        const quint16 answerPort = TestSupport::freeUdpPort();
+        environment.set("TOLVANE_QUERY_PORT", QByteArray::number(responder.localPort()));
+        environment.set("TOLVANE_ANSWER_PORT", QByteArray::number(answerPort));
+        environment.set("TOLVANE_BROADCAST_ADDRESS", "127.0.0.1");
+        return answerPort;
+    }
+
+    // Loopback delivers on send: once the answer socket holds nothing, every datagram was read.
+    static ::testing::AssertionResult sharedAnswersRead()
+    {
+        if (QTest::qWaitFor([] { return !SharedPrinterQuery::instance()->socket()->hasPendingDatagrams(); }, 10000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "datagrams still wait";
+    }
 
     TestSupport::TempRoot root;
     TestSupport::CapturedMessages messages;
@@ -324,13 +353,9 @@ TEST_F(DiscoveryPages, NothingFoundGoesBackToTheConnectionPageWithTheMessage)
 TEST_F(DiscoveryPages, SharedPrintersAnswerIntoTheListAndThePlaceholderRowAsksForAPrinter)
 {
     QUdpSocket responder;
-    ASSERT_TRUE(responder.bind(QHostAddress::LocalHost, 0));
-    const quint16 answerPort = TestSupport::freeUdpPort();
+    const quint16 answerPort = answerSharedQueriesWith(responder);
     ASSERT_NE(answerPort, 0);
-    environment.set("TOLVANE_QUERY_PORT", QByteArray::number(responder.localPort()));
-    environment.set("TOLVANE_ANSWER_PORT", QByteArray::number(answerPort));
-    environment.set("TOLVANE_BROADCAST_ADDRESS", "127.0.0.1");
-    // Each datagram rebuilds the list (the window's handler runs before the spy's).
+    // An answer rebuilds the list (the window's handler runs before the spy's).
     QSignalSpy rebuilt(SharedPrinterQuery::instance(), &SharedPrinterQuery::printersChanged);
     const auto answer = [&](const QByteArray &data) {
         const qsizetype before = rebuilt.size();
@@ -351,10 +376,10 @@ TEST_F(DiscoveryPages, SharedPrintersAnswerIntoTheListAndThePlaceholderRowAsksFo
     EXPECT_EQ(messages.texts(), QStringList{"You need to choose a printer to print to."});
     EXPECT_EQ(page(), 4);
 
-    // A datagram that is no answer still rebuilds the list.
-    answer("hello");
-    EXPECT_EQ(rows(printer->printerPop), QStringList{"No Printers Found"});
-    printer->printerPop->clear();
+    // A datagram that is no answer changes nothing; an answer that names no printer says so.
+    responder.writeDatagram("hello", QHostAddress::LocalHost, answerPort);
+    ASSERT_TRUE(sharedAnswersRead());
+    EXPECT_EQ(printer->printerPop->count(), 0);
     answer("bvnprnt:");
     EXPECT_EQ(rows(printer->printerPop), QStringList{"No Printers Found"});
     grab("discovery-printer-page-shared-none");
@@ -371,6 +396,150 @@ TEST_F(DiscoveryPages, SharedPrintersAnswerIntoTheListAndThePlaceholderRowAsksFo
     EXPECT_EQ(window->namePage()->EditField3->text(), "Label Printer @ Front Desk");
     grab("discovery-printer-page-shared");
     expectNextTakes("socket://127.0.0.1:6632/Shipping", "Label Printer", "Front Desk");
+}
+
+// Anyone may send to the answer port. What comes after the user chose a shared printer
+// (nothing, garbage, another printer; before Next and during an administrator command)
+// leaves the chosen row, the stored device and the name the user typed as they were.
+TEST_F(DiscoveryPages, DatagramsKeepTheSharedPrinterAndTheNameTheUserChose)
+{
+    QUdpSocket responder, lobby, pantry;
+    const quint16 answerPort = answerSharedQueriesWith(responder);
+    ASSERT_NE(answerPort, 0);
+    ASSERT_TRUE(lobby.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    ASSERT_TRUE(pantry.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+    const auto send = [&](QUdpSocket &from, const QByteArray &data) {
+        from.writeDatagram(data, QHostAddress::LocalHost, answerPort);
+    };
+    const auto listed = [&](int count) {
+        return QTest::qWaitFor([&] { return printer->printerPop->count() == count; }, 5000);
+    };
+    QLineEdit *name = window->namePage()->EditField3;
+    const QString kitchenRow = QStringLiteral("Kitchen @ Pantry - Using Tolvane Brevan");
+    const QString kitchen = QStringLiteral("socket://127.0.0.3:6632/Kitchen");
+
+    nextOn(BrevanRow);
+    ASSERT_EQ(page(), 4);
+    send(lobby, "bvnprnt:Front Desk@Lobby|Front");
+    ASSERT_TRUE(listed(1));
+    send(pantry, "bvnprnt:Kitchen@Pantry|Kitchen");
+    ASSERT_TRUE(listed(2));
+    printer->printerPop->setCurrentIndex(printer->printerPop->findText(kitchenRow));
+    ASSERT_EQ(printer->printerPop->currentText(), kitchenRow);
+    const QString proposed = name->text();
+    EXPECT_EQ(proposed, "Kitchen @ Pantry");
+
+    send(lobby, "");
+    send(lobby, "\x01");
+    ASSERT_TRUE(sharedAnswersRead());
+    EXPECT_EQ(rows(printer->printerPop), QStringList({"Front Desk @ Lobby - Using Tolvane Brevan", kitchenRow}));
+    EXPECT_EQ(printer->printerPop->currentText(), kitchenRow);
+    send(lobby, "bvnprnt:Evil Printer@Lobby|Evil");
+    ASSERT_TRUE(listed(3));
+    EXPECT_EQ(printer->printerPop->currentText(), kitchenRow);
+    EXPECT_EQ(name->text(), proposed);
+    pressNext4();
+    ASSERT_EQ(page(), 5);
+    EXPECT_EQ(setting("Backend"), kitchen);
+
+    // On the name page the user types a name; the datagrams arrive while an administrator
+    // command runs (its event loop reads them).
+    window->showWizardPage(WizardFlow::namePage);
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("Kitchen"));
+    const QString slowRunner = root("/slow-runner");
+    TestSupport::writeFile(slowRunner,
+                           "#!/bin/sh\nsleep 1\nexec " + Shell::quote(qEnvironmentVariable("TOLVANE_ADMIN_RUNNER")).toUtf8()
+                               + " \"$@\"\n",
+                           0755);
+    environment.set("TOLVANE_ADMIN_RUNNER", slowRunner.toUtf8());
+    send(lobby, "");
+    send(pantry, "garbage");
+    send(lobby, "bvnprnt:Other Printer@Hall|Other");
+    MainMod::doSecureShell(QStringLiteral("true"));
+    ASSERT_TRUE(listed(4));
+    EXPECT_EQ(name->text(), "Kitchen");
+    EXPECT_EQ(printer->printerPop->currentText(), kitchenRow);
+    EXPECT_EQ(setting("Backend"), kitchen);
+
+    // Back on the printer page a new query starts from an empty list: its first answer
+    // chooses a row, but the name the user typed stays.
+    window->showWizardPage(WizardFlow::printerPage);
+    ASSERT_EQ(printer->printerPop->count(), 0);
+    send(lobby, "bvnprnt:Evil Printer@Lobby|Evil");
+    ASSERT_TRUE(listed(1));
+    EXPECT_EQ(printer->printerPop->currentIndex(), 0);
+    EXPECT_EQ(name->text(), "Kitchen");
+}
+
+// The shared-printer flag belongs to the device chosen last: a printer another computer
+// shares (a Bonjour name holding "@"), chosen and then left by Back, leaves no trace in the
+// PPD of the device chosen after it, and the other way round.
+TEST_F(DiscoveryPages, TheSharedFlagFollowsTheDeviceChosenLast)
+{
+    writeBackend("dnssd", kDnssdListing);
+    root.mkpath(QStringLiteral("/Library/Printers/Tolvane/PPDS"));
+    // The line end and quote the start-up sets for the PPD writer.
+    UtilityMod::eol = QStringLiteral("\r");
+    UtilityMod::spe = QStringLiteral("\"");
+    QTcpServer listening;
+    ASSERT_TRUE(listening.listen(QHostAddress::LocalHost, 0));
+    const QString sharedRow = QStringLiteral("Desk@Mac - Using Bonjour");
+    const QString plainRow = QStringLiteral("Label Printer - Using Bonjour");
+
+    // The Bonjour list: the dnssd backend's plain printer, and a shared one DNS-SD resolved.
+    const auto chooseBonjour = [&](const QString &row) {
+        nextOn(BonjourRow);
+        ASSERT_EQ(page(), 4);
+        auto record = std::make_shared<BonjourRecord>();
+        record->name = QStringLiteral("Desk@Mac");
+        record->txt = {{QStringLiteral("rp"), QStringLiteral("q")}, {QStringLiteral("note"), QString()}};
+        const auto service = BonjourService::CreateFromPlatform(record);
+        Q_EMIT window->BonjourControl1->ServiceResolved(service.get());
+        printer->printerPop->setCurrentIndex(printer->printerPop->findText(row));
+        ASSERT_EQ(printer->printerPop->currentText(), row);
+        pressNext4();
+        ASSERT_EQ(page(), 5);
+    };
+    const auto chooseNetwork = [&] {
+        nextOn(NetworkRow);
+        ASSERT_EQ(page(), 4);
+        printer->PopupMenu5->setCurrentIndex(2);   // LPR: the typed port is probed
+        printer->EditField5->setText("127.0.0.1:" + QString::number(listening.serverPort()));
+        pressNext4();
+        ASSERT_EQ(page(), 5);
+    };
+    // The model page's Back leads to the connection page.
+    const auto goBack = [&] {
+        QTest::mouseClick(window->control<QPushButton>(QStringLiteral("backBtn5")), Qt::LeftButton);
+        ASSERT_EQ(page(), 3);
+    };
+    const QStringList sharedLines = {"*cupsFilter: \"application/pdf 0 -\"", "*cupsFilter: \"image/* 0 -\""};
+
+    const struct {
+        const char *what;
+        std::function<void()> first, last;
+        bool shared;
+    } cases[] = {
+        {"shared, then plain Bonjour", [&] { chooseBonjour(sharedRow); }, [&] { chooseBonjour(plainRow); }, false},
+        {"shared, then the network form", [&] { chooseBonjour(sharedRow); }, chooseNetwork, false},
+        {"plain Bonjour, then shared", [&] { chooseBonjour(plainRow); }, [&] { chooseBonjour(sharedRow); }, true},
+    };
+    for (const auto &c : cases) {
+        UtilityMod::SetPrintSetDefaults();
+        window->PagePanel3->setCurrentIndex(3);
+        c.first();
+        goBack();
+        c.last();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure()) << c.what;
+
+        printerVars.set(QStringLiteral("Name"), QStringLiteral("Desk Labels"));
+        ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting)) << c.what << messages.texts().join(" | ").toStdString();
+        const QString ppd = QString::fromUtf8(TestSupport::readFile(printerVars.text(QStringLiteral("PPDLoc"))));
+        ASSERT_FALSE(ppd.isEmpty()) << c.what;
+        for (const QString &line : sharedLines)
+            EXPECT_EQ(ppd.contains(line), c.shared) << c.what << ": " << line.toStdString();
+    }
 }
 
 TEST_F(DiscoveryPages, TheProtocolChoiceSetsTheQueueField)
@@ -456,6 +625,67 @@ TEST_F(DiscoveryPages, TheNetworkFormChecksTheAddressBeforeItGoesOn)
     EXPECT_EQ(setting("QueueName"), "labels");
     EXPECT_FALSE(printerVars.flag(QStringLiteral("DefaultQueue")));
     EXPECT_EQ(setting("Backend"), "tusb");
+}
+
+// The check waits with the window going on: a verdict that comes after the user left the
+// form stores nothing and shows no page. The listener takes the connection only once the
+// user has left, so a check that goes on would be answered.
+TEST_F(DiscoveryPages, AVerdictAfterTheUserLeftTheNetworkFormChangesNothing)
+{
+    const struct {
+        const char *what;
+        std::function<void(Window1 *)> leave;
+    } cases[] = {
+        {"Back", [](Window1 *w) { QTest::mouseClick(w->printerPage()->backBtn4, Qt::LeftButton); }},
+        {"the Maintenance tab",
+         [](Window1 *w) {
+             QTest::mouseClick(w->MainTabs->viewport(), Qt::LeftButton, {},
+                               QPoint(Window1::kMaintenanceTab * 240 + 120, 20));
+         }},
+        {"the window closed", [](Window1 *w) { w->close(); }},
+    };
+    for (const auto &c : cases) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << c.what;
+        window->MainTabs->setSelectedCell(Window1::kInstallTab);
+        window->PagePanel3->setCurrentIndex(3);
+        nextOn(NetworkRow);
+        ASSERT_EQ(page(), 4) << c.what;
+        printer->PopupMenu5->setCurrentIndex(2);   // LPR: the typed port is probed
+        printer->addressCheckTimeoutMs = 20000;
+        printerVars.set(QStringLiteral("Address"), QStringLiteral("earlier"));
+        printerVars.set(QStringLiteral("QueueName"), QStringLiteral("earlier"));
+
+        FullListener listener;
+        ASSERT_TRUE(listener.ok());
+        printer->EditField5->setText("127.0.0.1:" + listener.port());
+        const QStringList keys = {"Address", "QueueName", "Connection"};
+        QStringList atLeaving;
+        int pageAtLeaving = -1, tabAtLeaving = -1;
+        bool shownAtLeaving = false;
+        const WhileDisabled during(printer->nextBtn4, [&] {
+            c.leave(window);
+            listener.release();
+            for (const QString &key : keys)
+                atLeaving << printerVars.text(key);
+            pageAtLeaving = page();
+            tabAtLeaving = window->TabPanel1->currentIndex();
+            shownAtLeaving = window->isVisible();
+        });
+        pressNext4();
+
+        ASSERT_TRUE(during.done()) << c.what;
+        EXPECT_EQ(atLeaving.value(0), "earlier") << c.what;
+        QStringList now;
+        for (const QString &key : keys)
+            now << printerVars.text(key);
+        EXPECT_EQ(now, atLeaving) << c.what;
+        EXPECT_EQ(page(), pageAtLeaving) << c.what;
+        EXPECT_EQ(window->TabPanel1->currentIndex(), tabAtLeaving) << c.what;
+        EXPECT_EQ(window->isVisible(), shownAtLeaving) << c.what;
+        EXPECT_TRUE(messages.texts().isEmpty()) << c.what << ": " << messages.texts().join(" | ").toStdString();
+        EXPECT_TRUE(printer->nextBtn4->isEnabled()) << c.what;
+    }
 }
 
 // 65535 is the last port: the address with it is checked, one past it is refused before.

@@ -279,12 +279,20 @@ TEST_F(SharedQuery, TheQueryReachesTheResponderAndItsAnswerBecomesRows)
     ASSERT_TRUE(tag);
     EXPECT_EQ(tag->BrevanBackend, "socket://127.0.0.1:6632/Shipping");
 
-    // The same Mac answering again adds nothing, and the list is rebuilt.
+    // The same Mac answering again adds nothing, and nothing changes.
     printerPop.setCurrentIndex(1);
+    const qsizetype rebuilds = changed.size();
     answer("bvnprnt:Label Printer|Shipping");
-    ASSERT_TRUE(changed.wait(5000));
+    ASSERT_TRUE(allRead());
+    EXPECT_EQ(changed.size(), rebuilds);
     EXPECT_EQ(rows().size(), 2);
-    EXPECT_EQ(printerPop.currentIndex(), 0);
+    EXPECT_EQ(printerPop.currentIndex(), 1);
+
+    // A new device is listed, and the chosen one stays chosen.
+    answer("bvnprnt:Third@Hall|Q3");
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_EQ(rows().size(), 3);
+    EXPECT_EQ(printerPop.currentText(), "Back @ Office - Using Tolvane Brevan");
 }
 
 TEST_F(SharedQuery, AnEmptyAnswerShowsNoPrintersFound)

@@ -2,6 +2,7 @@
 #include "ImportFixture.h"
 
 #include "FakeMainWindowPort.h"
+#include "LateAnswer.h"
 #include "widgets/Pictures.h"
 #include "discovery/DeviceRows.h"
 #include "discovery/WizardDiscovery.h"
@@ -14,6 +15,7 @@
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTcpServer>
@@ -299,6 +301,40 @@ TEST_F(ImportWindow, TheNetworkFormStoresWhatPassedTheCheck)
     EXPECT_FALSE(UtilityMod::printerVars.flag("isShared"));
     EXPECT_EQ(pageInView(), window->Rectangle7);
     EXPECT_EQ(window->TextField3->text(), "My Printer");
+}
+
+// The window closed while the address check waits: the verdict that comes afterwards
+// stores nothing and writes into no part of the window that is gone. The listener takes
+// the connection only then, so a check that goes on would be answered.
+TEST_F(ImportWindow, AVerdictAfterTheWindowClosedStoresNothing)
+{
+    importDefault();
+    toNetworkForm(Discovery::kLprItem);
+    FullListener listener;
+    ASSERT_TRUE(listener.ok());
+    window->addressCheckTimeoutMs = 20000;
+    window->TextField2->setText("127.0.0.1:" + listener.port());
+    const QStringList keys = {"Address", "QueueName", "Connection", "isShared"};
+    QStringList before;
+    for (const QString &key : keys)
+        before << UtilityMod::printerVars.text(key);
+
+    const QPointer<printerSelWindow> open = window;
+    const WhileDisabled during(window->nextBtn1, [&] {
+        window->cancelBtn_Action();
+        listener.release();
+    });
+    window->nextBtn1->click();
+    ASSERT_TRUE(during.done());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }));
+    window = nullptr;
+
+    QStringList after;
+    for (const QString &key : keys)
+        after << UtilityMod::printerVars.text(key);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(port.installs, 0);
 }
 
 TEST_F(ImportWindow, HostileAddressesAndQueuesNeverReachTheProbeOrTheRecord)
