@@ -409,6 +409,14 @@ void Window1::runHeightAnimation(int h, double seconds, int curve)
     connect(animation, &LumoCocoaAnimation::AnimationFinished, animation, &QObject::deleteLater);
     // The window stays fixed at every step: the animator changes its fixed height.
     animation->Resize(this, kWidth, h);
+    // Grown past the bottom of the screen's free area, the window rises with its growth, so
+    // its bottom rows stay within reach.
+    if (h > height()) {
+        const QRect frame = frameGeometry().adjusted(0, 0, 0, h - height());
+        const QRect kept = WindowLayout::keptWithin(frame, screen()->availableGeometry());
+        if (kept.top() != frame.top())
+            animation->Move(this, LumoCocoaAnimation::kNotSet, geometry().top() + kept.top() - frame.top());
+    }
     animation->StartAnimation(seconds, LumoCocoaAnimation::Curve(curve), false, {});
 }
 

@@ -41,7 +41,10 @@ void Window1::PagePanel3_Change()
         if (!printerPage()->collectPrinters(DiscoveryFor(connection)))
             PagePanel3->setCurrentIndex(WizardFlow::connectionPage);
     } else {
-        animateHeight(PageHeight(page, PagePanel3->mapTo(this, QPoint()).y()));
+        // Only a shown page sets the height: a Maintenance action that turns the hidden
+        // wizard leaves the window as high as its tab.
+        if (TabPanel1->currentIndex() == kInstallTab)
+            animateHeight(PageHeight(page, PagePanel3->mapTo(this, QPoint()).y()));
         if (page == WizardFlow::appleUsbPage && !appleUsbPage()->collectPrinters())
             PagePanel3->setCurrentIndex(WizardFlow::connectionPage);
     }

@@ -36,6 +36,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QWindow>
 
 using namespace WindowLayout;
 
@@ -155,6 +156,8 @@ ExtracWindow::ExtracWindow(QWidget *parent)
                           | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Modal to the main window only: the guide it opens beside itself stays usable.
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(QString());
     resize(kWidth, kHeight);
     setMinimumSize(kWidth, kHeight);
@@ -436,6 +439,7 @@ void ExtracWindow::Event_Open()
 
     instrWin *guide = instrWin::instance();
     guide->setWidth(instrWin::widthFor(main ? main->popupText(QStringLiteral("courierPop")) : QString()));
+    placeBesideGuide(guide);
     guide->Show();
 
     {
@@ -463,6 +467,33 @@ void ExtracWindow::Event_Open()
     }
 
     AreasPallette1->selCanvas = SelectControl1->editCanvas();
+}
+
+void ExtracWindow::placeBesideGuide(QWidget *guide)
+{
+    // Neither window is framed yet: the main window's frame stands for theirs.
+    const QWidget *owner = parentWidget();
+    const QMargins frame = owner && owner->windowHandle() ? owner->windowHandle()->frameMargins() : QMargins();
+    const QSize framing(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QScreen *screen = owner ? owner->screen() : this->screen();
+    const WindowLayout::SideBySide places =
+        WindowLayout::besideEachOther(screen->availableGeometry(), size() + framing, guide->size() + framing);
+    // A window's position is its frame's.
+    move(places.first.topLeft());
+    guide->move(places.second.topLeft());
+}
+
+void ExtracWindow::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    // Placed before the window manager framed it, the window can pass the screen's edge by
+    // a frame larger than the estimate: once framed, it moves in, once.
+    if (m_framed || !windowHandle() || windowHandle()->frameMargins().isNull())
+        return;
+    m_framed = true;
+    const QRect kept = WindowLayout::keptWithin(frameGeometry(), screen()->availableGeometry());
+    if (kept.topLeft() != frameGeometry().topLeft())
+        move(kept.topLeft());
 }
 
 void ExtracWindow::ShowModal()

@@ -176,6 +176,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void done(int result) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -190,6 +191,8 @@ private:
     void anchor(QWidget *w, int edges);
     void followAnchors();
     void createControls();
+    // Puts the window and the guide where neither hides the other's controls.
+    void placeBesideGuide(QWidget *guide);
     void connectHandlers();
     void redrawEditor();
     void showQuestion();
@@ -207,4 +210,5 @@ private:
     bool m_fromMaintenance = false;
     bool m_saved = false;
     bool m_closed = false;
+    bool m_framed = false;
 };

@@ -150,6 +150,38 @@ void resizeFixedWindow(QWidget *window, const QSize &size)
     window->resize(size);
 }
 
+QRect keptWithin(QRect frame, const QRect &area)
+{
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.top() < area.top())
+        frame.moveTop(area.top());
+    if (frame.left() < area.left())
+        frame.moveLeft(area.left());
+    return frame;
+}
+
+SideBySide besideEachOther(const QRect &area, const QSize &first, const QSize &second)
+{
+    if (first.width() + second.width() <= area.width()) {
+        const int left = area.left() + (area.width() - first.width() - second.width()) / 2;
+        const int top = area.top() + (area.height() - std::max(first.height(), second.height())) / 2;
+        return {keptWithin(QRect(QPoint(left, top), first), area),
+                keptWithin(QRect(QPoint(left + first.width(), top), second), area)};
+    }
+    if (first.height() + second.height() <= area.height()) {
+        const int top = area.top() + (area.height() - first.height() - second.height()) / 2;
+        const auto centred = [&](const QSize &size, int y) {
+            return QRect(QPoint(area.left() + (area.width() - size.width()) / 2, y), size);
+        };
+        return {keptWithin(centred(first, top + second.height()), area), keptWithin(centred(second, top), area)};
+    }
+    return {keptWithin(QRect(QPoint(area.left(), area.bottom() + 1 - first.height()), first), area),
+            keptWithin(QRect(QPoint(area.right() + 1 - second.width(), area.top()), second), area)};
+}
+
 QFont font(int points, Family family, bool bold)
 {
     // The layouts' sizes hold texts of Helvetica's widths. Liberation Sans has them, so the

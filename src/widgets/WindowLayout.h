@@ -121,6 +121,20 @@ void place(QWidget *w, const Geometry &g);
 // the window for resizable and may keep the resize handle it adds.
 void resizeFixedWindow(QWidget *window, const QSize &size);
 
+// A window's frame moved into `area` (a screen's available area) as far as needed: up and
+// left first, then down and right, so a frame larger than the area shows its top left.
+QRect keptWithin(QRect frame, const QRect &area);
+
+// Where a window and the window beside it stand in `area`, frames included: side by side when
+// the area is wide enough, else the second above the first when it is high enough, else the
+// first at the area's bottom left and the second at its top right, where they share only the
+// first's top right corner and the second's bottom left one.
+struct SideBySide {
+    QRect first;
+    QRect second;
+};
+SideBySide besideEachOther(const QRect &area, const QSize &first, const QSize &second);
+
 // The installed font standing in for a layout font, at `points` layout points.
 QFont font(int points, Family family = Family::HelveticaNeue, bool bold = false);
 

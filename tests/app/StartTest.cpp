@@ -1,6 +1,5 @@
 #include "platform/PlatformWords.h"
 #include "platform/ProcessRunner.h"
-#include "platform/ShellQuote.h"
 
 #include "Artifacts.h"
 #include "TestSupport.h"
@@ -13,10 +12,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -120,22 +117,10 @@ TEST(StartOnX, UnderAWindowManagerTheMainWindowGetsNoResizeHandle)
             GTEST_SKIP() << program << " is not installed (Debian packages xvfb and openbox, which scripts/setup.sh installs)";
     TestSupport::Xvfb x;
     ASSERT_FALSE(x.display().isEmpty()) << x.error();
+    TestSupport::Openbox windowManager(x.display());
+    ASSERT_EQ(windowManager.error(), "");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", x.display());
-
-    QTemporaryDir dir;
-    const QString ready = dir.filePath(QStringLiteral("window-manager-ready"));
-    QProcess windowManager;
-    windowManager.setProcessEnvironment(env);
-    // openbox runs its start-up command once it manages the screen.
-    windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                                                    QStringLiteral("touch ") + Shell::quote(ready)});
-    const auto stop = qScopeGuard([&windowManager] {
-        windowManager.terminate();
-        if (!windowManager.waitForFinished(10000))
-            windowManager.kill();
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(ready); }, 30000)) << "openbox did not start";
 
     TestSupport::TempRoot root;
     env.insert("TOLVANE_ROOT", root.path());
