@@ -36,8 +36,12 @@ for pair in settings_reader:settings-reader size_lines:size-lines settings_file:
   work="$build/corpus/$corpus"
   mkdir -p "$work"
   cp -n tests/fuzz/corpus/"$corpus"/* "$work"/
+  # A help page may be as large as the page cutter takes, and one that takes seconds to lay
+  # out is a failure.
+  limits=(-max_len=8192)
+  if [ "$target" = html_page ]; then limits=(-max_len=524288 -timeout=5); fi
   echo "fuzz: $target for ${seconds}s"
-  if ! "$build/bin/fuzz_$target" -max_total_time="$seconds" -max_len=8192 \
+  if ! "$build/bin/fuzz_$target" -max_total_time="$seconds" "${limits[@]}" \
       -artifact_prefix="$build/crashes/$target-" "$work"; then
     # The input that broke it joins the tree's corpus, so test_fuzz runs it from then on.
     for found in "$build/crashes/$target-"*; do

@@ -16,13 +16,15 @@ class QNetworkAccessManager;
 // The HTML viewer of the guide and the update notice: a QTextBrowser that loads its pages
 // itself. Every load, link and redirect is put to CancelLoad first (true refuses it; unset,
 // everything is refused), and pictures come only from the shown page's host.
-// A page is laid out only as far as PageBounds lets it: elements at most 48 deep and tables
-// at most 6 within each other, 20000 tags, 200000 characters of text, a place to break in
-// every 200 characters of a word, cells spanning at most 100 columns and rows, 32 pictures,
-// PNG, JPEG or GIF only and none given as a data: address, each of at most 4 megapixels and
-// 16 megapixels a page (PageBounds.h); the rest is left out and a line says so. The page is
-// laid out when it arrives and once more when all its pictures have arrived, not once per
-// picture.
+// A page is laid out only as PageBounds writes it: text blocks, headings, lists, tables, links,
+// pictures, bold, italic, underline and line breaks, with no style, font, size or margin;
+// elements at most 48 deep and tables at most 6 within each other, 4000 tags, 100000
+// characters of text, a place to break in every 200 characters of a word, 100 items a list,
+// tables at most 200 columns wide and 1000 cells a page, cells spanning at most 100 columns
+// and rows, 32 pictures, PNG, JPEG or GIF only and none given as a data: address, each of at
+// most 4 megapixels and 4096 pixels a side and 16 megapixels a page (PageBounds.h); the rest
+// is left out and a line says so. The page is laid out when it arrives and once more when all
+// its pictures have arrived, not once per picture.
 class HTMLViewer : public QTextBrowser
 {
     Q_OBJECT

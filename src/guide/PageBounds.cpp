@@ -20,6 +20,9 @@ constexpr int kImpliedReach = 64;
 // Gives a long word a place to break; it takes no room on the line.
 constexpr char16_t kBreak = u'\u200B';
 
+// The longest character reference read as one, "&" and ";" aside.
+constexpr int kMaxReference = 32;
+
 bool among(QStringView name, std::initializer_list<const char *> names)
 {
     return std::any_of(names.begin(), names.end(), [name](const char *n) { return name == QLatin1String(n); });
@@ -29,6 +32,30 @@ bool isVoid(QStringView name)
 {
     return among(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
                         "source", "track", "wbr"});
+}
+
+// The elements a help page is written with: text blocks, headings, lists, tables, links,
+// pictures, bold, italic, underline and line breaks. Others' tags are dropped, their text kept.
+bool isAllowed(QStringView name)
+{
+    return among(name, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "ul", "ol", "li", "dl", "dt", "dd",
+                        "table", "thead", "tbody", "tfoot", "tr", "td", "th", "a", "img", "b", "strong", "i",
+                        "em", "u", "br"});
+}
+
+// The attributes kept of an allowed element: none that sets a size, margin, font, colour,
+// background or style sheet.
+bool keepsAttribute(QStringView element, QStringView attribute)
+{
+    if (element == QLatin1String("a"))
+        return among(attribute, {"href", "name"});
+    if (element == QLatin1String("img"))
+        return attribute == QLatin1String("src");
+    if (among(element, {"td", "th"}))
+        return among(attribute, {"align", "valign"});
+    if (element == QLatin1String("table"))
+        return among(attribute, {"border", "cellpadding", "cellspacing"});
+    return among(element, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6"}) && attribute == QLatin1String("align");
 }
 
 // Elements whose content is not markup.
@@ -119,20 +146,39 @@ QString escapedValue(QString value)
     return value.replace(u'"', QLatin1String("&quot;")).replace(u'<', QLatin1String("&lt;")).replace(u'>', QLatin1String("&gt;"));
 }
 
-// The tag as written, or written anew from what Qt reads of it when Qt could read it
-// otherwise than this cutter: a "<" or ">" (which Qt, unlike the quotes this cutter honours,
-// may take for the tag's end), a "/" (which may close the element at once, as this cutter
-// never does) or a name that does not end where this cutter ends it.
-QString plainTag(const QString &name, const QString &tag)
+// Caps the table's spacing, padding and border, which Qt reads in pixels, to a few pixels.
+constexpr int kMaxTableSpacing = 8;
+
+// A value as Qt reads it when it keeps it: alignments by name, the table's numbers within
+// kMaxTableSpacing; empty when Qt could read it otherwise.
+QString keptValue(QStringView attribute, const QString &value)
 {
-    const QStringView inner = QStringView(tag).mid(1, tag.size() - 2);
-    const QChar afterName = inner.size() > name.size() ? inner.at(name.size()) : QChar(u' ');
-    if (!inner.contains(u'<') && !inner.contains(u'>') && !inner.contains(u'/') && isSpace(afterName))
-        return tag;
+    if (attribute == QLatin1String("align") || attribute == QLatin1String("valign")) {
+        const QString name = value.trimmed().toLower();
+        return among(name, {"left", "right", "center", "justify", "top", "middle", "bottom"}) ? name : QString();
+    }
+    if (among(attribute, {"border", "cellpadding", "cellspacing"})) {
+        bool ok = false;
+        const int number = value.trimmed().toInt(&ok);
+        return ok ? QString::number(std::clamp(number, 0, kMaxTableSpacing)) : QString();
+    }
+    return escapedValue(value);
+}
+
+// The tag written anew with the attributes kept of it, each at the last value Qt reads.
+QString allowedTag(const QString &name, const QString &tag)
+{
+    QList<Attribute> kept;
+    for (const Attribute &a : attributesOf(tag, 1 + name.size())) {
+        if (!keepsAttribute(name, a.name))
+            continue;
+        kept.removeIf([&a](const Attribute &k) { return k.name == a.name; });
+        kept.append({a.name, keptValue(a.name, a.value)});
+    }
     QString out = QLatin1Char('<') + name;
-    for (const Attribute &a : attributesOf(tag, 1 + name.size()))
-        if (std::all_of(a.name.begin(), a.name.end(), isNameChar))
-            out += QLatin1Char(' ') + a.name + QLatin1String("=\"") + escapedValue(a.value) + QLatin1Char('"');
+    for (const Attribute &a : std::as_const(kept))
+        if (!a.value.isEmpty())
+            out += QLatin1Char(' ') + a.name + QLatin1String("=\"") + a.value + QLatin1Char('"');
     return out + QLatin1Char('>');
 }
 
@@ -144,6 +190,45 @@ bool isSpanName(const QString &name)
 struct Open {
     QString name;
     bool emitted = false;
+    int items = 0;   // of a list: its items written
+};
+
+// A table's grid as Qt makes it: as wide as its widest row, where a cell is placed after the
+// columns that spans from the rows above take; each place of the grid no span covers is a
+// cell Qt lays out, those a row leaves empty too.
+struct Grid {
+    int index = 0;          // the table's place on the stack of open elements
+    int rows = 0;
+    int width = 0;
+    qint64 covered = 0;     // places covered by a span other than its cell's own
+    int next = 0;           // the column of the open row a cell goes in next
+    QList<int> busyUntil;   // per column, the row a span from above ends before
+
+    qint64 cells() const { return qint64(rows) * width - covered; }
+
+    void addRow()
+    {
+        next = 0;
+        covered += std::count_if(busyUntil.cbegin(), busyUntil.cend(), [this](int until) { return until > rows; });
+        ++rows;
+    }
+    // False when the cell would make the grid wider than kMaxColumns.
+    bool addCell(int columns, int spannedRows)
+    {
+        const int row = std::max(0, rows - 1);
+        while (next < busyUntil.size() && busyUntil.at(next) > row)
+            ++next;
+        const int end = next + columns;
+        if (end > kMaxColumns)
+            return false;
+        if (busyUntil.size() < end)
+            busyUntil.resize(end);
+        std::fill(busyUntil.begin() + next, busyUntil.begin() + end, row + spannedRows);
+        covered += columns - 1;
+        width = std::max(width, end);
+        next = end;
+        return true;
+    }
 };
 
 class Cutter
@@ -161,7 +246,7 @@ public:
             if (m_in.at(m_pos) == u'<')
                 markup();
             else
-                text(m_in.at(m_pos++));
+                text();
         }
         closeAll();
         if (m_cut)
@@ -180,34 +265,48 @@ private:
         m_ended = true;
     }
 
-    void text(QChar c)
+    // The length of the character reference at the read position; 0 when none starts there.
+    qsizetype referenceLength() const
     {
-        if (m_text >= kMaxText) {
+        if (m_in.at(m_pos) != u'&')
+            return 0;
+        qsizetype i = m_pos + 1;
+        while (i < m_in.size() && i - m_pos <= kMaxReference
+               && (m_in.at(i) == u'#' || (m_in.at(i).unicode() < 128 && m_in.at(i).isLetterOrNumber())))
+            ++i;
+        return i > m_pos + 1 && at(i) == u';' ? i + 1 - m_pos : 0;
+    }
+
+    // One character of text, or a character reference, which is one character in a word; a
+    // "&" that starts none is written as one, so that every word gets its places to break.
+    void text()
+    {
+        const qsizetype reference = referenceLength();
+        const qsizetype length = std::max<qsizetype>(1, reference);
+        if (m_text + length > kMaxText) {
             end();
             return;
         }
+        const QChar c = m_in.at(m_pos);
         if (isSpace(c)) {
             m_word = 0;
-            m_inEntity = false;
         } else {
-            // No break between "&" and the ";" that ends a character reference.
-            if (m_word >= kMaxWord && !m_inEntity && c != u'&') {
+            if (m_word >= kMaxWord) {
                 m_out += QChar(kBreak);
                 m_word = 0;
             }
             ++m_word;
-            if (c == u'&') {
-                m_inEntity = true;
-                m_entityLength = 0;
-            } else if (m_inEntity && (c == u';' || ++m_entityLength > 32)) {
-                m_inEntity = false;
-            }
         }
-        if (c == u'<')
+        if (reference > 0)
+            m_out += QStringView(m_in).mid(m_pos, reference);
+        else if (c == u'&')
+            m_out += QLatin1String("&amp;");
+        else if (c == u'<')
             m_out += QLatin1String("&lt;");
         else
             m_out += c;
-        ++m_text;
+        m_text += int(length);
+        m_pos += length;
     }
 
     void markup()
@@ -225,7 +324,7 @@ private:
         }
         const bool closing = next == u'/';
         if (!(closing ? at(m_pos + 2).isLetter() : next.isLetter())) {
-            text(m_in.at(m_pos++));
+            text();
             return;
         }
         // The tag runs to the first ">" outside quotes.
@@ -269,6 +368,12 @@ private:
 
     void openTag(const QString &name, const QString &tag)
     {
+        if (isRawText(name)) {
+            skipRawText(name);
+            return;
+        }
+        if (!isAllowed(name) || itemPastItsList(name))
+            return;
         impliedCloses(name);
         if (!impliedStructure(name))
             return;
@@ -279,60 +384,131 @@ private:
                 return;
             }
             m_pictures.append(*source);
-            m_out += plainTag(name, tag);
+            m_out += allowedTag(name, tag);
             return;
         }
         if (isVoid(name)) {
             if (dropping())
                 m_cut = true;
             else
-                m_out += plainTag(name, tag);
-            return;
-        }
-        if (isRawText(name)) {
-            rawText(name, tag);
+                m_out += allowedTag(name, tag);
             return;
         }
         const bool table = name == QLatin1String("table");
-        const bool emitted = !dropping() && emittedDepth() < kMaxDepth && !(table && m_tables >= kMaxTableDepth);
+        const bool cell = name == QLatin1String("td") || name == QLatin1String("th");
+        bool emitted = !dropping() && emittedDepth() < kMaxDepth
+                       && !(table && (m_tables >= kMaxTableDepth || !cellsFit(m_tables + 1, 1)));
+        QString written;
+        if (emitted && cell) {
+            int columns = 1;
+            int rows = 1;
+            written = cellTag(name, tag, columns, rows);
+            emitted = placeInTable(false, columns, rows);
+        } else if (emitted && name == QLatin1String("tr")) {
+            written = allowedTag(name, tag);
+            emitted = placeInTable(true);
+        } else if (emitted) {
+            written = allowedTag(name, tag);
+        }
         if (!emitted && !dropping()) {
             m_dropFrom = int(m_stack.size());
             m_cut = true;
         }
         if (emitted) {
-            m_out += name == QLatin1String("td") || name == QLatin1String("th") ? cellTag(name, tag) : plainTag(name, tag);
-            if (table)
+            m_out += written;
+            if (table) {
                 ++m_tables;
+                m_grids.append(Grid());
+                m_grids.last().index = int(m_stack.size());
+            }
         }
         m_stack.append({name, emitted});
         ++m_openCount[name];
     }
 
-    // A cell's tag with its spans within kMaxSpan and the page's kMaxSpanCells. A tag that
-    // names a span (or a name spelled with a character reference, which could be one) is
-    // written anew from what Qt would read of it; others stay as written.
-    QString cellTag(const QString &name, const QString &tag)
+    // Whether `cells` more cells within `depth` tables stay within the page's kMaxCells; a
+    // cell counts once for each time Qt lays it out, twice per table it lies within.
+    bool cellsFit(int depth, qint64 cells) const
     {
-        const QList<Attribute> attributes = attributesOf(tag, 1 + name.size());
-        const bool rewrite = std::any_of(attributes.begin(), attributes.end(), [](const Attribute &a) {
-            return isSpanName(a.name) || a.name.contains(u'&');
-        });
-        if (!rewrite)
-            return plainTag(name, tag);
-        int columns = 1;
-        int rows = 1;
-        QString out = QLatin1Char('<') + name;
-        for (const Attribute &a : attributes) {
+        return cells <= (kMaxCells - m_cells) >> (depth - 1);
+    }
+
+    // Adds a row, or a cell spanning `columns` and `rows` to the open row, to the innermost
+    // table's grid. False, ending the table there, when the grid would pass kMaxColumns or the
+    // page's kMaxCells.
+    bool placeInTable(bool row, int columns = 1, int rows = 1)
+    {
+        if (m_grids.isEmpty())
+            return true;
+        Grid grid = m_grids.last();
+        const bool fits = row ? (grid.addRow(), true) : grid.addCell(columns, rows);
+        const qint64 added = grid.cells() - m_grids.last().cells();
+        if (!fits || !cellsFit(int(m_grids.size()), added)) {
+            endTable();
+            return false;
+        }
+        m_cells += added * (qint64(1) << (m_grids.size() - 1));
+        m_grids.last() = grid;
+        return true;
+    }
+
+    // Closes the element at `index` of the stack where it stands, with all it holds; the
+    // rest of its text follows it.
+    void endAt(qsizetype index)
+    {
+        while (m_stack.size() > index + 1)
+            pop();
+        writeClose(m_stack.last());
+        m_stack.last().emitted = false;
+        m_dropFrom = int(index);
+        m_cut = true;
+    }
+
+    void endTable() { endAt(m_grids.last().index); }
+
+    // An item past its list's kMaxListItems ends the list.
+    bool itemPastItsList(const QString &name)
+    {
+        if (name != QLatin1String("li"))
+            return false;
+        const qsizetype lowest = std::max<qsizetype>(0, m_stack.size() - kImpliedReach);
+        for (qsizetype i = m_stack.size() - 1; i >= lowest; --i) {
+            Open &list = m_stack[i];
+            if (among(list.name, {"table", "td", "th"}))
+                break;
+            if (!among(list.name, {"ul", "ol"}))
+                continue;
+            if (!list.emitted || dropping())
+                return false;
+            if (list.items < kMaxListItems) {
+                ++list.items;
+                return false;
+            }
+            endAt(i);
+            return true;
+        }
+        // An item outside a list counts against the page's.
+        if (m_looseItems < kMaxListItems) {
+            ++m_looseItems;
+            return false;
+        }
+        m_cut = true;
+        return true;
+    }
+
+    // A cell's tag with its spans within kMaxSpan and the page's kMaxSpanCells; `columns`
+    // and `rows` are set to what it spans.
+    QString cellTag(const QString &name, const QString &tag, int &columns, int &rows)
+    {
+        columns = 1;
+        rows = 1;
+        for (const Attribute &a : attributesOf(tag, 1 + name.size())) {
             if (isSpanName(a.name)) {
                 // Qt takes the last value it reads as a number, at least 1.
                 bool ok = false;
                 const int value = a.value.contains(u'&') ? 0 : a.value.toInt(&ok);
                 if (ok)
                     (a.name == QLatin1String("colspan") ? columns : rows) = std::max(1, value);
-            } else if (std::all_of(a.name.begin(), a.name.end(), isNameChar)) {
-                out += QLatin1Char(' ') + a.name + QLatin1String("=\"") + escapedValue(a.value) + QLatin1Char('"');
-            } else {
-                m_cut = true;
             }
         }
         if (columns > kMaxSpan || rows > kMaxSpan) {
@@ -347,6 +523,8 @@ private:
         } else {
             m_spanCells += added;
         }
+        QString out = allowedTag(name, tag);
+        out.chop(1);
         if (columns > 1)
             out += QStringLiteral(" colspan=\"%1\"").arg(columns);
         if (rows > 1)
@@ -372,13 +550,19 @@ private:
     {
         const Open top = m_stack.takeLast();
         --m_openCount[top.name];
-        if (top.emitted) {
-            m_out += QLatin1String("</") + top.name + QLatin1Char('>');
-            if (top.name == QLatin1String("table"))
-                --m_tables;
-        }
+        if (top.emitted)
+            writeClose(top);
         if (m_dropFrom == int(m_stack.size()))
             m_dropFrom = -1;
+    }
+
+    void writeClose(const Open &element)
+    {
+        m_out += QLatin1String("</") + element.name + QLatin1Char('>');
+        if (element.name == QLatin1String("table")) {
+            --m_tables;
+            m_grids.removeLast();
+        }
     }
 
     // The closes HTML implies: a new item ends the open one of its list, a new cell or row
@@ -459,27 +643,11 @@ private:
         }
     }
 
-    // script, style, title, textarea: the content up to the closing tag, counted as text.
-    void rawText(const QString &name, const QString &tag)
+    // script, style, title, textarea: left out up to their closing tag.
+    void skipRawText(const QString &name)
     {
-        const QString closeTag = QLatin1String("</") + name;
-        const qsizetype close = m_in.indexOf(closeTag, m_pos, Qt::CaseInsensitive);
-        const qsizetype contentEnd = close < 0 ? m_in.size() : close;
-        const qsizetype closeEnd = close < 0 ? m_in.size() : m_in.indexOf(u'>', close);
-        const qsizetype length = contentEnd - m_pos;
-        if (length > kMaxText - m_text) {
-            end();
-            return;
-        }
-        m_text += int(length);
-        if (dropping()) {
-            m_cut = true;
-        } else {
-            m_out += plainTag(name, tag);
-            // Qt may read tags within a title or text area: a "<" there stays text.
-            m_out += QStringView(m_in).mid(m_pos, length).toString().replace(u'<', QLatin1String("&lt;"));
-            m_out += closeTag + QLatin1Char('>');
-        }
+        const qsizetype close = m_in.indexOf(QLatin1String("</") + name, m_pos, Qt::CaseInsensitive);
+        const qsizetype closeEnd = close < 0 ? -1 : m_in.indexOf(u'>', close);
         m_pos = closeEnd < 0 ? m_in.size() : closeEnd + 1;
     }
 
@@ -517,13 +685,14 @@ private:
     QList<Open> m_stack;
     QHash<QString, int> m_openCount;
     int m_tables = 0;       // written tables open
+    QList<Grid> m_grids;    // of the written tables open, innermost last
+    qint64 m_cells = 0;     // grid cells written, each counted as often as Qt lays it out
+    int m_looseItems = 0;   // list items outside a list
     int m_dropFrom = -1;    // stack index of the first element whose tags are dropped
     int m_tags = 0;
     qint64 m_spanCells = 0; // grid cells the spans written add
     int m_text = 0;
     int m_word = 0;         // characters since the last place to break
-    bool m_inEntity = false;
-    int m_entityLength = 0;
     bool m_cut = false;
     bool m_ended = false;
 };
@@ -542,7 +711,7 @@ QString cutNoteHtml()
 
 bool pictureFits(const QSize &size, qint64 pagePixels)
 {
-    if (!size.isValid() || size.isEmpty())
+    if (!size.isValid() || size.isEmpty() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
         return false;
     const qint64 pixels = qint64(size.width()) * size.height();
     return pixels <= kMaxPicturePixels && pagePixels + pixels <= kMaxPagePixels;

@@ -5,38 +5,54 @@
 #include <QSize>
 #include <QStringList>
 
-// What the HTML viewer lets Qt's rich text lay out of a page from the network. Qt's layout
-// recurses once per table within a table and takes about twice as long per level, lays out
-// an unbroken word and each picture in full, and lays the page out again per picture; a page
-// within these bounds is laid out in well under a second:
+// What the HTML viewer lets Qt's rich text lay out of a page from the network. The page is
+// written anew from what help pages are made of: text blocks, headings, lists, tables, links,
+// pictures, bold, italic, underline and line breaks, with alignments, a table's border,
+// padding and spacing of at most a few pixels, links' targets and names, cells' spans and
+// pictures' addresses. Every other element's tags are dropped (its text stays), and with them
+// every style, style sheet, font, size, margin and background; a script, style sheet, title or
+// text area is dropped with its content. Qt's layout costs grow with the blocks, cells and
+// text it builds, tables within tables are laid out again per level, and a list's items cost
+// with the square of their number; a page within these bounds is set and laid out in well
+// under a second in the sanitized test build:
 //   - elements nested at most kMaxDepth deep, and tables within tables at most kMaxTableDepth
 //     deep: a deeper element's tags are dropped, its text stays where it is;
 //   - at most kMaxElements tags (opening and closing) and kMaxText characters of text: the
 //     page ends at the first past either; a tag longer than kMaxTagLength is dropped;
-//   - a word is given a place to break after every kMaxWord characters;
+//   - a word (a character reference is one character of it) is given a place to break after
+//     every kMaxWord characters;
+//   - a list holds at most kMaxListItems items, and so many stand outside lists in a page; a
+//     table is at most kMaxColumns wide, and the cells Qt makes of the page's tables (rows
+//     times the widest row, less what spans cover), each counted twice per table it lies
+//     within, are at most kMaxCells: a list or table past these ends there and the rest of
+//     its text follows it;
 //   - a table cell spans at most kMaxSpan columns and rows, and the spans of a page add at
-//     most kMaxSpanCells cells to its tables' grids (Qt lays out every cell of the grid a
-//     span covers); a cell past that is written without its spans;
+//     most kMaxSpanCells cells to its tables' grids; a cell past that is written without its
+//     spans;
 //   - at most kMaxPictures pictures (<img>): later ones are dropped;
 //   - a picture given in the page itself (a data: address) is dropped;
 //   - a picture is decoded only when it is a PNG, JPEG or GIF (whose decoding costs what its
 //     pixels do; a vector picture's drawing has no such bound), its size is known from its
-//     header before decoding, it holds at most kMaxPicturePixels pixels, and the page's
-//     pictures together stay within kMaxPagePixels; others are not shown.
-// Whatever is left out is said in a line at the end of the page (kCutNote).
+//     header before decoding, it holds at most kMaxPicturePixels pixels and kMaxPictureSide a
+//     side, and the page's pictures together stay within kMaxPagePixels; others are not shown.
+// Whatever is left out for a bound is said in a line at the end of the page (kCutNote).
 namespace PageBounds {
 
 inline constexpr int kMaxDepth = 48;
 inline constexpr int kMaxTableDepth = 6;
-inline constexpr int kMaxElements = 20000;
-inline constexpr int kMaxText = 200000;
+inline constexpr int kMaxElements = 4000;
+inline constexpr int kMaxText = 100000;
 inline constexpr int kMaxTagLength = 4096;
 inline constexpr int kMaxWord = 200;
 inline constexpr int kMaxSpan = 100;
-inline constexpr qint64 kMaxSpanCells = kMaxElements / 2;
+inline constexpr int kMaxColumns = 2 * kMaxSpan;
+inline constexpr qint64 kMaxCells = 1000;
+inline constexpr int kMaxListItems = 100;
+inline constexpr qint64 kMaxSpanCells = 10000;
 inline constexpr int kMaxPictures = 32;
 inline constexpr qint64 kMaxPicturePixels = 4 * 1024 * 1024;
 inline constexpr qint64 kMaxPagePixels = 16 * 1024 * 1024;
+inline constexpr int kMaxPictureSide = 4096;
 
 inline constexpr const char *kCutNote = "Part of this page is not shown: it is larger or deeper than this window shows.";
 

@@ -1,5 +1,7 @@
 #include "FuzzTargets.h"
 
+#include "DocumentShape.h"
+
 #include "discovery/AvailablePrinters.h"
 #include "discovery/BonjourDiscovery.h"
 #include "discovery/SharedPrinterQuery.h"
@@ -19,11 +21,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
+
+#include <cmath>
 
 namespace FuzzTargets {
 namespace {
@@ -370,51 +372,6 @@ QString optionChoicesFault(const QByteArray &ppd)
 }
 
 // What Qt's rich text reads of the cutter's page, measured against the bounds.
-struct PageShape {
-    int tableDepth = 0;
-    int largestSpan = 1;
-    qint64 spanCells = 0;   // grid cells the spans add beyond their cells
-    int pictures = 0;
-    QString dataPicture;    // a picture given in the page, if any
-};
-
-void measureFrame(QTextFrame *frame, int depth, PageShape &shape)
-{
-    auto *table = qobject_cast<QTextTable *>(frame);
-    if (table) {
-        shape.tableDepth = std::max(shape.tableDepth, ++depth);
-        for (int row = 0; row < table->rows(); ++row) {
-            for (int column = 0; column < table->columns(); ++column) {
-                const QTextTableCell cell = table->cellAt(row, column);
-                if (cell.row() != row || cell.column() != column)
-                    continue;
-                shape.largestSpan = std::max({shape.largestSpan, cell.rowSpan(), cell.columnSpan()});
-                shape.spanCells += qint64(cell.rowSpan()) * cell.columnSpan() - 1;
-            }
-        }
-    }
-    for (QTextFrame *child : frame->childFrames())
-        measureFrame(child, depth, shape);
-}
-
-PageShape shapeOf(const QTextDocument &document)
-{
-    PageShape shape;
-    measureFrame(document.rootFrame(), 0, shape);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat())
-                continue;
-            ++shape.pictures;
-            const QString name = format.toImageFormat().name();
-            if (QUrl(name).scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
-                shape.dataPicture = name;
-        }
-    }
-    return shape;
-}
-
 // The root the PPDs are written under, emptied for each input; TOLVANE_ROOT points at it
 // while the writer runs.
 class PpdRoot
@@ -502,13 +459,26 @@ QString htmlPage(const QByteArray &data)
         return QStringLiteral("the note does not say whether the page was cut");
     QTextDocument document;
     document.setHtml(page.html);
-    const PageShape shape = shapeOf(document);
+    // As the viewer lays it out.
+    document.setTextWidth(600);
+    const qreal height = document.documentLayout()->documentSize().height();
+    if (!(height > 0 && std::isfinite(height)))
+        return QStringLiteral("laid out %1 high").arg(height);
+    const DocumentShape shape = shapeOf(document);
     if (shape.tableDepth > PageBounds::kMaxTableDepth)
         return QStringLiteral("tables %1 deep").arg(shape.tableDepth);
     if (shape.largestSpan > PageBounds::kMaxSpan)
         return QStringLiteral("a cell spanning %1").arg(shape.largestSpan);
     if (shape.spanCells > PageBounds::kMaxSpanCells)
         return QStringLiteral("spans adding %1 grid cells").arg(shape.spanCells);
+    if (shape.widestTable > PageBounds::kMaxColumns)
+        return QStringLiteral("a table %1 columns wide").arg(shape.widestTable);
+    if (shape.cells > PageBounds::kMaxCells)
+        return QStringLiteral("%1 table cells laid out").arg(shape.cells);
+    if (shape.longestList > PageBounds::kMaxListItems)
+        return QStringLiteral("a list of %1 items").arg(shape.longestList);
+    if (!shape.fontSet.isEmpty())
+        return QStringLiteral("a font set by the page: %1").arg(shape.fontSet);
     if (shape.pictures > PageBounds::kMaxPictures)
         return QStringLiteral("%1 pictures in the document").arg(shape.pictures);
     if (!shape.dataPicture.isEmpty())

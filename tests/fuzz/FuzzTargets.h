@@ -42,8 +42,10 @@ QString instructionsJson(const QByteArray &data);
 QString ppdWriter(const QByteArray &data);
 
 // The help page cutter over a page from the network: what it passes on, as Qt's rich text
-// reads it, stays within every bound (tables within tables, cell spans and the grid cells
-// they add, pictures and their sources, text), and a cut page ends with the note.
+// reads it, stays within every bound (tables within tables, their columns and cells, cell
+// spans and the grid cells they add, list items, pictures and their sources, text), sets no
+// font size or family, lays out at the viewer's width to a positive, finite height, and a cut
+// page ends with the note.
 QString htmlPage(const QByteArray &data);
 
 } // namespace FuzzTargets

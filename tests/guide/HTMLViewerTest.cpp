@@ -2,16 +2,22 @@
 #include "guide/PageBounds.h"
 
 #include "Artifacts.h"
+#include "DocumentShape.h"
 #include "PngBytes.h"
 #include "LoopbackHttpServer.h"
 #include "widgets/WindowLayout.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using TestSupport::LoopbackHttpServer;
 
@@ -88,6 +94,50 @@ TEST_F(Viewer, HostilePagesShowCutToTheBoundsWithANote)
         c.check(viewer);
     }
     TestSupport::saveGrab(&viewer, "htmlviewer-cut-page");
+}
+
+// A hostile page kept in the fuzz corpus.
+QByteArray attackPage(const char *name)
+{
+    QFile file(QStringLiteral(TOLVANE_FUZZ_CORPUS_DIR "/html-page/attack-%1.html").arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Pages whose styles, style sheets, sizes, items, cells and words cost Qt's layout minutes:
+// Qt is given none of what sets a size, font or margin, and what it builds of the rest stays
+// within the counts it lays out in a moment.
+TEST_F(Viewer, HostilePagesReachQtAsTheSubsetItLaysOutQuickly)
+{
+    const char *pages[] = {"wide-tables", "tall-pictures", "margins", "rule-margins", "bottom-margins", "font-size",
+                           "font-sizes-2000", "font-sizes-4000", "font-sizes-9990", "font-sizes-no-font",
+                           "font-families", "style-sheet-all", "style-sheet-title", "style-sheet-descendants",
+                           "list-items", "tables-deep", "table-columns", "ampersand-words", "cell-backgrounds"};
+    static const QRegularExpression sized(QStringLiteral("<style|<link|\\b(style|width|height|background|bgcolor|size|face)\\s*="),
+                                          QRegularExpression::CaseInsensitiveOption);
+    viewer.resize(600, 400);
+    for (const char *name : pages) {
+        SCOPED_TRACE(name);
+        const QByteArray page = attackPage(name);
+        ASSERT_FALSE(page.isEmpty());
+        const QString given = PageBounds::bound(QString::fromUtf8(page)).html;
+        EXPECT_FALSE(given.contains(sized)) << given.left(200).toStdString();
+
+        const QString path = QStringLiteral("/help/%1.html").arg(QLatin1String(name));
+        server.route(path, LoopbackHttpServer::page(page));
+        show(path);
+        const DocumentShape built = shapeOf(*viewer.document());
+        EXPECT_LE(built.blocks, PageBounds::kMaxElements / 2 + PageBounds::kMaxCells + 2);
+        EXPECT_LE(built.cells, PageBounds::kMaxCells);
+        EXPECT_LE(built.widestTable, PageBounds::kMaxColumns);
+        EXPECT_LE(built.longestList, PageBounds::kMaxListItems);
+        EXPECT_EQ(built.fontSet, QString());
+        // Bold, italic and underline, each with a heading's size or none, and the pictures.
+        EXPECT_LE(built.characterFormats, 2 * 2 * 2 * 7 + PageBounds::kMaxPictures);
+        // All of it can be scrolled to.
+        const qreal height = viewer.document()->size().height();
+        EXPECT_TRUE(height > 0 && std::isfinite(height)) << height;
+        EXPECT_GE(viewer.verticalScrollBar()->maximum() + viewer.viewport()->height() + 1, int(height));
+    }
 }
 
 TEST_F(Viewer, PicturesPastTheirBoundsAreNotDecodedAndThePageIsLaidOutOnceForThemAll)

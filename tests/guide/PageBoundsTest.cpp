@@ -1,9 +1,11 @@
 #include "guide/PageBounds.h"
 
+#include "DocumentShape.h"
 #include "PngBytes.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -87,6 +89,89 @@ TEST(PageBounds, AWellFormedPageIsLaidOutAsItStands)
     EXPECT_EQ(bounded.html, page);
     EXPECT_FALSE(bounded.cut);
     EXPECT_EQ(bounded.pictures, QStringList({"step.png"}));
+}
+
+// Qt is given text blocks, headings, lists, tables, links, pictures, bold, italic, underline
+// and line breaks; no style, size, margin, font or background.
+TEST(PageBounds, APageIsWrittenFromWhatHelpPagesUse)
+{
+    const struct {
+        const char *name;
+        QString page;
+        QString given;
+    } cases[] = {
+        {"margins", "<p style=\"margin-top:16000000px\" align=center>a</p><hr style=\"margin-top:20000000px\">",
+         "<p align=\"center\">a</p>"},
+        {"a style sheet", "<style>*{color:red}</style><link rel=stylesheet href=s.css><b class=c>x</b>", "<b>x</b>"},
+        {"font size and family", "<span style=\"font-size:10000px\"><font face=f size=7>x</font><big>y</big></span>", "xy"},
+        {"a table's sizes and backgrounds",
+         "<table width=100000000 border=1 cellpadding=100000 bgcolor=red><tr height=9><td width=100000 background=b.png "
+         "valign=Top align=\"1e8\">x</table>",
+         "<table border=\"1\" cellpadding=\"8\"><tr><td valign=\"top\">x</td></tr></table>"},
+        {"a picture's size", "<img src=\"p.png\" width=20000000 height=20000000 align=right>", "<img src=\"p.png\">"},
+        {"links and line breaks", "<a href=\"b.html\" style=\"x\" target=_blank name=n>l</a><br clear=all>",
+         "<a href=\"b.html\" name=\"n\">l</a><br>"},
+        {"a page's head", "<html><head><title>t</title><meta charset=utf-8></head><body bgcolor=red><h2>h</h2></body></html>",
+         "<h2>h</h2>"},
+        {"ampersands", "a & b &amp; c&d", "a &amp; b &amp; c&amp;d"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Page bounded = bound(c.page);
+        EXPECT_EQ(bounded.html, c.given);
+        EXPECT_FALSE(bounded.cut);
+    }
+}
+
+// Words as Qt reads them, a character reference one character: every run of kMaxWord gets a
+// place to break.
+TEST(PageBounds, EveryLongWordGetsPlacesToBreak)
+{
+    const struct {
+        const char *name;
+        QString page;
+    } cases[] = {
+        {"\"&\" and 30 letters", repeated("&" + QString(30, u'k'), 3000)},
+        {"references", repeated("&amp;x", 3000)},
+        {"numbered references", repeated("&#65;", 3000)},
+        {"words across tags", repeated("<b>" + QString(50, u'k') + "</b>", 40)},
+    };
+    static const QRegularExpression reference(QStringLiteral("&[#A-Za-z0-9]+;"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString given = bound(c.page).html;
+        EXPECT_LE(longestWord(QString(given).replace(reference, QStringLiteral("r"))), kMaxWord);
+    }
+}
+
+// A list or table past its bounds ends there; the rest of its text follows it.
+TEST(PageBounds, ListsAndTablesAreBoundByWhatQtBuildsOfThem)
+{
+    const struct {
+        const char *name;
+        QString page;
+    } cases[] = {
+        {"a long list", "<ul>" + repeated("<li>x", 3 * kMaxListItems) + "</ul>after"},
+        {"loose items", repeated("<li>x", 3 * kMaxListItems) + "after"},
+        {"a wide row", "<table><tr>" + repeated("<td>x", 3 * kMaxColumns) + "</table>after"},
+        {"a wide row after many short ones",
+         "<table>" + repeated("<tr><td>x", 200) + "<tr>" + repeated("<td>x", kMaxColumns) + "</table>after"},
+        {"spans from rows above", "<table>" + repeated("<tr><td rowspan=50>x", 120) + "</table>after"},
+        {"tables 6 deep", repeated("<table><tr><td>", 5) + "<table>" + repeated("<tr>" + repeated("<td>x", 10), 100)
+                              + "</table>" + repeated("</table>", 5) + "after"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Page bounded = bound(c.page);
+        EXPECT_TRUE(bounded.cut);
+        QTextDocument document;
+        document.setHtml(bounded.html);
+        const DocumentShape built = shapeOf(document);
+        EXPECT_LE(built.longestList, kMaxListItems);
+        EXPECT_LE(built.widestTable, kMaxColumns);
+        EXPECT_LE(built.cells, kMaxCells);
+        EXPECT_TRUE(document.toPlainText().contains("after"));
+    }
 }
 
 TEST(PageBounds, HostilePagesAreCutToTheBounds)
@@ -189,12 +274,12 @@ TEST(PageBounds, TableSpansAreBoundPerCellAndPerPage)
 TEST(PageBounds, ImpliedClosesDoNotDeepenThePage)
 {
     // Unclosed paragraphs, items and cells, as hand-written pages have them.
-    const QString page = repeated("<p>para", 200) + "<ul>" + repeated("<li>item", 200) + "</ul><table>"
+    const QString page = repeated("<p>para", 200) + "<ul>" + repeated("<li>item", kMaxListItems) + "</ul><table>"
                          + repeated("<tr><td>a<td>b", 200) + "</table>";
     const Page bounded = bound(page);
     EXPECT_FALSE(bounded.cut);
     EXPECT_EQ(bounded.html.count("<p>"), 200);
-    EXPECT_EQ(bounded.html.count("<li>"), 200);
+    EXPECT_EQ(bounded.html.count("<li>"), kMaxListItems);
     EXPECT_EQ(bounded.html.count("<td>"), 400);
 }
 
