@@ -3,6 +3,7 @@
 #include "extraction/EditorGeometry.h"
 #include "extraction/SourceFile.h"
 #include "platform/Notifier.h"
+#include "widgets/CloseHold.h"
 #include "widgets/FillBands.h"
 #include "widgets/LayoutFont.h"
 
@@ -105,6 +106,8 @@ void SelectCanvas::setPDFPage(int page)
 {
     if (page == mPDFPage || page < 1 || page > std::min(documentPageCount(), kMaxPopupPages) || m_reading)
         return;
+    // The page is read with the event loop running: the window stays until it is shown.
+    const CloseHold hold(window());
     const int previous = mPDFPage;
     mPDFPage = page;
     // A picture file shown after the document is loaded again; the document itself stays
@@ -142,6 +145,7 @@ void SelectCanvas::loadFile(const QString &file)
     // Reading waits with the event loop running: a second file meanwhile is not taken.
     if (m_reading)
         return;
+    const CloseHold hold(window());
     // A file that does not load leaves the page, its file, its page number and its document
     // as they were, so that a save never names a file other than the one shown.
     const QString previousFile = pictureLoc;

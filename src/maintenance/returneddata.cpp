@@ -6,14 +6,13 @@
 #include "maintenance/QueueStatus.h"
 #include "platform/CupsScheduler.h"
 #include "platform/Notifier.h"
+#include "widgets/CloseHold.h"
 #include "widgets/Pictures.h"
 #include "widgets/ProgressWheel.h"
 #include "widgets/Rectangle.h"
 #include "widgets/Transparency.h"
 #include "widgets/WindowLayout.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,7 +23,6 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QTimer>
 
 namespace {
 
@@ -37,11 +35,12 @@ QPointer<returneddata> &shared()
     return window;
 }
 
-void onePass()
+// A text longer than the label ends in an ellipsis, the whole of it in the tooltip.
+void setElided(QLabel *label, const QString &text)
 {
-    QEventLoop loop;
-    QTimer::singleShot(1, &loop, &QEventLoop::quit);
-    loop.exec();
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
 }
 
 // False, after telling the user why, when no command may name the queue.
@@ -145,8 +144,9 @@ returneddata::returneddata()
     queuelist->setItemDelegate(new RowDelegate(queuelist));
     PushButton2 = pushButton(this, "PushButton2", {20, 364, 206, 20}, QStringLiteral("Delete All Jobs"), 4,
                              {.family = Family::System});
-    queuename = label(this, "queuename", {20, 6, 559, 23}, QStringLiteral("Untitled"), 5,
-                      {.wrap = true, .size = 18, .family = Family::System, .colour = Qt::white});
+    // Its line ends before the pause picture.
+    queuename = label(this, "queuename", {20, 6, 540, 23}, QStringLiteral("Untitled"), 5,
+                      {.size = 18, .family = Family::System, .colour = Qt::white});
     pauseCanv = canvas(this, "pauseCanv", {566, 0, 30, 30}, 6);
 
     isOkCanv->onPaint = [this](QPainter &g) {
@@ -203,6 +203,7 @@ void returneddata::keyPressEvent(QKeyEvent *event)
 
 void returneddata::check(const QString &queue, const QString &displayName)
 {
+    const CloseHold hold(this);
     cport = queue;
     cname = displayName;
     // Only a name CUPS could hold goes into a command line.
@@ -211,12 +212,11 @@ void returneddata::check(const QString &queue, const QString &displayName)
     // A refusal reads as the refusal text alone, whatever the runner said before it.
     const QString lpq = MainMod::secureShellAnswer(commandLine(Action::ListJobs, queue), QueueStatus::kMaxReplyChars)
                             .value_or(QString::fromLatin1(MainMod::kRefusalText));
-    onePass();
     const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(lpq, queue);
     if (!report)
         return;
-    queuename->setText(QStringLiteral("Queue ") + displayName);
-    queuestatus->setText(report->statusLine);
+    setElided(queuename, QStringLiteral("Queue ") + displayName);
+    setElided(queuestatus, report->statusLine);
     gpaused = report->paused ? 1 : 0;
     // The rows are made in one step, not inserted one by one: a long queue is one model change.
     queuelist->setRowCount(0);
@@ -241,7 +241,7 @@ void returneddata::setStatus()
     const std::optional<QueueStatus::StateReport> status = QueueStatus::readState(CupsScheduler::printerState(cport));
     if (!status)
         return;
-    queuestatus->setText(status->status);
+    setElided(queuestatus, status->status);
     if (status->paused)
         gpaused = *status->paused ? 1 : 0;
     update();
@@ -257,19 +257,19 @@ void returneddata::deletejob(const QString &queue, const QString &job, int)
 {
     // Job numbers are digits; anything else names no job.
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    const CloseHold hold(this);
     if (!digits.match(job).hasMatch() || !usable(queue, this))
         return;
     MainMod::doSecureShell(commandLine(Action::CancelJob, queue, job));
-    onePass();
     // The other jobs' ranks, and jobs that came or went meanwhile, are CUPS's to say.
     check(cport, cname);
 }
 
 void returneddata::PushButton2_Action()
 {
+    const CloseHold hold(this);
     if (usable(cport, this)) {
         const bool ok = MainMod::doSecureShell(commandLine(Action::CancelAll, cport));
-        onePass();
         if (ok)
             queuelist->setRowCount(0);
     }
@@ -278,20 +278,19 @@ void returneddata::PushButton2_Action()
 
 void returneddata::pauseCanv_MouseUp()
 {
+    const CloseHold hold(this);
     if (!usable(cport, this))
         return;
     doingWheel->show();
     doingWheel->setEnabled(true);
     if (gpaused == 1) {
         const bool ok = MainMod::doSecureShell(commandLine(Action::Resume, cport));
-        onePass();
         if (ok)
             gpaused = 0;
         else
             Notifier::message(QStringLiteral("Unable to resume printer"), this);
     } else {
         const bool ok = MainMod::doSecureShell(commandLine(Action::Pause, cport));
-        onePass();
         if (ok)
             gpaused = 1;
         else

@@ -12,7 +12,8 @@ class Rectangle;
 
 // The print queue window: the state of one queue in a coloured band, its jobs as lpq
 // lists them, and deleting one job or all, pausing and resuming. One shared window, made
-// when first needed and gone when it closes; not modal.
+// when first needed and gone when it closes; not modal. A close asked while an action
+// runs takes effect once that action is done.
 class returneddata : public QWidget
 {
     Q_OBJECT

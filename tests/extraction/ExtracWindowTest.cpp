@@ -1,6 +1,7 @@
 #include "ExtracWindowFixture.h"
 
 #include "CutControls.h"
+#include "WindowSystem.h"
 
 #include "extraction/AreasPallette.h"
 #include "extraction/PreviewControl.h"
@@ -15,12 +16,16 @@
 #include <QDial>
 #include <QFile>
 #include <QFrame>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QDir>
 #include <QTableWidget>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -332,6 +337,71 @@ TEST_F(Window, ThePagePopupListsAndShowsThePages)
     window->pdfPagePopup->setCurrentIndex(2);
     EXPECT_EQ(editor()->PDFPage(), 3);
     EXPECT_EQ(window->pdfPagePopup->currentText(), "3");
+}
+
+// The reader's source, whose wait for a page lets the window's events through as the real
+// one's does; the user closes the window during the wait of the first page asked after
+// `closeDuring` is set.
+class ClosedDuringARead : public PdfPageSource
+{
+public:
+    explicit ClosedDuringARead(std::function<void()> *closeDuring) : m_closeDuring(closeDuring) {}
+    ~ClosedDuringARead() override { *m_alive = false; }
+    bool open(const QString &path) override { return m_real->open(path); }
+    QString failure() const override { return m_real->failure(); }
+    int pageCount() const override { return m_real->pageCount(); }
+    QSizeF pagePointSize(int page) const override { return m_real->pagePointSize(page); }
+    QImage render(int page, const QSize &size) override
+    {
+        if (*m_closeDuring) {
+            std::exchange(*m_closeDuring, nullptr)();
+            const std::shared_ptr<bool> alive = m_alive;
+            QCoreApplication::processEvents();
+            if (!*alive)
+                return {};
+        }
+        return m_real->render(page, size);
+    }
+
+private:
+    std::unique_ptr<PdfPageSource> m_real = makeReaderPageSource();
+    std::function<void()> *m_closeDuring;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// The window closed, by the window manager or Escape, while the page chosen is read: the
+// page is shown, then the window goes as a Cancel.
+TEST_F(Window, ClosedWhileAPageIsReadGoesOnceItIsShown)
+{
+    const struct {
+        const char *way;
+        std::function<void(ExtracWindow *)> close;
+    } cases[] = {
+        {"the window manager's close", [](ExtracWindow *w) { TestSupport::queueWindowClose(w); }},
+        {"Escape", [](ExtracWindow *w) { TestSupport::queueKey(w, Qt::Key_Escape); }},
+    };
+    const QString pdf = letterPdf(3);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.way);
+        std::function<void()> closeDuring;
+        open();
+        editor()->pageSourceFactory = [&] { return std::make_unique<ClosedDuringARead>(&closeDuring); };
+        editor()->setImageLocation(pdf);
+        ASSERT_EQ(window->pdfPagePopup->count(), 3);
+        window->setFromMaintenance(true);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QSignalSpy closed(window, &ExtracWindow::Closed);
+        const QPointer<ExtracWindow> shown = window;
+        closeDuring = [&] { c.close(shown); };
+        window->pdfPagePopup->setCurrentIndex(2);
+        EXPECT_FALSE(closeDuring);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(editor()->PDFPage(), 3);
+        EXPECT_EQ(closed, QList<QVariantList>({{false}}));
+        settle();
+        EXPECT_EQ(ExtracWindow::existing(), nullptr);
+    }
 }
 
 TEST_F(Window, APdfAsksAboutSeveralLabelsAPictureDoesNot)

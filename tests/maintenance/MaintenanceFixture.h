@@ -119,7 +119,11 @@ protected:
     // As logCommands(), but only lines starting with `prefix` (no quote in it) are refused.
     void refuseCommandsStartingWith(const QString &prefix) { wrapRunner(prefix); }
 
-    void wrapRunner(const std::optional<QString> &refusedPrefix)
+    // As logCommands(), and each command runs a second longer, so that a user can act while
+    // it runs.
+    void slowCommands() { wrapRunner(std::nullopt, true); }
+
+    void wrapRunner(const std::optional<QString> &refusedPrefix, bool slow = false)
     {
         runner.reset();   // the wrapper runs the runner in place before it
         logDir = std::make_unique<QTemporaryDir>();
@@ -127,6 +131,8 @@ protected:
         QString text = QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(logDir->filePath("log"));
         if (refusedPrefix)
             text += QString("case \"$1\" in '%1'*) echo '%2'; exit 0;; esac\n").arg(*refusedPrefix, MainMod::kRefusalText);
+        if (slow)
+            text += "sleep 1\n";
         text += QString("exec '%1' \"$@\"\n").arg(MainMod::runnerPath());
         TestSupport::writeFile(script, text.toUtf8(), 0755);
         runner.emplace("TOLVANE_ADMIN_RUNNER", script.toUtf8());

@@ -1,15 +1,20 @@
 // The print queue window on the private cupsd: after each action it takes (cancel one
 // job, pause, resume) it lists what CUPS holds, jobs added or gone meanwhile included;
-// Delete All Jobs leaves none.
+// Delete All Jobs leaves none. What the user does while a command runs acts once it is done.
 #include "MaintenanceFixture.h"
 
 #include "Artifacts.h"
+#include "CutControls.h"
+#include "WindowSystem.h"
 
 #include "admin/MainMod.h"
 #include "maintenance/QueueStatus.h"
 #include "maintenance/returneddata.h"
 #include "platform/CupsScheduler.h"
+#include "widgets/ProgressWheel.h"
+#include "widgets/WindowLayout.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QDir>
 #include <QProcess>
@@ -19,6 +24,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -165,6 +171,144 @@ TEST_F(PrintQueueWindow, DeleteAllJobsLeavesNone)
     EXPECT_EQ(held(), QStringList());
     EXPECT_EQ(TestSupport::cups("lpstat", {"-o", queue}).output, QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w; }));
+}
+
+// The user closes the window, with the title bar's close button or Escape, while the
+// command of an action still runs: the action is carried out, and the window goes once it
+// is done (under the sanitizers, nothing writes into it after).
+TEST_F(PrintQueueWindow, ClosedWhileACommandRunsGoesOnceItIsDone)
+{
+    enum class Act { Open, Pause, DeleteAll };
+    const struct {
+        const char *what;
+        Act act;
+        bool escape;
+    } cases[] = {
+        {"opening, the window manager's close", Act::Open, false},
+        {"opening, Escape", Act::Open, true},
+        {"pause, the window manager's close", Act::Pause, false},
+        {"pause, Escape", Act::Pause, true},
+        {"Delete All Jobs, the window manager's close", Act::DeleteAll, false},
+        {"Delete All Jobs, Escape", Act::DeleteAll, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        runner.reset();
+        ASSERT_EQ(TestSupport::cups("cupsenable", {queue}).exitCode, 0);
+        if (c.act == Act::DeleteAll) {
+            ASSERT_EQ(TestSupport::cups("cupsdisable", {queue}).exitCode, 0);
+            for (const char *title : {"first", "second"})
+                submit(title);
+        } else {
+            submit("waiting", true);
+        }
+        returneddata *opened = nullptr;
+        if (c.act == Act::Open) {
+            fill();
+            ASSERT_TRUE(chooses("Window"));
+        } else {
+            opened = open();
+            ASSERT_TRUE(opened);
+        }
+        slowCommands();
+        // The timer's turn comes within the command's wait: the first the handler gives.
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            if (returneddata *w = returneddata::existing()) {
+                if (c.escape)
+                    TestSupport::queueKey(w, Qt::Key_Escape);
+                else
+                    TestSupport::queueWindowClose(w);
+                asked = true;
+            }
+        });
+        switch (c.act) {
+        case Act::Open:
+            tab->maintQueueBtn->click();
+            break;
+        case Act::Pause:
+            QTest::mouseClick(opened->pauseCanv, Qt::LeftButton, {}, opened->pauseCanv->rect().center());
+            break;
+        case Act::DeleteAll:
+            QTest::mouseClick(opened->PushButton2, Qt::LeftButton);
+            break;
+        }
+        EXPECT_TRUE(asked);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !returneddata::existing(); }, 30000));
+        const QString state = TestSupport::cups("lpstat", {"-p", queue}).output;
+        EXPECT_EQ(state.contains("disabled"), c.act != Act::Open) << state.toStdString();
+        if (c.act == Act::DeleteAll)
+            EXPECT_EQ(held(), QStringList());
+        ASSERT_EQ(TestSupport::cups("cancel", {"-a", queue}).exitCode, 0);
+    }
+}
+
+// A second press on the pause picture while the pause's command runs is a second press,
+// taken once the pause is done: the queue is paused and read, then resumed and read, and
+// no command starts inside another's handler.
+TEST_F(PrintQueueWindow, APressWhileACommandRunsWaitsForIt)
+{
+    submit("waiting", true);
+    QPointer<returneddata> w = open();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->gpaused, 0);
+    slowCommands();
+    const QPoint middle = w->pauseCanv->rect().center();
+    QTimer::singleShot(0, w, [&] { TestSupport::queueClick(w->pauseCanv, middle); });
+    QTest::mouseClick(w->pauseCanv, Qt::LeftButton, {}, middle);
+
+    const QString quoted = "'" + queue + "'";
+    const QStringList inTurn{"cupsdisable " + quoted, "lpq -P " + quoted, "cupsenable " + quoted, "lpq -P " + quoted};
+    // Done once the last reading is in and the wheel stops.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w || (commandsRun().size() >= inTurn.size() && w->doingWheel->isHidden()); },
+                                30000))
+        << commandsRun().join(" | ").toStdString();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(commandsRun(), inTurn);
+    EXPECT_EQ(w->gpaused, 0);
+    EXPECT_EQ(w->queuestatus->text(), "The printer is ready to print");
+    EXPECT_FALSE(TestSupport::cups("lpstat", {"-p", queue}).output.contains("disabled"));
+    ASSERT_EQ(TestSupport::cups("cancel", {"-a", queue}).exitCode, 0);
+}
+
+// A queue's name too long for the title line: the title ends in an ellipsis before the
+// pause picture and its tooltip gives it whole, whether the name reaches just under the
+// picture or far past the window.
+TEST_F(PrintQueueWindow, ALongNameEndsBeforeThePausePictureWithItsTitleAsTooltip)
+{
+    returneddata *w = open();
+    ASSERT_TRUE(w);
+    // One word just long enough to reach under the picture, as the title's font draws it.
+    const QString word = "ShippingRoomLabelPrinterBesideTheLoadingDockOnTheSecondFloor";
+    QString underThePicture;
+    for (const QChar ch : word) {
+        if (w->queuename->fontMetrics().horizontalAdvance("Queue " + underThePicture)
+            > w->pauseCanv->x() - w->queuename->x())
+            break;
+        underThePicture += ch;
+    }
+    ASSERT_NE(underThePicture, word);
+    const struct {
+        const char *what;
+        QString name;
+    } cases[] = {
+        {"reaching under the pause picture", underThePicture},
+        {"far past the window", "Argox OS-214 plus series PPLA in the shipping room, second floor, beside the door"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = TestSupport::cups("lpadmin", {"-p", queue, "-D", c.name});
+        ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
+        fill();
+        ASSERT_TRUE(chooses(c.name));
+        tab->maintQueueBtn_Action();
+        ASSERT_EQ(returneddata::existing(), w);
+        QApplication::processEvents();
+        EXPECT_EQ(TestSupport::cutControls(w), QStringList());
+        EXPECT_EQ(w->queuename->toolTip(), "Queue " + c.name);
+        EXPECT_TRUE(w->queuename->text().endsWith(QChar(0x2026))) << w->queuename->text().toStdString();
+        TestSupport::saveGrab(w, "print-queue-window-long-name");
+    }
 }
 
 // Refused credentials: the refusal is the status, no job is listed and the queue's state,

@@ -18,6 +18,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace TestSupport {
 
@@ -101,13 +103,14 @@ QStringList cutFieldText(const QLineEdit *field)
     return {};
 }
 
-// A plain-text label, wrapped or by its own lines; pictures and rich text are left out.
-QStringList cutLabelText(const QLabel *label)
+// A plain-text label's room and the size its text needs there, wrapped or by its own lines;
+// none for pictures and rich text.
+std::optional<std::pair<QRect, QSize>> labelText(const QLabel *label)
 {
     const QString text = label->text();
     if (text.isEmpty() || label->textFormat() == Qt::RichText
         || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
-        return {};
+        return std::nullopt;
     const int margin = label->margin() + std::max(label->indent(), 0);
     const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
     const QFontMetrics metrics = label->fontMetrics();
@@ -123,8 +126,41 @@ QStringList cutLabelText(const QLabel *label)
             width = std::max(width, metrics.horizontalAdvance(line));
         height = metrics.height() + int(lines.size() - 1) * metrics.lineSpacing();
     }
-    if (label->toolTip() != text && (width > room.width() || height > room.height()))
-        return {text};
+    return std::pair{room, QSize(width, height)};
+}
+
+QStringList cutLabelText(const QLabel *label)
+{
+    const auto text = labelText(label);
+    if (!text)
+        return {};
+    const auto &[room, needed] = *text;
+    if (label->toolTip() != label->text() && (needed.width() > room.width() || needed.height() > room.height()))
+        return {label->text()};
+    return {};
+}
+
+// A label's text that a control or picture stacked above it covers in part: a tooltip
+// does not make that readable.
+QStringList coveredLabelText(const QLabel *label)
+{
+    const auto text = labelText(label);
+    const QWidget *parent = label->parentWidget();
+    if (!text || !parent)
+        return {};
+    const auto &[room, needed] = *text;
+    const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    const QRect drawn = QStyle::alignedRect(label->layoutDirection(), align, needed.boundedTo(room.size()), room)
+                            .translated(label->pos());
+    const QObjectList &siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
+        const auto *above = qobject_cast<const QWidget *>(siblings[i]);
+        // A veil over the whole of what it lies on (a question's dimmed backdrop) covers
+        // every text alike, by design.
+        if (above && !above->isWindow() && !above->isHidden() && above->geometry().intersects(drawn)
+            && !above->geometry().contains(parent->rect()))
+            return {above->objectName()};
+    }
     return {};
 }
 
@@ -198,6 +234,9 @@ QStringList cutControls(const QWidget *window)
                 found << QStringLiteral("%1, seen %2").arg(where, describe(part));
             for (const QString &text : cutTexts(w))
                 found << QStringLiteral("%1, text cut without a tooltip: \"%2\"").arg(where, text);
+            if (const auto *label = qobject_cast<const QLabel *>(w))
+                for (const QString &above : coveredLabelText(label))
+                    found << QStringLiteral("%1, text under %2: \"%3\"").arg(where, above, label->text());
             const auto *area = qobject_cast<const QAbstractScrollArea *>(parent);
             if (area && area->viewport() == w)
                 continue;

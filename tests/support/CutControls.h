@@ -12,8 +12,9 @@ namespace TestSupport {
 // panels, pages and backdrops are no controls: none of these counts. A control's frame line
 // may meet the edge; what it frames must show whole. Also the texts shown cut (clipped or
 // elided) without a tooltip that gives them whole: a closed popup's current text, a field's
-// or plain label's text, a list, table or tree row's cell. One line per control or text: its
-// name, class, place in window coordinates and the part of it that shows, or the text.
+// or plain label's text, a list, table or tree row's cell; and a label's text that a control
+// or picture stacked above it covers. One line per control or text: its name, class, place in
+// window coordinates and the part of it that shows, or the text.
 QStringList cutControls(const QWidget *window);
 
 } // namespace TestSupport

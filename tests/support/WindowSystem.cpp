@@ -1,0 +1,53 @@
+#include "WindowSystem.h"
+
+#include <QEvent>
+#include <QString>
+#include <QWidget>
+#include <QWindow>
+
+// Qt's window-system entry points, as its private header declares them (that header is not
+// installed); the library exports them.
+class QWindowSystemInterface
+{
+public:
+    class AsynchronousDelivery;
+    template <typename Delivery>
+    static bool handleCloseEvent(QWindow *window);
+    template <typename Delivery>
+    static bool handleKeyEvent(QWindow *window, QEvent::Type t, int k, Qt::KeyboardModifiers mods, const QString &text,
+                               bool autorep, ushort count);
+    template <typename Delivery>
+    static bool handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global, Qt::MouseButtons state,
+                                 Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
+                                 Qt::MouseEventSource source);
+};
+
+namespace TestSupport {
+
+using Queued = QWindowSystemInterface::AsynchronousDelivery;
+
+void queueWindowClose(QWidget *window)
+{
+    QWindowSystemInterface::handleCloseEvent<Queued>(window->window()->windowHandle());
+}
+
+void queueKey(QWidget *window, int key)
+{
+    QWindow *native = window->window()->windowHandle();
+    const QString text = key == Qt::Key_Escape ? QStringLiteral("\x1b") : QString();
+    QWindowSystemInterface::handleKeyEvent<Queued>(native, QEvent::KeyPress, key, Qt::NoModifier, text, false, 1);
+    QWindowSystemInterface::handleKeyEvent<Queued>(native, QEvent::KeyRelease, key, Qt::NoModifier, text, false, 1);
+}
+
+void queueClick(QWidget *widget, const QPoint &at)
+{
+    QWidget *top = widget->window();
+    const QPointF local = widget->mapTo(top, at);
+    const QPointF global = widget->mapToGlobal(at);
+    for (const auto &[type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                        std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons()}})
+        QWindowSystemInterface::handleMouseEvent<Queued>(top->windowHandle(), local, global, buttons, Qt::LeftButton,
+                                                         type, Qt::NoModifier, Qt::MouseEventNotSynthesized);
+}
+
+} // namespace TestSupport
