@@ -208,13 +208,15 @@ void returneddata::check(const QString &queue, const QString &displayName)
     // Only a name CUPS could hold goes into a command line.
     if (!usable(queue, this))
         return;
-    // A refusal reads as the refusal text alone, whatever the runner said before it.
-    const QString lpq = MainMod::secureShellAnswer(commandLine(Action::ListJobs, queue), QueueStatus::kMaxReplyChars)
-                            .value_or(QString::fromLatin1(MainMod::kRefusalText));
+    const MainMod::Outcome lpq
+        = MainMod::run(commandLine(Action::ListJobs, queue), MainMod::Kind::Scheduler, QueueStatus::kMaxReplyChars);
     onePass();
-    const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(lpq, queue);
+    // A reading cut at its bound still holds the rows before it; any other end but done is
+    // no reading, and says why in the status line.
+    const bool read = lpq.done() || (lpq.cutShort && !lpq.refused);
+    std::optional<QueueStatus::LpqReport> report = read ? QueueStatus::readLpq(lpq.output, queue) : std::nullopt;
     if (!report)
-        return;
+        report = QueueStatus::failedReport(read ? QStringLiteral("lpq gave no answer.") : lpq.failure());
     queuename->setText(QStringLiteral("Queue ") + displayName);
     queuestatus->setText(report->statusLine);
     gpaused = report->paused ? 1 : 0;
@@ -259,8 +261,10 @@ void returneddata::deletejob(const QString &queue, const QString &job, int)
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     if (!digits.match(job).hasMatch() || !usable(queue, this))
         return;
-    MainMod::doSecureShell(commandLine(Action::CancelJob, queue, job));
+    const MainMod::Outcome cancelled = MainMod::run(commandLine(Action::CancelJob, queue, job));
     onePass();
+    if (!cancelled.done())
+        Notifier::message(MainMod::told(QStringLiteral("Unable to delete the job"), cancelled.detail()), this);
     // The other jobs' ranks, and jobs that came or went meanwhile, are CUPS's to say.
     check(cport, cname);
 }
@@ -268,10 +272,12 @@ void returneddata::deletejob(const QString &queue, const QString &job, int)
 void returneddata::PushButton2_Action()
 {
     if (usable(cport, this)) {
-        const bool ok = MainMod::doSecureShell(commandLine(Action::CancelAll, cport));
+        const MainMod::Outcome cancelled = MainMod::run(commandLine(Action::CancelAll, cport));
         onePass();
-        if (ok)
+        if (cancelled.done())
             queuelist->setRowCount(0);
+        else
+            Notifier::message(MainMod::told(QStringLiteral("Unable to delete all jobs"), cancelled.detail()), this);
     }
     close();
 }
@@ -283,19 +289,19 @@ void returneddata::pauseCanv_MouseUp()
     doingWheel->show();
     doingWheel->setEnabled(true);
     if (gpaused == 1) {
-        const bool ok = MainMod::doSecureShell(commandLine(Action::Resume, cport));
+        const MainMod::Outcome resumed = MainMod::run(commandLine(Action::Resume, cport));
         onePass();
-        if (ok)
+        if (resumed.done())
             gpaused = 0;
         else
-            Notifier::message(QStringLiteral("Unable to resume printer"), this);
+            Notifier::message(MainMod::told(QStringLiteral("Unable to resume printer"), resumed.detail()), this);
     } else {
-        const bool ok = MainMod::doSecureShell(commandLine(Action::Pause, cport));
+        const MainMod::Outcome paused = MainMod::run(commandLine(Action::Pause, cport));
         onePass();
-        if (ok)
+        if (paused.done())
             gpaused = 1;
         else
-            Notifier::message(QStringLiteral("Unable to pause printer"), this);
+            Notifier::message(MainMod::told(QStringLiteral("Unable to pause printer"), paused.detail()), this);
     }
     // Jobs held by the pause, or printed once resumed, show as CUPS holds them.
     check(cport, cname);
