@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,8 @@ TEST_F(RunnerContract, AFloodStopsAtItsBound)
 {
     TestSupport::holdFixtureCredentials();
     const qsizetype bound = 1024 * 1024;
+    // Far above what reading to the bound takes; a reading past the bound ends here.
+    AdminTest::ScopedEnv limit("TOLVANE_ADMIN_LIMIT_MS", QByteArray("10000"));
     // The fake runner runs the line in its own shell: $$ is the process that floods.
     const MainMod::Outcome outcome = MainMod::run("echo $$; exec yes row", MainMod::Kind::Scheduler, bound);
     EXPECT_TRUE(outcome.cutShort);
@@ -184,7 +187,8 @@ TEST_F(RunnerContract, ACommandWithoutAnEndIsEndedAtItsLimit)
     EXPECT_EQ(outcome.failure(), "The administrator command did not complete within 0.5 seconds and was ended.");
     const qint64 started = outcome.output.section('\n', 0, 0).toLongLong();
     ASSERT_GT(started, 0);
-    EXPECT_TRUE(TestSupport::processEnded(started));
+    // Signalled together with the runner, it ends a moment after it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TestSupport::processEnded(started); }));
 }
 
 TEST_F(RunnerContract, GetUserIsTheLoginName)

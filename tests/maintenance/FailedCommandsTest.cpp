@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <functional>
 
@@ -52,16 +53,19 @@ protected:
         runner.emplace("TOLVANE_ADMIN_RUNNER", script.toUtf8());
     }
 
-    // The programs the hanging runner started, each ended by now.
+    // The programs the runner started have ended (signalled with the runner, each ends a
+    // moment after it).
     bool childrenEnded() const
     {
         if (!scripts)
             return true;
         const QString pids = QString::fromUtf8(TestSupport::readFile(scripts->filePath("pids")));
-        for (const QString &pid : pids.split(u'\n', Qt::SkipEmptyParts))
-            if (!TestSupport::processEnded(pid.toLongLong()))
-                return false;
-        return true;
+        return QTest::qWaitFor([&] {
+            for (const QString &pid : pids.split(u'\n', Qt::SkipEmptyParts))
+                if (!TestSupport::processEnded(pid.toLongLong()))
+                    return false;
+            return true;
+        });
     }
 
     void answerYes()
@@ -164,6 +168,22 @@ TEST_F(FailedCommands, OnlyACommandThatRanAndExitedZeroIsDone)
          },
          [this](const QString &queue) { return jobsHeld(queue); }, "The command could not be sent to the printer.",
          ""},
+        {"install",
+         [](const QString &) {},
+         [this](const QString &queue) {
+             UtilityMod::SetPrintSetDefaults();
+             UtilityMod::sizes.clear();
+             UtilityMod::defaultSizeIndex = -1;
+             captureUsbPrinter(queue + "I");
+             UtilityMod::printerVars.set("Language", "Z");
+             addSize("Label", 2, 1);
+             ASSERT_TRUE(UtilityMod::MakePPD(DriverMod::enableWriting));
+             UtilityMod::Installprinter(1, false);
+         },
+         [](const QString &queue) {
+             return TestSupport::cups("lpstat", {"-p", UtilityMod::queueNameFor(queue + "I")}).exitCode == 0;
+         },
+         "The printer could not be installed", ""},
         {"uninstall",
          [this](const QString &) { TestSupport::writeFile(root("/usr/lib/cups/backend/tusb"), "#!/bin/sh\n", 0755); },
          [this](const QString &) { tab->uninstBtn_Action(); },

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,8 @@ TEST(ProcessRunner, EndingItsGroupEndsWhatTheChildStarted)
     ASSERT_TRUE(r.timedOut);
     const qint64 started = r.output.section('\n', 0, 0).toLongLong();
     ASSERT_GT(started, 0);
-    EXPECT_TRUE(ended(started));
+    // Signalled together with the child, it ends a moment after it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended(started); }));
 }
 
 } // namespace
