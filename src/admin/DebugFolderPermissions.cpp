@@ -27,6 +27,6 @@ void MainMod::setDebugFolderPermissions()
         if (::lstat(QFile::encodeName(item.absoluteFilePath()).constData(), &st) != 0)
             continue;
         if (QString::number(st.st_mode & 07777, 8) != QLatin1String("755"))
-            doSecureShell(QStringLiteral("/bin/chmod -R 755 ") + Shell::quote(item.absoluteFilePath()));
+            doSecureShell(QStringLiteral("/bin/chmod -R 755 ") + Shell::quote(item.absoluteFilePath()), Kind::Files);
     }
 }

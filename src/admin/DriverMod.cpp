@@ -144,7 +144,7 @@ bool makeMode755(const QString &item)
 {
     if (FolderItem::permissions(item) == QLatin1String(kWanted))
         return true;
-    MainMod::doSecureShell(QStringLiteral("/bin/chmod -R 755 ") + Shell::quote(item));
+    MainMod::doSecureShell(QStringLiteral("/bin/chmod -R 755 ") + Shell::quote(item), MainMod::Kind::Files);
     return FolderItem::permissions(item) == QLatin1String(kWanted);
 }
 
@@ -181,7 +181,7 @@ bool copyUtility(const QString &bundle, const QString &installed)
                          + Shell::quote(resources + QStringLiteral("/.")) + u' ' + Shell::quote(copiedResources)
                          + QStringLiteral(" && /usr/bin/touch -r ") + Shell::quote(bundle) + u' '
                          + Shell::quote(installed);
-    return MainMod::doSecureShell(line) && QFileInfo(bin + u'/' + FolderItem::name(executable)).isFile()
+    return MainMod::doSecureShell(line, MainMod::Kind::Files) && QFileInfo(bin + u'/' + FolderItem::name(executable)).isFile()
            && QFileInfo(copiedResources).isDir();
 }
 
@@ -341,8 +341,9 @@ void makeFolders()
         const QString user = Shell::quote(AppState::instance()->currentUser);
         const QString path = Shell::quote(support);
         MainMod::doSecureShell(QStringLiteral("/bin/chown -R ") + user + u' ' + path
-                               + QStringLiteral(" && /bin/chmod -R go-w ") + path
-                               + QStringLiteral(" && /bin/chmod 755 ") + path);
+                                   + QStringLiteral(" && /bin/chmod -R go-w ") + path
+                                   + QStringLiteral(" && /bin/chmod 755 ") + path,
+                               MainMod::Kind::Files);
         if (!supportFolderIsTheUsers(support)) {
             tell(QStringLiteral("Could not set perms on App Support"));
             return;
@@ -444,14 +445,16 @@ void enableWriting(const QString &folder)
     };
     if (!ownedRight()) {
         MainMod::doSecureShell(QStringLiteral("/bin/chown -R ") + Shell::quote(user + u':' + group) + u' '
-                               + Shell::quote(folder));
+                                   + Shell::quote(folder),
+                               MainMod::Kind::Files);
         if (!ownedRight())
             tell(QStringLiteral("Could not set owner on ") + shellPath(folder));
     }
     // Writable by the login user alone: a member of the group could otherwise plant links
     // or change the queues' PPDs. Folders 755, files 644.
     if (FolderItem::permissions(folder) != QLatin1String("755")) {
-        MainMod::doSecureShell(QStringLiteral("/bin/chmod -R u+rwX,go-w,go+rX ") + Shell::quote(folder));
+        MainMod::doSecureShell(QStringLiteral("/bin/chmod -R u+rwX,go-w,go+rX ") + Shell::quote(folder),
+                               MainMod::Kind::Files);
         if (FolderItem::permissions(folder) != QLatin1String("755"))
             tell(QStringLiteral("Could not set perms on ") + shellPath(folder));
     }

@@ -44,36 +44,81 @@ bool isRefusal(const QString &answer)
     return answer.contains(QLatin1String(kRefusalText), Qt::CaseInsensitive);
 }
 
-QString secureShA(const QString &commandLine, const QString &name, const QString &password, qsizetype maxOutputChars)
+int limitMs(Kind kind)
+{
+    if (const int overridden = Overrides::adminLimitMs(); overridden > 0)
+        return overridden;
+    // A queue request or a device listing takes seconds at most (lpq over 10,000 jobs about
+    // one); the driver's files are a few megabytes, a Debug folder at most some logs.
+    return kind == Kind::Files ? 5 * 60 * 1000 : 2 * 60 * 1000;
+}
+
+QString Outcome::failure() const
+{
+    if (done())
+        return {};
+    if (refused)
+        return QLatin1String(kRefusalText);
+    if (!started)
+        return QStringLiteral("The administrator command could not be started (%1).").arg(output.trimmed());
+    if (ended)
+        return QStringLiteral("The administrator command did not complete within %1 seconds and was ended.")
+            .arg(limitMs / 1000.0);
+    for (const QString &line : output.split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    }
+    if (cutShort)
+        return QStringLiteral("The administrator command's answer was too long and was cut.");
+    if (exitCode < 0)
+        return QStringLiteral("The administrator command ended abnormally.");
+    return QStringLiteral("The administrator command failed (exit status %1).").arg(exitCode);
+}
+
+QString told(const QString &headline, const QString &detail)
+{
+    return detail.isEmpty() ? headline : headline + QStringLiteral("\n\n") + detail;
+}
+
+Outcome secureShA(const QString &commandLine, const QString &name, const QString &password, Kind kind,
+                  qsizetype maxOutputChars)
 {
     ProcessRunner::Options options;
     options.maxOutputChars = maxOutputChars;
     options.input = password.toUtf8() + '\n';
-    options.timeoutMs = 0;
+    options.timeoutMs = limitMs(kind);
+    // sudo passes a signal from its user on to the command: ending the group ends both.
+    options.ownGroup = true;
     // The windows keep painting while an administrator command runs, as under a sheet.
     options.eventsThrough = true;
-    return ProcessRunner::run(runnerPath(), {commandLine, name}, options).output;
+    const ProcessRunner::Result r = ProcessRunner::run(runnerPath(), {commandLine, name}, options);
+    Outcome outcome;
+    outcome.output = r.output;
+    outcome.started = r.started;
+    outcome.refused = r.started && isRefusal(r.output);
+    outcome.ended = r.timedOut;
+    outcome.cutShort = r.cutShort;
+    outcome.exitCode = r.exitCode;
+    outcome.limitMs = options.timeoutMs;
+    return outcome;
+}
+
+Outcome run(const QString &commandLine, Kind kind, qsizetype maxOutputChars)
+{
+    askForCredentialsIfNeeded();
+    const AppState *app = AppState::instance();
+    return secureShA(commandLine, app->userName.value_or(QString()), app->userPass.value_or(QString()), kind,
+                     maxOutputChars);
 }
 
 QString doSecureShellString(const QString &commandLine, qsizetype maxOutputChars)
 {
-    askForCredentialsIfNeeded();
-    const AppState *app = AppState::instance();
-    return secureShA(commandLine, app->userName.value_or(QString()), app->userPass.value_or(QString()),
-                     maxOutputChars);
+    return run(commandLine, Kind::Scheduler, maxOutputChars).output;
 }
 
-std::optional<QString> secureShellAnswer(const QString &commandLine, qsizetype maxOutputChars)
+bool doSecureShell(const QString &commandLine, Kind kind)
 {
-    QString answer = doSecureShellString(commandLine, maxOutputChars);
-    if (isRefusal(answer))
-        return std::nullopt;
-    return answer;
-}
-
-bool doSecureShell(const QString &commandLine)
-{
-    return !isRefusal(doSecureShellString(commandLine));
+    return run(commandLine, kind).done();
 }
 
 QString getUser()
@@ -90,19 +135,20 @@ bool ShellCopy(const QString &source, const QString &destination)
     const QString result = intoFolder ? QDir::cleanPath(destination) + u'/' + FolderItem::name(source)
                                       : destination;
     return doSecureShell(QStringLiteral("/bin/cp -R -p -f ") + Shell::quote(source) + u' '
-                         + Shell::quote(destination))
+                             + Shell::quote(destination),
+                         Kind::Files)
            && FolderItem::exists(source) && FolderItem::exists(result);
 }
 
 bool ShellMakeFolder(const QString &folder)
 {
-    return doSecureShell(QStringLiteral("/bin/mkdir -p ") + Shell::quote(folder))
+    return doSecureShell(QStringLiteral("/bin/mkdir -p ") + Shell::quote(folder), Kind::Files)
            && QFileInfo(folder).isDir();
 }
 
 bool ShellRemove(const QString &item)
 {
-    return doSecureShell(QStringLiteral("/bin/rm -rf ") + Shell::quote(item)) && !FolderItem::exists(item);
+    return doSecureShell(QStringLiteral("/bin/rm -rf ") + Shell::quote(item), Kind::Files) && !FolderItem::exists(item);
 }
 
 bool ShellSetOwner(const QString &item, const QString &owner)
@@ -113,7 +159,7 @@ bool ShellSetOwner(const QString &item, const QString &owner)
     // Most starts find every owner right already: look before running chown -R.
     if (colon >= 0 && FolderItem::ownedThroughout(item, user, mapped.mid(colon + 1)))
         return true;
-    if (!doSecureShell(QStringLiteral("/bin/chown -R ") + Shell::quote(mapped) + u' ' + Shell::quote(item)))
+    if (!doSecureShell(QStringLiteral("/bin/chown -R ") + Shell::quote(mapped) + u' ' + Shell::quote(item), Kind::Files))
         return false;
     return FolderItem::owner(item) == user
            && (colon < 0 || FolderItem::group(item) == mapped.mid(colon + 1));

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 // Runs command lines with administrator rights through the runner program
 // (Resources/secureShA, or TOLVANE_ADMIN_RUNNER): argv = command line and the
@@ -13,17 +12,49 @@ namespace MainMod {
 // The text a runner answers when the credentials are refused.
 inline constexpr const char *kRefusalText = "The administrator user name or password was incorrect.";
 
-// The runner's answer for the command line, unchanged. Shows the credential prompt
-// first when no credentials are held. With maxOutputChars (> 0) reading stops, and the
-// runner is ended, once the answer holds more than that many characters.
+// What a command does decides how long it may take before it is ended as hung: far longer
+// than a working system needs, so that only a command that would never end reaches it.
+enum class Kind {
+    Scheduler,   // talks to CUPS or a device: lpadmin, lpq, lpr, a backend's listing
+    Files,       // copies, removes or changes the owner of files and folders
+};
+
+// The time limit of a kind of command, in milliseconds (TOLVANE_ADMIN_LIMIT_MS in tests).
+int limitMs(Kind kind);
+
+// How an administrator command went.
+struct Outcome {
+    QString output;          // the runner's answer, unchanged
+    bool started = false;    // the runner ran
+    bool refused = false;    // the answer holds the refusal text
+    bool ended = false;      // it ran past its time limit and was ended
+    bool cutShort = false;   // the answer passed its bound: reading stopped, the runner was ended
+    int exitCode = -1;       // the command's exit status; -1 when it did not end by itself
+    int limitMs = 0;         // the time limit it ran under
+
+    // Done: the runner ran the command and it exited 0.
+    bool done() const { return started && !refused && !ended && !cutShort && exitCode == 0; }
+    // What the user is told when it was not done: the refusal text for a refusal, else the
+    // command's first line of output when it said something, else why; empty when done.
+    QString failure() const;
+    // The failure told under an action's own words: none for a refusal, which those words
+    // stand for (the credential prompt is where the password is asked again).
+    QString detail() const { return refused ? QString() : failure(); }
+};
+
+// An action's words, with the detail below them when there is one.
+QString told(const QString &headline, const QString &detail);
+
+// Runs the command line through the runner, the credential prompt first when no
+// credentials are held. With maxOutputChars (> 0) reading stops, and the runner is ended,
+// once the answer holds more than that many characters.
+Outcome run(const QString &commandLine, Kind kind = Kind::Scheduler, qsizetype maxOutputChars = 0);
+
+// The runner's answer for the command line, unchanged (see run()).
 QString doSecureShellString(const QString &commandLine, qsizetype maxOutputChars = 0);
 
-// The runner's answer for the command line, read within maxOutputChars as above; none
-// when it holds the refusal text.
-std::optional<QString> secureShellAnswer(const QString &commandLine, qsizetype maxOutputChars = 0);
-
-// False when the runner's answer holds the refusal text (letter case ignored).
-bool doSecureShell(const QString &commandLine);
+// True when the command was done (see Outcome::done()).
+bool doSecureShell(const QString &commandLine, Kind kind = Kind::Scheduler);
 
 // True when the text holds the refusal text, letter case ignored.
 bool isRefusal(const QString &answer);
@@ -38,10 +69,11 @@ void askForCredentialsIfNeeded();
 // The runner program's path.
 QString runnerPath();
 
-// Runs the runner with a command line and credentials; its output, unchanged. The
-// password goes to the runner's standard input and nowhere else.
-QString secureShA(const QString &commandLine, const QString &name, const QString &password,
-                  qsizetype maxOutputChars = 0);
+// Runs the runner with a command line and credentials, in a process group of its own that
+// is ended as a whole at the kind's time limit. The password goes to the runner's standard
+// input and nowhere else.
+Outcome secureShA(const QString &commandLine, const QString &name, const QString &password,
+                  Kind kind = Kind::Scheduler, qsizetype maxOutputChars = 0);
 
 // The login user's short name.
 QString getUser();

@@ -131,8 +131,8 @@ void App::Event_Open()
 
 void App::createSupportFolder(const QString &folder)
 {
-    MainMod::doSecureShell(QStringLiteral("/bin/mkdir -p ") + Shell::quote(folder));
-    MainMod::doSecureShell(QStringLiteral("/bin/chmod -R 755 ") + Shell::quote(folder));
+    MainMod::doSecureShell(QStringLiteral("/bin/mkdir -p ") + Shell::quote(folder), MainMod::Kind::Files);
+    MainMod::doSecureShell(QStringLiteral("/bin/chmod -R 755 ") + Shell::quote(folder), MainMod::Kind::Files);
 }
 
 void App::Event_OpenDocument(const QString &item)

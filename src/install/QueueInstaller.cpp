@@ -194,15 +194,17 @@ bool Installprinter(qint32 code, bool printTest)
         return false;
     }
 
-    const QString answer = MainMod::doSecureShellString(Shell::inPlace(plan.command));
-    if (MainMod::isRefusal(answer)) {
+    const MainMod::Outcome made = MainMod::run(Shell::inPlace(plan.command));
+    if (made.refused) {
         Notifier::message(QStringLiteral("An error occurred please check your settings and try again Code: 99 ")
                               + QStringLiteral("\n\n") + QLatin1String(MainMod::kRefusalText),
                           MainWindowPort::currentSheetParent());
         return false;
     }
     // The runner answers with lpadmin's output only; the queue must be there afterwards.
-    QStringList said = lpadminErrors(answer);
+    QStringList said = lpadminErrors(made.output);
+    if (said.isEmpty() && !made.done())
+        said << made.failure();
     if (said.isEmpty()) {
         if (const auto missing = missingQueue(plan.queueName))
             said << *missing;

@@ -1,5 +1,6 @@
 #include "maintenance/MaintenanceTab.h"
 
+#include "admin/MainMod.h"
 #include "install/TestLabel.h"
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/QueueList.h"
@@ -503,8 +504,15 @@ void MaintenanceTab::sendRaw(const QByteArray &bytes)
     RunFlags *f = flags();
     if (!f || !usable(f->gport))
         return;
-    const WaitSheet wait;
-    QueueMaintenance::sendRaw(f->gport, bytes);
+    QString failure;
+    bool sent = false;
+    {
+        const WaitSheet wait;
+        sent = QueueMaintenance::sendRaw(f->gport, bytes, &failure);
+    }
+    // Said only when lpr ran and failed; a refusal, or no file to send, is not.
+    if (!sent && !failure.isEmpty())
+        say(MainMod::told(QStringLiteral("The command could not be sent to the printer."), failure));
 }
 
 void MaintenanceTab::maintCalibrateBtn_Action()
@@ -625,11 +633,12 @@ void MaintenanceTab::maintDelBtn_Action()
         answerwin::instance()->ShowModalWithin(sheetParent());
         if (AppState::instance()->retstr.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0)
             return;
-        switch (QueueMaintenance::deleteQueue(f->gport)) {
+        QString failure;
+        switch (QueueMaintenance::deleteQueue(f->gport, &failure)) {
         case QueueMaintenance::DeleteResult::Stopped:
             return;
         case QueueMaintenance::DeleteResult::Failed:
-            say(QStringLiteral("Unable to delete printer"));
+            say(MainMod::told(QStringLiteral("Unable to delete printer"), failure));
             return;
         case QueueMaintenance::DeleteResult::Deleted:
             break;
@@ -672,8 +681,10 @@ void MaintenanceTab::uninstBtn_Action()
         return;
     window->animateHeight(290);
     window->showStatusScreen(QStringLiteral("Uninstalling Components\n\nPlease Wait"), 30, true);
-    for (int failed = QueueMaintenance::uninstall(); failed > 0; --failed)
-        say(QStringLiteral("Failed to uninstall correctly"));
+    QStringList failures;
+    QueueMaintenance::uninstall(&failures);
+    for (const QString &failure : failures)
+        say(MainMod::told(QStringLiteral("Failed to uninstall correctly"), failure));
     window->showStatusScreen(QStringLiteral("Completing Uninstallation\n\nPlease Wait"), 30, true);
     window->showStatusScreen(
         QStringLiteral("Uninstallation Complete\n\nPlease delete %1 from %2")

@@ -5,6 +5,7 @@
 #include "install/QueueInstaller.h"
 #include "maintenance/MaintenanceRules.h"
 #include "maintenance/SettingsExport.h"
+#include "platform/CupsScheduler.h"
 #include "platform/Paths.h"
 #include "platform/SafeFile.h"
 #include "platform/ShellQuote.h"
@@ -36,7 +37,7 @@ QString debugFolder()
     return AppState::defaultSupportFolder() + QStringLiteral("/Debug");
 }
 
-bool sendRaw(const QString &queue, const QByteArray &bytes)
+bool sendRaw(const QString &queue, const QByteArray &bytes, QString *failure)
 {
     if (!QueueRule::isCupsQueueName(queue))
         return false;
@@ -47,7 +48,10 @@ bool sendRaw(const QString &queue, const QByteArray &bytes)
     if (!SafeFile::createExclusive(file, bytes))
         return false;
     // lpr has handed the bytes to the scheduler when it returns: the folder may go.
-    return MainMod::doSecureShell(Maintenance::rawPrintCommand(queue, file));
+    const MainMod::Outcome sent = MainMod::run(Maintenance::rawPrintCommand(queue, file));
+    if (failure)
+        *failure = sent.detail();
+    return sent.done();
 }
 
 bool debugIsOn()
@@ -126,14 +130,27 @@ QStringList deleteCommands(const QString &queue)
             QStringLiteral("cupsdisable ") + quoted, QStringLiteral("lpadmin -x ") + quoted};
 }
 
-DeleteResult deleteQueue(const QString &queue)
+DeleteResult deleteQueue(const QString &queue, QString *failure)
 {
     if (!QueueRule::isCupsQueueName(queue))
         return DeleteResult::Stopped;
     const QStringList commands = deleteCommands(queue);
-    for (qsizetype i = 0; i < commands.size(); ++i)
-        if (!MainMod::doSecureShell(commands[i]))
-            return i == commands.size() - 1 ? DeleteResult::Failed : DeleteResult::Stopped;
+    for (qsizetype i = 0; i < commands.size(); ++i) {
+        const MainMod::Outcome step = MainMod::run(commands[i]);
+        if (step.done())
+            continue;
+        if (failure)
+            *failure = step.detail();
+        return step.refused && i < commands.size() - 1 ? DeleteResult::Stopped : DeleteResult::Failed;
+    }
+    // lpadmin's word is not enough: the queue is gone only when the scheduler no longer lists it.
+    const std::optional<QHash<QString, QString>> held = CupsScheduler::printerDescriptions();
+    if (!held || held->contains(queue.toLower())) {
+        if (failure)
+            *failure = held ? QStringLiteral("The printer %1 is still there.").arg(queue)
+                            : QStringLiteral("The print scheduler could not be asked whether %1 is gone.").arg(queue);
+        return DeleteResult::Failed;
+    }
     return DeleteResult::Deleted;
 }
 
@@ -147,14 +164,19 @@ QStringList uninstallItems()
     return items;
 }
 
-int uninstall()
+int uninstall(QStringList *failures)
 {
     int failed = 0;
     for (const QString &path : uninstallItems()) {
         if (!existsOrIsLink(path))
             continue;
-        if (!MainMod::doSecureShell(QStringLiteral("/bin/rm -rf ") + Shell::quote(path)))
-            ++failed;
+        const MainMod::Outcome removed = MainMod::run(QStringLiteral("/bin/rm -rf ") + Shell::quote(path),
+                                                      MainMod::Kind::Files);
+        if (removed.done())
+            continue;
+        ++failed;
+        if (failures)
+            *failures << removed.detail();
     }
     return failed;
 }

@@ -19,8 +19,9 @@ QString debugFolder();
 // Sends the bytes raw to the queue (lpr -l, with administrator rights). The bytes go to
 // a new file in a new folder of the user's own inside the support folder, so that no one
 // else can plant a link where root reads, and the file is gone afterwards. False when
-// nothing was sent: no support folder, no file, or a name CUPS could not hold.
-bool sendRaw(const QString &queue, const QByteArray &bytes);
+// nothing was sent: no support folder, no file, a name CUPS could not hold, or lpr not
+// done; *failure then holds what the user is told of lpr (empty when lpr never ran).
+bool sendRaw(const QString &queue, const QByteArray &bytes, QString *failure = nullptr);
 
 // True when the debug folder exists and holds its marker.
 bool debugIsOn();
@@ -54,20 +55,21 @@ std::optional<QByteArray> readSettingsFile(const QString &path, bool *unreadable
 QStringList deleteCommands(const QString &queue);
 
 enum class DeleteResult {
-    Deleted,
+    Deleted,   // every step done and the scheduler no longer lists the queue
     Stopped,   // a step before the last was refused: nothing is said
-    Failed,    // the last step was refused: the queue is still there
+    Failed,    // a step failed, the last was refused, or the queue is still listed
 };
-// Runs the delete lines until one is refused. A name CUPS could not hold is Stopped, with
-// no command run.
-DeleteResult deleteQueue(const QString &queue);
+// Runs the delete lines until one is not done. A name CUPS could not hold is Stopped, with
+// no command run. When Failed, *failure holds what the user is told.
+DeleteResult deleteQueue(const QString &queue, QString *failure = nullptr);
 
 // The driver's items an uninstall removes, as system paths.
 QStringList uninstallItems();
 
 // Removes every item of uninstallItems() that exists (rm -rf with administrator rights, no
 // closing slash: a link in an item's place goes, not what it points to). The number of
-// items that could not be removed.
-int uninstall();
+// items that could not be removed; *failures gets one detail (MainMod::Outcome::detail())
+// for each.
+int uninstall(QStringList *failures = nullptr);
 
 } // namespace QueueMaintenance

@@ -50,24 +50,35 @@ QStringList lines(const QString &reply)
     return text.split(u'\n');
 }
 
+LpqReport withStatusLine(const QString &line)
+{
+    LpqReport report;
+    report.statusLine = line;
+    report.headings = {QStringLiteral("Rank"), QStringLiteral("Owner"), QStringLiteral("Job"), QStringLiteral("File"),
+                       QStringLiteral("Total")};
+    return report;
+}
+
 } // namespace
+
+LpqReport failedReport(const QString &why)
+{
+    LpqReport report = withStatusLine(why);
+    report.failed = true;
+    report.paused = true;
+    return report;
+}
 
 std::optional<LpqReport> readLpq(const QString &reply, const QString &queue)
 {
     if (reply.isEmpty())
         return std::nullopt;
     const QStringList fields = lines(reply);
-    LpqReport report;
-    report.statusLine = fields.value(0);
-    report.paused = hasWord(statusPart(report.statusLine, queue), QStringLiteral("not"));
-    report.headings = {QStringLiteral("Rank"), QStringLiteral("Owner"), QStringLiteral("Job"), QStringLiteral("File"),
-                       QStringLiteral("Total")};
     // lpq starts its complaints with its own name; the runner answers a refusal alone.
-    if (report.statusLine.startsWith(QLatin1String("lpq:")) || MainMod::isRefusal(report.statusLine)) {
-        report.failed = true;
-        report.paused = true;
-        return report;
-    }
+    if (fields.value(0).startsWith(QLatin1String("lpq:")) || MainMod::isRefusal(fields.value(0)))
+        return failedReport(fields.value(0));
+    LpqReport report = withStatusLine(fields.value(0));
+    report.paused = hasWord(statusPart(report.statusLine, queue), QStringLiteral("not"));
     const QString header = fields.value(1);
     if (header.contains(QLatin1String("no entries"), Qt::CaseInsensitive) || header.trimmed().isEmpty())
         return report;

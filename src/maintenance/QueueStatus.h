@@ -31,6 +31,9 @@ struct LpqReport {
 // The report of an lpq reply; none for an empty reply.
 std::optional<LpqReport> readLpq(const QString &reply, const QString &queue);
 
+// The report of a reading that failed, with why as its status line.
+LpqReport failedReport(const QString &why);
+
 struct StateReport {
     QString status;                 // the status line the window shows
     std::optional<bool> paused;     // set when the state decides it

@@ -209,12 +209,14 @@ void returneddata::check(const QString &queue, const QString &displayName)
     // Only a name CUPS could hold goes into a command line.
     if (!usable(queue, this))
         return;
-    // A refusal reads as the refusal text alone, whatever the runner said before it.
-    const QString lpq = MainMod::secureShellAnswer(commandLine(Action::ListJobs, queue), QueueStatus::kMaxReplyChars)
-                            .value_or(QString::fromLatin1(MainMod::kRefusalText));
-    const std::optional<QueueStatus::LpqReport> report = QueueStatus::readLpq(lpq, queue);
+    const MainMod::Outcome lpq
+        = MainMod::run(commandLine(Action::ListJobs, queue), MainMod::Kind::Scheduler, QueueStatus::kMaxReplyChars);
+    // A reading cut at its bound still holds the rows before it; any other end but done is
+    // no reading, and says why in the status line.
+    const bool read = lpq.done() || (lpq.cutShort && !lpq.refused);
+    std::optional<QueueStatus::LpqReport> report = read ? QueueStatus::readLpq(lpq.output, queue) : std::nullopt;
     if (!report)
-        return;
+        report = QueueStatus::failedReport(read ? QStringLiteral("lpq gave no answer.") : lpq.failure());
     setElided(queuename, QStringLiteral("Queue ") + displayName);
     setElided(queuestatus, report->statusLine);
     gpaused = report->paused ? 1 : 0;
@@ -260,7 +262,9 @@ void returneddata::deletejob(const QString &queue, const QString &job, int)
     const CloseHold hold(this);
     if (!digits.match(job).hasMatch() || !usable(queue, this))
         return;
-    MainMod::doSecureShell(commandLine(Action::CancelJob, queue, job));
+    const MainMod::Outcome cancelled = MainMod::run(commandLine(Action::CancelJob, queue, job));
+    if (!cancelled.done())
+        Notifier::message(MainMod::told(QStringLiteral("Unable to delete the job"), cancelled.detail()), this);
     // The other jobs' ranks, and jobs that came or went meanwhile, are CUPS's to say.
     check(cport, cname);
 }
@@ -269,9 +273,11 @@ void returneddata::PushButton2_Action()
 {
     const CloseHold hold(this);
     if (usable(cport, this)) {
-        const bool ok = MainMod::doSecureShell(commandLine(Action::CancelAll, cport));
-        if (ok)
+        const MainMod::Outcome cancelled = MainMod::run(commandLine(Action::CancelAll, cport));
+            if (cancelled.done())
             queuelist->setRowCount(0);
+        else
+            Notifier::message(MainMod::told(QStringLiteral("Unable to delete all jobs"), cancelled.detail()), this);
     }
     close();
 }
@@ -284,17 +290,17 @@ void returneddata::pauseCanv_MouseUp()
     doingWheel->show();
     doingWheel->setEnabled(true);
     if (gpaused == 1) {
-        const bool ok = MainMod::doSecureShell(commandLine(Action::Resume, cport));
-        if (ok)
+        const MainMod::Outcome resumed = MainMod::run(commandLine(Action::Resume, cport));
+            if (resumed.done())
             gpaused = 0;
         else
-            Notifier::message(QStringLiteral("Unable to resume printer"), this);
+            Notifier::message(MainMod::told(QStringLiteral("Unable to resume printer"), resumed.detail()), this);
     } else {
-        const bool ok = MainMod::doSecureShell(commandLine(Action::Pause, cport));
-        if (ok)
+        const MainMod::Outcome paused = MainMod::run(commandLine(Action::Pause, cport));
+            if (paused.done())
             gpaused = 1;
         else
-            Notifier::message(QStringLiteral("Unable to pause printer"), this);
+            Notifier::message(MainMod::told(QStringLiteral("Unable to pause printer"), paused.detail()), this);
     }
     // Jobs held by the pause, or printed once resumed, show as CUPS holds them.
     check(cport, cname);

@@ -50,4 +50,9 @@ int autoQuitMs()
     return qMax(0, env("TOLVANE_AUTOQUIT_MS").toInt());
 }
 
+int adminLimitMs()
+{
+    return qMax(0, env("TOLVANE_ADMIN_LIMIT_MS").toInt());
+}
+
 } // namespace Overrides

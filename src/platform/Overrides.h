@@ -22,5 +22,7 @@ QString sharedBroadcastAddress();
 
 // Tests only: quit the application this many milliseconds after start (0: never).
 int autoQuitMs();
+// Tests only: every administrator command's time limit, in milliseconds (0: the kind's own).
+int adminLimitMs();
 
 } // namespace Overrides

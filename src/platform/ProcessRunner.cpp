@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <functional>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace ProcessRunner {
 namespace {
 
@@ -39,6 +42,23 @@ void readWithEvents(QProcess &process, const QDeadlineTimer &deadline, const std
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
+// Ends the child; with its own group, every process in it (a child may have passed the
+// group on to programs that outlive it, as sudo does).
+void end(QProcess &process, bool ownGroup)
+{
+    const pid_t group = pid_t(process.processId());
+    if (!ownGroup || group <= 0) {
+        process.kill();
+        process.waitForFinished(5000);
+        return;
+    }
+    ::kill(-group, SIGTERM);
+    // The group is signalled only while its leader is unreaped, so its number names no other.
+    if (!process.waitForFinished(2000))
+        ::kill(-group, SIGKILL);
+    process.waitForFinished(5000);
+}
+
 } // namespace
 
 Result run(const QString &program, const QStringList &arguments, const Options &options)
@@ -52,6 +72,8 @@ Result run(const QString &program, const QStringList &arguments, const Options &
         process.setWorkingDirectory(options.workingDirectory);
     if (!options.input)
         process.setStandardInputFile(QProcess::nullDevice());
+    if (options.ownGroup)
+        process.setChildProcessModifier([] { ::setsid(); });
 
     process.start(program, arguments);
     if (!process.waitForStarted(10000)) {
@@ -83,8 +105,7 @@ Result run(const QString &program, const QStringList &arguments, const Options &
     if (process.state() != QProcess::NotRunning) {
         result.cutShort = over();
         result.timedOut = !result.cutShort;
-        process.kill();
-        process.waitForFinished(5000);
+        end(process, options.ownGroup);
     }
     if (!over())
         readSome();

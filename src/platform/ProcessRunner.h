@@ -31,6 +31,9 @@ struct Options {
     // that takes whole lines within the bound sees whether the bound cut a line; the child is
     // then ended and what was read is kept.
     qsizetype maxOutputChars = 0;
+    // The child starts a session (and process group) of its own, and ending it ends the whole
+    // group: SIGTERM first, which sudo passes on to its command, then SIGKILL to what is left.
+    bool ownGroup = false;
 };
 
 Result run(const QString &program, const QStringList &arguments, const Options &options = {});

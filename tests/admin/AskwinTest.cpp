@@ -199,6 +199,28 @@ TEST_F(Askwin, BrokenRunnerDoesNotAcceptAnyPassword)
     }
 }
 
+// A runner that never answers is ended at its limit; the prompt is usable again and says
+// the check did not complete, not that the password was wrong.
+TEST_F(Askwin, ARunnerWithoutAnEndIsEndedAndSaidSo)
+{
+    QTemporaryDir dir;
+    const QString hanging = dir.filePath("hanging-runner");
+    TestSupport::writeFile(hanging, "#!/bin/sh\nsleep 100000 &\nwait\n", 0755);
+    AdminTest::ScopedEnv use("TOLVANE_ADMIN_RUNNER", hanging.toLocal8Bit());
+    AdminTest::ScopedEnv limit("TOLVANE_ADMIN_LIMIT_MS", QByteArray("500"));
+    showPrompt([&](askwin *w) {
+        typeAndPressOk(w, TestSupport::fixturePassword());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(App::instance()->userPass.has_value());
+        EXPECT_EQ(w->Label1()->text(),
+                  "The administrator command did not complete within 0.5 seconds and was ended.\nPlease try again");
+        EXPECT_TRUE(w->PushButton1()->isEnabled());
+        AdminTest::ScopedEnv fake("TOLVANE_ADMIN_RUNNER", AdminTest::fakeRunner().toLocal8Bit());
+        typeAndPressOk(w, TestSupport::fixturePassword());
+    });
+    EXPECT_EQ(App::instance()->userPass, TestSupport::fixturePassword());
+}
+
 // The runner reads one line: a right first line must not let the rest through.
 TEST_F(Askwin, PasswordWithALineBreakOrNulIsRefusedUntried)
 {

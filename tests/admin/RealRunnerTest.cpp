@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,49 @@ TEST_F(RealRunner, RightPasswordRunsTheCommandAsRootWithItsOutput)
     EXPECT_EQ(MainMod::doSecureShellString("id -u; echo to-stderr >&2; printf '%s' \"$LC_ALL\""),
               "0\nto-stderr\nC");
     EXPECT_TRUE(MainMod::doSecureShell("true"));
+}
+
+// The command's exit status comes through the runner, in both forms, so a failing command
+// is not taken for done.
+TEST_F(RealRunner, TheCommandsExitStatusIsTheRunners)
+{
+    REQUIRE_ROOT();
+    AdminTest::RealRunnerAsRoot runner(password);
+    const struct {
+        const char *command;
+        int exitCode;
+        QString failure;
+    } cases[] = {
+        {"true", 0, ""},
+        {"exit 3", 3, "The administrator command failed (exit status 3)."},
+        {"echo 'lpadmin: Unable to connect to server'; exit 1", 1, "lpadmin: Unable to connect to server"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        const MainMod::Outcome outcome = MainMod::run(c.command);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_EQ(outcome.done(), c.exitCode == 0);
+        EXPECT_EQ(outcome.failure(), c.failure);
+
+        ProcessRunner::Options options;
+        options.input = password.toUtf8() + '\n';
+        const auto tool = ProcessRunner::run(runner.runner(), {"--argv", "root", "/bin/sh", "-c", c.command}, options);
+        EXPECT_EQ(tool.exitCode, c.exitCode) << tool.output.toStdString();
+    }
+}
+
+// Ending a command at its limit ends sudo's command too, not the runner alone.
+TEST_F(RealRunner, ACommandPastItsLimitEndsWithTheRunner)
+{
+    REQUIRE_ROOT();
+    AdminTest::RealRunnerAsRoot runner(password);
+    AdminTest::ScopedEnv limit("TOLVANE_ADMIN_LIMIT_MS", QByteArray("1000"));
+    const MainMod::Outcome outcome = MainMod::run("echo $$; exec sleep 100000");
+    EXPECT_TRUE(outcome.ended);
+    const qint64 command = outcome.output.section('\n', 0, 0).toLongLong();
+    ASSERT_GT(command, 0) << outcome.output.toStdString();
+    // sudo passes the signal on and the command's end reaches us a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TestSupport::processEnded(command); }));
 }
 
 TEST_F(RealRunner, CommandsKeepTheCallersCupsServer)

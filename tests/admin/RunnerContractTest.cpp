@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,74 @@ TEST_F(RunnerContract, MissingRunnerIsNoRefusalButNoOutputEither)
     const QString answer = MainMod::doSecureShellString("id -u");
     EXPECT_NE(answer.trimmed(), "0");
     EXPECT_FALSE(answer.contains(TestSupport::fixturePassword()));
+}
+
+// A command is done only when the runner ran it and it exited 0; otherwise the user is told
+// its first line of output, or why there is none.
+TEST_F(RunnerContract, OnlyACommandThatExitedZeroIsDone)
+{
+    TestSupport::holdFixtureCredentials();
+    const struct {
+        const char *command;
+        bool done;
+        QString failure;
+    } cases[] = {
+        {"printf ok", true, ""},
+        {"exit 1", false, "The administrator command failed (exit status 1)."},
+        {"echo; echo 'lpadmin: Unable to connect to server'; echo more; exit 1", false,
+         "lpadmin: Unable to connect to server"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        const MainMod::Outcome outcome = MainMod::run(c.command);
+        EXPECT_EQ(outcome.done(), c.done);
+        EXPECT_EQ(outcome.failure(), c.failure);
+        EXPECT_FALSE(outcome.refused);
+        EXPECT_EQ(MainMod::doSecureShell(c.command), c.done);
+    }
+
+    App::instance()->userPass = QStringLiteral("wrong");
+    EXPECT_TRUE(MainMod::run("true").refused);
+    EXPECT_EQ(MainMod::run("true").failure(), QString::fromLatin1(MainMod::kRefusalText));
+    EXPECT_EQ(MainMod::run("true").detail(), QString()) << "a refusal is told by the action's own words";
+
+    AdminTest::ScopedEnv use("TOLVANE_ADMIN_RUNNER", QByteArray("/nonexistent/secureShA"));
+    EXPECT_FALSE(MainMod::run("true").done());
+    EXPECT_TRUE(MainMod::run("true").failure().startsWith("The administrator command could not be started"));
+}
+
+// A command that floods its output is read up to its bound, and it and the runner end there.
+TEST_F(RunnerContract, AFloodStopsAtItsBound)
+{
+    TestSupport::holdFixtureCredentials();
+    const qsizetype bound = 1024 * 1024;
+    // Far above what reading to the bound takes; a reading past the bound ends here.
+    AdminTest::ScopedEnv limit("TOLVANE_ADMIN_LIMIT_MS", QByteArray("10000"));
+    // The fake runner runs the line in its own shell: $$ is the process that floods.
+    const MainMod::Outcome outcome = MainMod::run("echo $$; exec yes row", MainMod::Kind::Scheduler, bound);
+    EXPECT_TRUE(outcome.cutShort);
+    EXPECT_FALSE(outcome.done());
+    EXPECT_GT(outcome.output.size(), bound);
+    EXPECT_LT(outcome.output.size(), 2 * bound) << "reading stops near the bound";
+    const qint64 flooding = outcome.output.section('\n', 0, 0).toLongLong();
+    ASSERT_GT(flooding, 0);
+    EXPECT_TRUE(TestSupport::processEnded(flooding));
+}
+
+// A command that never ends is ended at its limit with everything it started, and the
+// user is told it did not complete.
+TEST_F(RunnerContract, ACommandWithoutAnEndIsEndedAtItsLimit)
+{
+    TestSupport::holdFixtureCredentials();
+    AdminTest::ScopedEnv limit("TOLVANE_ADMIN_LIMIT_MS", QByteArray("500"));
+    const MainMod::Outcome outcome = MainMod::run("sleep 100000 & echo $!; wait");
+    EXPECT_TRUE(outcome.ended);
+    EXPECT_FALSE(outcome.done());
+    EXPECT_EQ(outcome.failure(), "The administrator command did not complete within 0.5 seconds and was ended.");
+    const qint64 started = outcome.output.section('\n', 0, 0).toLongLong();
+    ASSERT_GT(started, 0);
+    // Signalled together with the runner, it ends a moment after it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TestSupport::processEnded(started); }));
 }
 
 TEST_F(RunnerContract, GetUserIsTheLoginName)

@@ -1,7 +1,10 @@
 #include "platform/ProcessRunner.h"
 
+#include "TestSupport.h"
+
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -53,14 +56,9 @@ TEST(ProcessRunner, TimeOutKillsTheChild)
     EXPECT_TRUE(r.output.contains("before"));
 }
 
-// Whether the process has ended (gone, or a zombie no one has reaped yet).
 bool ended(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+    return TestSupport::processEnded(pid);
 }
 
 TEST(ProcessRunner, OutputPastItsBoundIsNotReadAndTheChildIsEnded)
@@ -116,6 +114,56 @@ TEST(ProcessRunner, MissingProgramIsReportedNotStarted)
     const auto r = ProcessRunner::run("/nonexistent/program", {});
     EXPECT_FALSE(r.started);
     EXPECT_FALSE(r.ok());
+}
+
+} // namespace
+
+namespace {
+
+// The call returns once its limit or bound ends the child, not after the wait for a child
+// that was never told to end. Measured against the limit set, which is the behaviour itself.
+TEST(ProcessRunner, ReturnsPromptlyAtItsLimitOrBound)
+{
+    const int limitMs = 2000;
+    const struct {
+        const char *what;
+        const char *script;
+        qsizetype bound;
+        bool timedOut;
+        int withinMs;   // the call's whole run, from start
+    } cases[] = {
+        // Returns at its limit, well before the limit and the kill's wait have passed.
+        {"at the time limit", "echo $$; exec sleep 1000", 0, true, 2 * limitMs},
+        // The bound ends it before the limit could.
+        {"at the output bound", "echo $$; yes row | head -c 4000000; exec sleep 1000", 1024 * 1024, false, limitMs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProcessRunner::Options options;
+        options.timeoutMs = limitMs;
+        options.maxOutputChars = c.bound;
+        QElapsedTimer timer;
+        timer.start();
+        const auto r = ProcessRunner::run("/bin/sh", {"-c", c.script}, options);
+        EXPECT_LT(timer.elapsed(), c.withinMs);
+        EXPECT_EQ(r.timedOut, c.timedOut);
+        EXPECT_EQ(r.cutShort, !c.timedOut);
+        EXPECT_TRUE(ended(r.output.section('\n', 0, 0).toLongLong()));
+    }
+}
+
+// With a group of its own, ending the child ends what it started, as sudo's command.
+TEST(ProcessRunner, EndingItsGroupEndsWhatTheChildStarted)
+{
+    ProcessRunner::Options options;
+    options.timeoutMs = 300;
+    options.ownGroup = true;
+    const auto r = ProcessRunner::run("/bin/sh", {"-c", "sleep 1000 & echo $!; wait"}, options);
+    ASSERT_TRUE(r.timedOut);
+    const qint64 started = r.output.section('\n', 0, 0).toLongLong();
+    ASSERT_GT(started, 0);
+    // Signalled together with the child, it ends a moment after it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended(started); }));
 }
 
 } // namespace

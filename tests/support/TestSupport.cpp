@@ -180,6 +180,15 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
+bool processEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
 ShellPayload::ShellPayload()
     : m_dir(QDir::tempPath() + QStringLiteral("/tolvane-inject-XXXXXX"))
 {

@@ -114,6 +114,8 @@ void whenModalShows(const char *className, const std::function<void(QWidget *)> 
 // Writes a file (making its folder), optionally with a mode.
 void writeFile(const QString &path, const QByteArray &content, int mode = -1);
 QByteArray readFile(const QString &path);
+// Whether the process has ended (gone, or a zombie no one has reaped yet).
+bool processEnded(qint64 pid);
 
 // A value that makes a marker file in every way a pasted shell value could run a command
 // (a closing quote, $( ), backticks, a double quote), for tests that command lines keep
