@@ -12,6 +12,7 @@
 #include "settings/EntryRules.h"
 #include "settings/PrinterModel.h"
 #include "settings/UtilityMod.h"
+#include "widgets/CloseHold.h"
 #include "widgets/LumoCocoaAnimation.h"
 #include "widgets/RuleFields.h"
 #include "widgets/Sheet.h"
@@ -358,6 +359,9 @@ void printerSelWindow::connectionPop_Change()
 void printerSelWindow::nextBtn_Action()
 {
     using namespace Discovery;
+    // The device list is painted with the event loop running: a Cancel or close meanwhile
+    // waits until the page is turned.
+    const CloseHold hold(this);
     const QString row = connectionPop->currentText();
     vars().set(QStringLiteral("Connection"), row);
 

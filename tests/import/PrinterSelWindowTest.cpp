@@ -120,6 +120,19 @@ TEST_F(ImportWindow, AUsbDeviceProposesItsNameAndTakesItsTusbUri)
     EXPECT_FALSE(UtilityMod::printerVars.flag("isShared")) << "the exported shared flag does not follow to USB";
 }
 
+TEST_F(ImportWindow, ACancelWhileTheDeviceListIsPaintedWaitsForThePageToTurn)
+{
+    fakeUsb(kZebraUsb);
+    importDefault();
+    const QPointer<printerSelWindow> open = window;
+    // Queued, so it is the Cancel a user clicks while Next fills and paints the list.
+    QMetaObject::invokeMethod(window->cancelBtn, &QPushButton::click, Qt::QueuedConnection);
+    window->nextBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }));
+    window = nullptr;
+    EXPECT_EQ(port.installs, 0);
+}
+
 TEST_F(ImportWindow, TheNameProposalFiltersTheRowText)
 {
     importDefault();

@@ -288,9 +288,9 @@ TEST_F(PagesTest, NamesWhoseQueueNameCupsRefusesStayOnTheirPage)
             }
             // The import window slides to its install page: back to its name page.
             if (import->Animator->isRunning()) {
-                QTRY_VERIFY(!import->Animator->isRunning());
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !import->Animator->isRunning(); })) << label;
                 import->cancelBtn2->click();
-                QTRY_VERIFY(!import->Animator->isRunning());
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !import->Animator->isRunning(); })) << label;
             }
         }
     }
