@@ -681,9 +681,7 @@ void MaintenanceTab::uninstBtn_Action()
         return;
     window->animateHeight(290);
     window->showStatusScreen(QStringLiteral("Uninstalling Components\n\nPlease Wait"), 30, true);
-    QStringList failures;
-    QueueMaintenance::uninstall(&failures);
-    for (const QString &failure : failures)
+    for (const QString &failure : QueueMaintenance::uninstall())
         say(MainMod::told(QStringLiteral("Failed to uninstall correctly"), failure));
     window->showStatusScreen(QStringLiteral("Completing Uninstallation\n\nPlease Wait"), 30, true);
     window->showStatusScreen(

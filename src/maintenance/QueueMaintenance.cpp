@@ -164,21 +164,18 @@ QStringList uninstallItems()
     return items;
 }
 
-int uninstall(QStringList *failures)
+QStringList uninstall()
 {
-    int failed = 0;
+    QStringList failures;
     for (const QString &path : uninstallItems()) {
         if (!existsOrIsLink(path))
             continue;
         const MainMod::Outcome removed = MainMod::run(QStringLiteral("/bin/rm -rf ") + Shell::quote(path),
                                                       MainMod::Kind::Files);
-        if (removed.done())
-            continue;
-        ++failed;
-        if (failures)
-            *failures << removed.detail();
+        if (!removed.done())
+            failures << removed.detail();
     }
-    return failed;
+    return failures;
 }
 
 } // namespace QueueMaintenance

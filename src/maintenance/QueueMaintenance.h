@@ -67,9 +67,8 @@ DeleteResult deleteQueue(const QString &queue, QString *failure = nullptr);
 QStringList uninstallItems();
 
 // Removes every item of uninstallItems() that exists (rm -rf with administrator rights, no
-// closing slash: a link in an item's place goes, not what it points to). The number of
-// items that could not be removed; *failures gets one detail (MainMod::Outcome::detail())
-// for each.
-int uninstall(QStringList *failures = nullptr);
+// closing slash: a link in an item's place goes, not what it points to). One detail
+// (MainMod::Outcome::detail()) for each item that could not be removed.
+QStringList uninstall();
 
 } // namespace QueueMaintenance

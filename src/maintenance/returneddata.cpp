@@ -274,7 +274,7 @@ void returneddata::PushButton2_Action()
     const CloseHold hold(this);
     if (usable(cport, this)) {
         const MainMod::Outcome cancelled = MainMod::run(commandLine(Action::CancelAll, cport));
-            if (cancelled.done())
+        if (cancelled.done())
             queuelist->setRowCount(0);
         else
             Notifier::message(MainMod::told(QStringLiteral("Unable to delete all jobs"), cancelled.detail()), this);
@@ -291,13 +291,13 @@ void returneddata::pauseCanv_MouseUp()
     doingWheel->setEnabled(true);
     if (gpaused == 1) {
         const MainMod::Outcome resumed = MainMod::run(commandLine(Action::Resume, cport));
-            if (resumed.done())
+        if (resumed.done())
             gpaused = 0;
         else
             Notifier::message(MainMod::told(QStringLiteral("Unable to resume printer"), resumed.detail()), this);
     } else {
         const MainMod::Outcome paused = MainMod::run(commandLine(Action::Pause, cport));
-            if (paused.done())
+        if (paused.done())
             gpaused = 1;
         else
             Notifier::message(MainMod::told(QStringLiteral("Unable to pause printer"), paused.detail()), this);

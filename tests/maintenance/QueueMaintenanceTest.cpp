@@ -186,7 +186,7 @@ TEST_F(QueueMaintenanceTest, Uninstall)
         TestSupport::writeFile(root("/Library/Application Support/Tolvane/Helpers/helper"), "x");
         logCommands(c.refuse);
 
-        EXPECT_EQ(QueueMaintenance::uninstall(), c.failed);
+        EXPECT_EQ(QueueMaintenance::uninstall().size(), c.failed);
         EXPECT_EQ(commandsRun().size(), 3) << "missing items are skipped: " << commandsRun().join(" | ").toStdString();
         for (const QString &item : items) {
             const QFileInfo info(root(item));
