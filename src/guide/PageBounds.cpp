@@ -697,6 +697,38 @@ private:
     bool m_ended = false;
 };
 
+// The scans of a JPEG, counted up to `most + 1` as a decoder meets them: a marker is an FF
+// byte followed by one that is neither 00 (an FF of entropy-coded data) nor FF (fill), and
+// whatever stands between segments is skipped to the next marker, as the decoder does.
+int jpegScans(const QByteArray &bytes, int most)
+{
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    int scans = 0;
+    qsizetype i = 2;   // after the start-of-image marker
+    while (i + 1 < size) {
+        const uchar marker = b[i + 1];
+        if (b[i] != 0xFF || marker == 0xFF || marker == 0x00) {
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9)   // end of image
+            break;
+        // Restarts, TEM and a start of image carry no length.
+        if ((marker >= 0xD0 && marker <= 0xD8) || marker == 0x01) {
+            i += 2;
+            continue;
+        }
+        if (marker == 0xDA && ++scans > most)
+            break;
+        if (i + 3 >= size)
+            break;
+        // A segment's length counts its own two bytes; a scan's data follows its header.
+        i += 2 + ((b[i + 2] << 8) | b[i + 3]);
+    }
+    return scans;
+}
+
 } // namespace
 
 Page bound(const QString &html)
@@ -724,7 +756,7 @@ QImage decodePicture(const QByteArray &bytes, qint64 &pagePixels)
                          : bytes.startsWith("\xff\xd8\xff")                               ? "jpeg"
                          : bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a") ? "gif"
                                                                                   : nullptr;
-    if (!format)
+    if (!format || (qstrcmp(format, "jpeg") == 0 && jpegScans(bytes, kMaxJpegScans) > kMaxJpegScans))
         return QImage();
     QBuffer buffer;
     buffer.setData(bytes);

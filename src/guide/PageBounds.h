@@ -34,7 +34,8 @@
 //   - a picture is decoded only when it is a PNG, JPEG or GIF (whose decoding costs what its
 //     pixels do; a vector picture's drawing has no such bound), its size is known from its
 //     header before decoding, it holds at most kMaxPicturePixels pixels and kMaxPictureSide a
-//     side, and the page's pictures together stay within kMaxPagePixels; others are not shown.
+//     side, the page's pictures together stay within kMaxPagePixels and, for a JPEG, it has at
+//     most kMaxJpegScans scans (counted from its markers before decoding); others are not shown.
 // Whatever is left out for a bound is said in a line at the end of the page (kCutNote).
 namespace PageBounds {
 
@@ -53,6 +54,10 @@ inline constexpr int kMaxPictures = 32;
 inline constexpr qint64 kMaxPicturePixels = 4 * 1024 * 1024;
 inline constexpr qint64 kMaxPagePixels = 16 * 1024 * 1024;
 inline constexpr int kMaxPictureSide = 4096;
+// A progressive JPEG is decoded once per scan over the whole picture. Encoders write 10 scans
+// for colour and 18 for four channels; 32 add some tens of milliseconds to a picture at
+// kMaxPicturePixels.
+inline constexpr int kMaxJpegScans = 32;
 
 inline constexpr const char *kCutNote = "Part of this page is not shown: it is larger or deeper than this window shows.";
 
@@ -72,7 +77,8 @@ QString cutNoteHtml();
 bool pictureFits(const QSize &size, qint64 pagePixels);
 
 // Decodes a picture's bytes when they are a PNG, JPEG or GIF whose header gives a size that
-// fits, and adds its pixels to `pagePixels`; otherwise a null picture, decoding nothing.
+// fits, a JPEG of at most kMaxJpegScans scans, and adds its pixels to `pagePixels`; otherwise
+// a null picture, decoding nothing.
 QImage decodePicture(const QByteArray &bytes, qint64 &pagePixels);
 
 } // namespace PageBounds

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -350,6 +351,29 @@ TEST(PageBounds, PicturesGivenInThePageAreDropped)
     EXPECT_TRUE(bounded.cut);
 }
 
+// A progressive JPEG of a small picture whose last scan is written again until it has `scans`
+// scans: each scan is a pass over the whole picture.
+QByteArray progressiveJpeg(int scans)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(picture));
+    // Scans start at FF DA; the last runs to the end-of-image marker. Entropy-coded data
+    // stuffs every FF it holds, so these bytes are markers.
+    const qsizetype written = bytes.count("\xff\xda");
+    EXPECT_GT(written, 1) << "not progressive";
+    const qsizetype last = bytes.lastIndexOf("\xff\xda");
+    EXPECT_TRUE(bytes.endsWith("\xff\xd9"));
+    const QByteArray scan = bytes.mid(last, bytes.size() - 2 - last);
+    bytes.insert(bytes.size() - 2, scan.repeated(std::max<qsizetype>(0, scans - written)));
+    return bytes;
+}
+
 TEST(PageBounds, PicturesAreDecodedOnlyWithinTheirPixelBounds)
 {
     const struct {
@@ -366,6 +390,11 @@ TEST(PageBounds, PicturesAreDecodedOnlyWithinTheirPixelBounds)
         {"at the page's bound", pngBytes(40, 20), kMaxPagePixels - 800, true},
         {"no picture", QByteArray("<html>"), 0, false},
         {"a JPEG", pictureBytes(40, 20, "JPEG"), 0, true},
+        {"a progressive JPEG", progressiveJpeg(0), 0, true},
+        {"a JPEG at the scan bound", progressiveJpeg(kMaxJpegScans), 0, true},
+        {"one scan past it", progressiveJpeg(kMaxJpegScans + 1), 0, false},
+        // Within the pixel bound; the PNG reader takes sides up to 1,000,000.
+        {"a picture of 4 x 1,000,000", pngBytes(4, 1000000), 0, false},
         {"a GIF", QByteArray("GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 43),
          0, true},
         {"an SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><rect width=\"9\" height=\"9\"/></svg>",
