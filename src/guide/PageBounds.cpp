@@ -76,6 +76,40 @@ bool closesParagraph(QStringView name)
                         "blockquote", "hr", "address", "center", "form", "li", "dt", "dd"});
 }
 
+// Characters Qt's rich text reads as structure rather than text: U+2029 and the frame marks
+// U+FDD0 and U+FDD1 each make a block, U+2028 a line, U+FFFC an object, a null the end of a
+// string; the other noncharacters, surrogates and numbers past Unicode are no text either.
+bool isStructure(char32_t c)
+{
+    return c == QChar::Null || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+           || c == QChar::ObjectReplacementCharacter || QChar::isNonCharacter(c) || QChar::isSurrogate(c)
+           || c > QChar::LastValidCodePoint;
+}
+
+// What a page shows in place of such a character: the separators stay blanks between words.
+QChar shownFor(char32_t c)
+{
+    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator ? QChar(u' ') : QChar(QChar::ReplacementCharacter);
+}
+
+// The character a numeric reference ("&#8233;", "&#x2029;") stands for, read as Qt reads it;
+// none for a named one, since Qt names no such character.
+std::optional<char32_t> referencedCharacter(QStringView reference)
+{
+    QStringView number = reference.mid(1, reference.size() - 2);
+    if (!number.startsWith(u'#'))
+        return std::nullopt;
+    number = number.mid(1);
+    int base = 10;
+    if (number.startsWith(u'x') || number.startsWith(u'X')) {
+        number = number.mid(1);
+        base = 16;
+    }
+    bool ok = false;
+    const uint code = number.toUInt(&ok, base);
+    return ok ? std::optional<char32_t>(code) : std::nullopt;
+}
+
 bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'-' || c == u':' || c == u'_';
@@ -277,18 +311,25 @@ private:
         return i > m_pos + 1 && at(i) == u';' ? i + 1 - m_pos : 0;
     }
 
-    // One character of text, or a character reference, which is one character in a word; a
-    // "&" that starts none is written as one, so that every word gets its places to break.
+    // One character of text: a character reference, a surrogate pair or a single unit, each
+    // one character of a word. A character Qt reads as structure is replaced, and a "&" that
+    // starts no reference is written as one, so that every word gets its places to break.
     void text()
     {
         const qsizetype reference = referenceLength();
-        const qsizetype length = std::max<qsizetype>(1, reference);
+        const QChar c = m_in.at(m_pos);
+        const bool pair = reference == 0 && c.isHighSurrogate() && at(m_pos + 1).isLowSurrogate();
+        const qsizetype length = reference > 0 ? reference : pair ? 2 : 1;
         if (m_text + length > kMaxText) {
             end();
             return;
         }
-        const QChar c = m_in.at(m_pos);
-        if (isSpace(c)) {
+        const QStringView written = QStringView(m_in).mid(m_pos, length);
+        const std::optional<char32_t> read = reference > 0 ? referencedCharacter(written)
+                                             : pair          ? QChar::surrogateToUcs4(c, written.at(1))
+                                                             : char32_t(c.unicode());
+        const bool replaced = read && isStructure(*read);
+        if (replaced ? shownFor(*read) == u' ' : isSpace(c)) {
             m_word = 0;
         } else {
             if (m_word >= kMaxWord) {
@@ -297,14 +338,14 @@ private:
             }
             ++m_word;
         }
-        if (reference > 0)
-            m_out += QStringView(m_in).mid(m_pos, reference);
-        else if (c == u'&')
+        if (replaced)
+            m_out += shownFor(*read);
+        else if (reference == 0 && c == u'&')
             m_out += QLatin1String("&amp;");
         else if (c == u'<')
             m_out += QLatin1String("&lt;");
         else
-            m_out += c;
+            m_out += written;
         m_text += int(length);
         m_pos += length;
     }

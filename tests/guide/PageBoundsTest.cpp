@@ -328,6 +328,77 @@ TEST(PageBounds, ABreakIsNeverPutInsideACharacterReference)
     EXPECT_FALSE(bounded.cut);
 }
 
+// The characters Qt's rich text gives a meaning of its own: a block, a line, an object in the
+// text, the beginning and end of a frame (U+FDD0 and U+FDD1, no public constants), the end of
+// a string; and the other noncharacters beside them. None reaches the document as written.
+TEST(PageBounds, CharactersQtReadsAsStructureAreReplaced)
+{
+    const char32_t beginningOfFrame = 0xFDD0;
+    const char32_t endOfFrame = 0xFDD1;
+    const char32_t characters[] = {QChar::ParagraphSeparator,
+                                   QChar::LineSeparator,
+                                   QChar::ObjectReplacementCharacter,
+                                   QChar::Null,
+                                   beginningOfFrame,
+                                   endOfFrame,
+                                   0xFDEF,
+                                   0xFFFE,
+                                   0x1FFFF,
+                                   QChar::LastValidCodePoint};
+    for (const char32_t c : characters) {
+        const QString character = QString::fromUcs4(&c, 1);
+        const uint code = c;
+        const struct {
+            const char *name;
+            QString written;
+        } forms[] = {
+            {"as text", character},
+            {"decimal", QStringLiteral("&#%1;").arg(code)},
+            {"hexadecimal", QStringLiteral("&#x%1;").arg(code, 0, 16)},
+            {"upper-case X and a zero", QStringLiteral("&#X0%1;").arg(code, 0, 16).toUpper()},
+        };
+        for (const auto &form : forms) {
+            SCOPED_TRACE(QStringLiteral("U+%1 %2").arg(code, 4, 16, QLatin1Char('0')).arg(form.name).toStdString());
+            const Page bounded = bound("<ol><li>" + repeated("x" + form.written, 500));
+            EXPECT_FALSE(bounded.cut);
+            QTextDocument document;
+            document.setHtml(bounded.html);
+            document.setTextWidth(600);
+            EXPECT_GT(document.size().height(), 0);
+            EXPECT_EQ(document.blockCount(), 1);
+            const QString text = document.toRawText();
+            EXPECT_FALSE(text.contains(character));
+            EXPECT_EQ(text.count(u'x'), 500);
+        }
+    }
+}
+
+// Whatever character a page holds, as text or as a reference, Qt makes of it neither a block
+// nor a frame.
+TEST(PageBounds, NoCharacterBecomesABlockOrAFrame)
+{
+    const auto check = [](const QString &page) {
+        QTextDocument document;
+        document.setHtml(bound(page).html);
+        EXPECT_EQ(document.blockCount(), 1);
+        EXPECT_TRUE(document.rootFrame()->childFrames().isEmpty());
+    };
+    constexpr char32_t kPart = 8192;
+    for (char32_t from = 0; from < 0x10000; from += kPart) {
+        SCOPED_TRACE(QStringLiteral("from U+%1").arg(uint(from), 4, 16, QLatin1Char('0')).toStdString());
+        QString text;
+        QString references;
+        for (char32_t c = from; c < from + kPart; ++c) {
+            if (c == u'<' || c == u'&' || QChar::isSurrogate(c))
+                continue;
+            text += QLatin1Char(' ') + QString::fromUcs4(&c, 1);
+            references += QStringLiteral(" &#%1;").arg(uint(c));
+        }
+        check(text);
+        check(references);
+    }
+}
+
 QByteArray pictureBytes(int width, int height, const char *format)
 {
     QImage picture(width, height, QImage::Format_RGB32);
