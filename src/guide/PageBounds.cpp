@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 #include <algorithm>
@@ -22,6 +23,10 @@ constexpr char16_t kBreak = u'\u200B';
 
 // The longest character reference read as one, "&" and ";" aside.
 constexpr int kMaxReference = 32;
+
+// The end of a word kept to tell whether a break may go after it: more than any grapheme
+// cluster of text needs to be told apart.
+constexpr int kClusterContext = 16;
 
 bool among(QStringView name, std::initializer_list<const char *> names)
 {
@@ -108,6 +113,17 @@ std::optional<char32_t> referencedCharacter(QStringView reference)
     bool ok = false;
     const uint code = number.toUInt(&ok, base);
     return ok ? std::optional<char32_t>(code) : std::nullopt;
+}
+
+// What Qt reads of a named reference, as far as grapheme clusters go: the joiners join; any
+// other name Qt knows is a character of its own.
+QString namedCharacter(QStringView reference)
+{
+    if (reference == u"&zwj;")
+        return QString(QChar(0x200D));
+    if (reference == u"&zwnj;")
+        return QString(QChar(0x200C));
+    return QString(QChar(QChar::ReplacementCharacter));
 }
 
 bool isNameChar(QChar c)
@@ -331,12 +347,21 @@ private:
         const bool replaced = read && isStructure(*read);
         if (replaced ? shownFor(*read) == u' ' : isSpace(c)) {
             m_word = 0;
+            m_wordEnd.clear();
         } else {
-            if (m_word >= kMaxWord) {
+            // What Qt reads here, for the grapheme clusters the break must not split.
+            const QString character = replaced      ? QString(shownFor(*read))
+                                      : !read         ? namedCharacter(written)
+                                      : reference > 0 ? QString::fromUcs4(&*read, 1)
+                                                      : written.toString();
+            if (m_word >= kMaxWord && clusterEndsBefore(character)) {
                 m_out += QChar(kBreak);
                 m_word = 0;
+                m_wordEnd.clear();
             }
             ++m_word;
+            if (m_word > kMaxWord - kClusterContext)
+                keepWordEnd(character);
         }
         if (replaced)
             m_out += shownFor(*read);
@@ -348,6 +373,25 @@ private:
             m_out += written;
         m_text += int(length);
         m_pos += length;
+    }
+
+    // Whether a grapheme cluster of the word ends before `next`, so that a break may go there.
+    bool clusterEndsBefore(const QString &next) const
+    {
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, m_wordEnd + next);
+        clusters.setPosition(m_wordEnd.size());
+        return clusters.isAtBoundary();
+    }
+
+    void keepWordEnd(const QString &character)
+    {
+        m_wordEnd += character;
+        if (m_wordEnd.size() > 2 * kClusterContext) {
+            qsizetype from = m_wordEnd.size() - kClusterContext;
+            if (m_wordEnd.at(from).isLowSurrogate())
+                --from;
+            m_wordEnd.remove(0, from);
+        }
     }
 
     void markup()
@@ -734,6 +778,7 @@ private:
     qint64 m_spanCells = 0; // grid cells the spans written add
     int m_text = 0;
     int m_word = 0;         // characters since the last place to break
+    QString m_wordEnd;      // what Qt reads of the word's last characters, near a break
     bool m_cut = false;
     bool m_ended = false;
 };

@@ -399,6 +399,38 @@ TEST(PageBounds, NoCharacterBecomesABlockOrAFrame)
     }
 }
 
+// A break goes between grapheme clusters: never between the halves of a surrogate pair, nor
+// between a letter and its marks or the parts of a joined emoji, wherever the word's
+// kMaxWord-th character falls.
+TEST(PageBounds, BreaksGoBetweenGraphemeClusters)
+{
+    const struct {
+        const char *name;
+        QString written;
+        QString cluster;   // as the document holds it
+    } cases[] = {
+        {"an emoji", "\U0001F600", "\U0001F600"},
+        {"a letter and its accent", "e\u0301", "e\u0301"},
+        {"an accent given as a reference", "e&#x301;", "e\u0301"},
+        {"a letter and two marks", "a\u0323\u0302", "a\u0323\u0302"},
+        {"emoji joined", "\U0001F469\u200D\U0001F4BB", "\U0001F469\u200D\U0001F4BB"},
+        {"emoji joined by a named reference", "\U0001F469&zwj;\U0001F4BB", "\U0001F469\u200D\U0001F4BB"},
+        {"a flag", "\U0001F1E9\U0001F1EA", "\U0001F1E9\U0001F1EA"},
+        {"a syllable in jamo", "\u1100\u1161\u11A8", "\u1100\u1161\u11A8"},
+    };
+    for (const auto &c : cases) {
+        for (int before = kMaxWord - 4; before < kMaxWord; ++before) {
+            SCOPED_TRACE(QStringLiteral("%1 after %2 letters").arg(QLatin1String(c.name)).arg(before).toStdString());
+            const Page bounded = bound(QString(before, u'a') + c.written + QString(kMaxWord, u'b'));
+            QTextDocument document;
+            document.setHtml(bounded.html);
+            const QString shown = document.toPlainText();
+            EXPECT_TRUE(shown.contains(c.cluster));
+            EXPECT_LE(longestWord(shown), kMaxWord + c.cluster.size());
+        }
+    }
+}
+
 QByteArray pictureBytes(int width, int height, const char *format)
 {
     QImage picture(width, height, QImage::Format_RGB32);
