@@ -336,7 +336,9 @@ private:
         const QChar c = m_in.at(m_pos);
         const bool pair = reference == 0 && c.isHighSurrogate() && at(m_pos + 1).isLowSurrogate();
         const qsizetype length = reference > 0 ? reference : pair ? 2 : 1;
-        if (m_text + length > kMaxText) {
+        // Qt lays a table's text out again for each table it lies within, as it does its cells.
+        const qint64 weighted = qint64(length) << m_tables;
+        if (m_text + weighted > kMaxText) {
             end();
             return;
         }
@@ -371,7 +373,7 @@ private:
             m_out += QLatin1String("&lt;");
         else
             m_out += written;
-        m_text += int(length);
+        m_text += weighted;
         m_pos += length;
     }
 
@@ -776,7 +778,7 @@ private:
     int m_dropFrom = -1;    // stack index of the first element whose tags are dropped
     int m_tags = 0;
     qint64 m_spanCells = 0; // grid cells the spans written add
-    int m_text = 0;
+    qint64 m_text = 0;      // characters of text, each counted twice per table around it
     int m_word = 0;         // characters since the last place to break
     QString m_wordEnd;      // what Qt reads of the word's last characters, near a break
     bool m_cut = false;

@@ -272,6 +272,50 @@ TEST(PageBounds, TableSpansAreBoundPerCellAndPerPage)
     }
 }
 
+// The characters of the document's text, each counted twice per table around it: Qt lays a
+// table's text out again for each table it lies within.
+qint64 weightedText(const QTextFrame *frame, int tables = 0)
+{
+    qint64 weighted = 0;
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame())
+            weighted += weightedText(child, tables + (qobject_cast<const QTextTable *>(child) ? 1 : 0));
+        else
+            weighted += qint64(it.currentBlock().length() - 1) << tables;
+    }
+    return weighted;
+}
+
+QString words(int characters)
+{
+    return QStringLiteral("lorem ipsum ").repeated(characters / 12 + 1).left(characters);
+}
+
+TEST(PageBounds, TextIsWeightedByTheTablesAroundIt)
+{
+    QString grid = "<table>";
+    for (int row = 0; row < 200; ++row)
+        grid += "<tr>" + repeated("<td>" + words(100), 5);
+    const struct {
+        const char *name;
+        QString page;
+    } cases[] = {
+        {"99,000 characters in six tables", nestedTables(kMaxTableDepth, words(99000))},
+        {"text at every depth", repeated("<table><tr><td>" + words(15000), kMaxTableDepth) + "end"},
+        {"a 200 x 5 table of 100,000 characters", grid + "</table>"},
+        {"the same in a cell", nestedTables(1, grid + "</table>")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Page bounded = bound(c.page);
+        EXPECT_TRUE(bounded.cut);
+        QTextDocument document;
+        document.setHtml(bounded.html);
+        EXPECT_LE(weightedText(document.rootFrame()), kMaxText + QString(kCutNote).size());
+        EXPECT_TRUE(document.toPlainText().contains("lorem ipsum lorem"));
+    }
+}
+
 TEST(PageBounds, ImpliedClosesDoNotDeepenThePage)
 {
     // Unclosed paragraphs, items and cells, as hand-written pages have them.
