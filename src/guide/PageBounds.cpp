@@ -115,6 +115,45 @@ std::optional<char32_t> referencedCharacter(QStringView reference)
     return ok ? std::optional<char32_t>(code) : std::nullopt;
 }
 
+// A character's direction as Qt's layout orders runs; none for one that takes its
+// neighbours'. Digits after left-to-right letters stay in their run; an embedding or isolate
+// mark opens one of its own.
+enum class Direction { None, Left, Right, Number, Embedding };
+
+Direction directionOf(char32_t c, Direction before)
+{
+    switch (QChar::direction(c)) {
+    case QChar::DirL:
+        return Direction::Left;
+    case QChar::DirR:
+    case QChar::DirAL:
+        return Direction::Right;
+    case QChar::DirEN:
+        return before == Direction::Left ? Direction::None : Direction::Number;
+    case QChar::DirAN:
+        return Direction::Number;
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+        return Direction::Embedding;
+    default:
+        return Direction::None;
+    }
+}
+
+// A run of text of one direction and script; a page starts in left-to-right Latin.
+struct Run {
+    Direction direction = Direction::Left;
+    QChar::Script script = QChar::Script_Latin;
+    bool operator==(const Run &) const = default;
+};
+
 // What Qt reads of a named reference, as far as grapheme clusters go: the joiners join; any
 // other name Qt knows is a character of its own.
 QString namedCharacter(QStringView reference)
@@ -336,17 +375,20 @@ private:
         const QChar c = m_in.at(m_pos);
         const bool pair = reference == 0 && c.isHighSurrogate() && at(m_pos + 1).isLowSurrogate();
         const qsizetype length = reference > 0 ? reference : pair ? 2 : 1;
-        // Qt lays a table's text out again for each table it lies within, as it does its cells.
-        const qint64 weighted = qint64(length) << m_tables;
-        if (m_text + weighted > kMaxText) {
-            end();
-            return;
-        }
         const QStringView written = QStringView(m_in).mid(m_pos, length);
         const std::optional<char32_t> read = reference > 0 ? referencedCharacter(written)
                                              : pair          ? QChar::surrogateToUcs4(c, written.at(1))
                                                              : char32_t(c.unicode());
         const bool replaced = read && isStructure(*read);
+        // A character that starts a run costs Qt more than one within it; and Qt lays a table's
+        // text out again for each table it lies within, as it does its cells.
+        const Run run = read && !replaced ? runAfter(*read) : m_run;
+        const qint64 weighted = qint64(run == m_run ? length : length + kRunWeight - 1) << m_tables;
+        if (m_text + weighted > kMaxText) {
+            end();
+            return;
+        }
+        m_run = run;
         if (replaced ? shownFor(*read) == u' ' : isSpace(c)) {
             m_word = 0;
             m_wordEnd.clear();
@@ -375,6 +417,16 @@ private:
             m_out += written;
         m_text += weighted;
         m_pos += length;
+    }
+
+    // The run of Qt's layout the text is in after `c`: Qt itemizes, shapes and orders each run
+    // of one direction and script apart.
+    Run runAfter(char32_t c) const
+    {
+        const Direction direction = directionOf(c, m_run.direction);
+        const QChar::Script script = QChar::script(c);
+        return {direction == Direction::None ? m_run.direction : direction,
+                script <= QChar::Script_Common ? m_run.script : script};
     }
 
     // Whether a grapheme cluster of the word ends before `next`, so that a break may go there.
@@ -779,6 +831,7 @@ private:
     int m_tags = 0;
     qint64 m_spanCells = 0; // grid cells the spans written add
     qint64 m_text = 0;      // characters of text, each counted twice per table around it
+    Run m_run;              // of the text written last
     int m_word = 0;         // characters since the last place to break
     QString m_wordEnd;      // what Qt reads of the word's last characters, near a break
     bool m_cut = false;

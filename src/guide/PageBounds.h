@@ -43,6 +43,7 @@ inline constexpr int kMaxDepth = 48;
 inline constexpr int kMaxTableDepth = 6;
 inline constexpr int kMaxElements = 4000;
 inline constexpr int kMaxText = 100000;
+inline constexpr int kRunWeight = 5;
 inline constexpr int kMaxTagLength = 4096;
 inline constexpr int kMaxWord = 200;
 inline constexpr int kMaxSpan = 100;

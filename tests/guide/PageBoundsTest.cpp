@@ -7,7 +7,10 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QRegularExpression>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextFrame>
 #include <QTextTable>
 
@@ -316,6 +319,58 @@ TEST(PageBounds, TextIsWeightedByTheTablesAroundIt)
     }
 }
 
+// The runs Qt's layout shapes and orders apart (of one direction and script, and the blanks
+// between runs of different directions), and the lines, which end runs too.
+struct Runs {
+    qint64 runs = 0;
+    qint64 lines = 0;
+};
+
+Runs layoutRuns(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    document.setTextWidth(600);
+    (void)document.documentLayout()->documentSize();
+    Runs runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        runs.lines += layout->lineCount();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            runs.runs += layout->lineAt(i).glyphRuns().size();
+    }
+    return runs;
+}
+
+QString filled(const QString &unit, int characters)
+{
+    return unit.repeated(characters / unit.size() + 1).left(characters);
+}
+
+// A character that starts a run costs Qt as much as kRunWeight within one: a page holds at
+// most kMaxText / kRunWeight runs besides its lines'.
+TEST(PageBounds, TextIsWeightedByTheRunsQtLaysItOutIn)
+{
+    const struct {
+        const char *name;
+        QString page;
+        bool cut;
+    } cases[] = {
+        {"direction changing at every letter", filled(QString::fromUtf8("a\u05D0"), kMaxText), true},
+        {"digits between right-to-left letters", filled(QString::fromUtf8("\u05D01"), kMaxText), true},
+        {"a script for every letter", filled(QString::fromUtf8("a\u0430\u03B1\u05D0\u0627\u0905\u0E01"), kMaxText), true},
+        {"words of both directions", filled(QString::fromUtf8("hello \u05E9\u05DC\u05D5\u05DD 123 abc "), kMaxText), true},
+        {"letters and digits", filled("a1b2 c3 ", kMaxText), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Page bounded = bound(c.page);
+        EXPECT_EQ(bounded.cut, c.cut);
+        const Runs runs = layoutRuns(bounded.html);
+        EXPECT_LE(runs.runs, kMaxText / kRunWeight + runs.lines);
+    }
+}
+
 TEST(PageBounds, ImpliedClosesDoNotDeepenThePage)
 {
     // Unclosed paragraphs, items and cells, as hand-written pages have them.
@@ -427,7 +482,7 @@ TEST(PageBounds, NoCharacterBecomesABlockOrAFrame)
         EXPECT_EQ(document.blockCount(), 1);
         EXPECT_TRUE(document.rootFrame()->childFrames().isEmpty());
     };
-    constexpr char32_t kPart = 8192;
+    constexpr char32_t kPart = 4096;
     for (char32_t from = 0; from < 0x10000; from += kPart) {
         SCOPED_TRACE(QStringLiteral("from U+%1").arg(uint(from), 4, 16, QLatin1Char('0')).toStdString());
         QString text;
