@@ -11,16 +11,24 @@
 // padding and spacing of at most a few pixels, links' targets and names, cells' spans and
 // pictures' addresses. Every other element's tags are dropped (its text stays), and with them
 // every style, style sheet, font, size, margin and background; a script, style sheet, title or
-// text area is dropped with its content. Qt's layout costs grow with the blocks, cells and
-// text it builds, tables within tables are laid out again per level, and a list's items cost
-// with the square of their number; a page within these bounds is set and laid out in well
-// under a second in the sanitized test build:
+// text area is dropped with its content. Qt's layout costs grow with the blocks, cells, text
+// and runs of one direction and script it builds, tables within tables (cells and text alike)
+// are laid out again per level, and a list's items cost with the square of their number; a
+// page at all these bounds at once is set and painted in about half a second at most in the
+// RelWithDebInfo build (README):
 //   - elements nested at most kMaxDepth deep, and tables within tables at most kMaxTableDepth
 //     deep: a deeper element's tags are dropped, its text stays where it is;
-//   - at most kMaxElements tags (opening and closing) and kMaxText characters of text: the
-//     page ends at the first past either; a tag longer than kMaxTagLength is dropped;
+//   - at most kMaxElements tags (opening and closing) and kMaxText characters of text, a
+//     character counted twice per table it lies within, and kRunWeight times where it starts
+//     a run of another direction or script: the page ends at the first past either; a tag
+//     longer than kMaxTagLength is dropped;
 //   - a word (a character reference is one character of it) is given a place to break after
-//     every kMaxWord characters;
+//     every kMaxWord characters, between grapheme clusters (never within a surrogate pair, a
+//     letter and its marks or a joined emoji);
+//   - a character Qt reads as structure rather than text, written or as a reference (U+2029
+//     and the frame marks U+FDD0 and U+FDD1 make blocks, U+2028 a line, U+FFFC an object; a
+//     null, another noncharacter, a surrogate) is replaced: a separator by a blank, the others
+//     by U+FFFD;
 //   - a list holds at most kMaxListItems items, and so many stand outside lists in a page; a
 //     table is at most kMaxColumns wide, and the cells Qt makes of the page's tables (rows
 //     times the widest row, less what spans cover), each counted twice per table it lies
