@@ -289,9 +289,15 @@ qint64 weightedText(const QTextFrame *frame, int tables = 0)
     return weighted;
 }
 
+// `unit` repeated to `characters` characters.
+QString filled(const QString &unit, int characters)
+{
+    return unit.repeated(characters / unit.size() + 1).left(characters);
+}
+
 QString words(int characters)
 {
-    return QStringLiteral("lorem ipsum ").repeated(characters / 12 + 1).left(characters);
+    return filled(QStringLiteral("lorem ipsum "), characters);
 }
 
 TEST(PageBounds, TextIsWeightedByTheTablesAroundIt)
@@ -342,11 +348,6 @@ Runs layoutRuns(const QString &html)
     return runs;
 }
 
-QString filled(const QString &unit, int characters)
-{
-    return unit.repeated(characters / unit.size() + 1).left(characters);
-}
-
 // A character that starts a run costs Qt as much as kRunWeight within one: a page holds at
 // most kMaxText / kRunWeight runs besides its lines'.
 TEST(PageBounds, TextIsWeightedByTheRunsQtLaysItOutIn)
@@ -356,10 +357,10 @@ TEST(PageBounds, TextIsWeightedByTheRunsQtLaysItOutIn)
         QString page;
         bool cut;
     } cases[] = {
-        {"direction changing at every letter", filled(QString::fromUtf8("a\u05D0"), kMaxText), true},
-        {"digits between right-to-left letters", filled(QString::fromUtf8("\u05D01"), kMaxText), true},
-        {"a script for every letter", filled(QString::fromUtf8("a\u0430\u03B1\u05D0\u0627\u0905\u0E01"), kMaxText), true},
-        {"words of both directions", filled(QString::fromUtf8("hello \u05E9\u05DC\u05D5\u05DD 123 abc "), kMaxText), true},
+        {"direction changing at every letter", filled("a\u05D0", kMaxText), true},
+        {"digits between right-to-left letters", filled("\u05D01", kMaxText), true},
+        {"a script for every letter", filled("a\u0430\u03B1\u05D0\u0627\u0905\u0E01", kMaxText), true},
+        {"words of both directions", filled("hello \u05E9\u05DC\u05D5\u05DD 123 abc ", kMaxText), true},
         {"letters and digits", filled("a1b2 c3 ", kMaxText), false},
     };
     for (const auto &c : cases) {
@@ -576,6 +577,14 @@ QByteArray progressiveJpeg(int scans)
     return bytes;
 }
 
+// A JPEG with a comment segment put first: a decoder skips a segment by its length, so the
+// scan markers its bytes may spell are no scans.
+QByteArray jpegWithComment(const QByteArray &jpeg, const QByteArray &comment)
+{
+    const int length = int(comment.size()) + 2;
+    return jpeg.left(2) + "\xff\xfe" + char(length >> 8) + char(length & 0xff) + comment + jpeg.mid(2);
+}
+
 TEST(PageBounds, PicturesAreDecodedOnlyWithinTheirPixelBounds)
 {
     const struct {
@@ -595,6 +604,8 @@ TEST(PageBounds, PicturesAreDecodedOnlyWithinTheirPixelBounds)
         {"a progressive JPEG", progressiveJpeg(0), 0, true},
         {"a JPEG at the scan bound", progressiveJpeg(kMaxJpegScans), 0, true},
         {"one scan past it", progressiveJpeg(kMaxJpegScans + 1), 0, false},
+        {"scan markers in a comment", jpegWithComment(progressiveJpeg(0), QByteArray("\xff\xda").repeated(kMaxJpegScans)),
+         0, true},
         // Within the pixel bound; the PNG reader takes sides up to 1,000,000.
         {"a picture of 4 x 1,000,000", pngBytes(4, 1000000), 0, false},
         {"a GIF", QByteArray("GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 43),
