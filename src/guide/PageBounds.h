@@ -14,7 +14,7 @@
 // text area is dropped with its content. Qt's layout costs grow with the blocks, cells, text
 // and runs of one direction and script it builds, tables within tables (cells and text alike)
 // are laid out again per level, and a list's items cost with the square of their number; a
-// page at all these bounds at once is set and painted in about half a second at most in the
+// page at all these bounds at once is set and painted in at most about half a second in the
 // RelWithDebInfo build (README):
 //   - elements nested at most kMaxDepth deep, and tables within tables at most kMaxTableDepth
 //     deep: a deeper element's tags are dropped, its text stays where it is;
