@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 #include <algorithm>
@@ -22,6 +23,10 @@ constexpr char16_t kBreak = u'\u200B';
 
 // The longest character reference read as one, "&" and ";" aside.
 constexpr int kMaxReference = 32;
+
+// The end of a word kept to tell whether a break may go after it: more than any grapheme
+// cluster of text needs to be told apart.
+constexpr int kClusterContext = 16;
 
 bool among(QStringView name, std::initializer_list<const char *> names)
 {
@@ -74,6 +79,90 @@ bool closesParagraph(QStringView name)
 {
     return among(name, {"p", "div", "ul", "ol", "dl", "table", "h1", "h2", "h3", "h4", "h5", "h6", "pre",
                         "blockquote", "hr", "address", "center", "form", "li", "dt", "dd"});
+}
+
+// Characters Qt's rich text reads as structure rather than text: U+2029 and the frame marks
+// U+FDD0 and U+FDD1 each make a block, U+2028 a line, U+FFFC an object, a null the end of a
+// string; the other noncharacters, surrogates and numbers past Unicode are no text either.
+bool isStructure(char32_t c)
+{
+    return c == QChar::Null || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+           || c == QChar::ObjectReplacementCharacter || QChar::isNonCharacter(c) || QChar::isSurrogate(c)
+           || c > QChar::LastValidCodePoint;
+}
+
+// What a page shows in place of such a character: the separators stay blanks between words.
+QChar shownFor(char32_t c)
+{
+    return c == QChar::LineSeparator || c == QChar::ParagraphSeparator ? QChar(u' ') : QChar(QChar::ReplacementCharacter);
+}
+
+// The character a numeric reference ("&#8233;", "&#x2029;") stands for, read as Qt reads it;
+// none for a named one, since Qt names no such character.
+std::optional<char32_t> referencedCharacter(QStringView reference)
+{
+    QStringView number = reference.mid(1, reference.size() - 2);
+    if (!number.startsWith(u'#'))
+        return std::nullopt;
+    number = number.mid(1);
+    int base = 10;
+    if (number.startsWith(u'x') || number.startsWith(u'X')) {
+        number = number.mid(1);
+        base = 16;
+    }
+    bool ok = false;
+    const uint code = number.toUInt(&ok, base);
+    return ok ? std::optional<char32_t>(code) : std::nullopt;
+}
+
+// A character's direction as Qt's layout orders runs; none for one that takes its
+// neighbours'. Digits after left-to-right letters stay in their run; an embedding or isolate
+// mark opens one of its own.
+enum class Direction { None, Left, Right, Number, Embedding };
+
+Direction directionOf(char32_t c, Direction before)
+{
+    switch (QChar::direction(c)) {
+    case QChar::DirL:
+        return Direction::Left;
+    case QChar::DirR:
+    case QChar::DirAL:
+        return Direction::Right;
+    case QChar::DirEN:
+        return before == Direction::Left ? Direction::None : Direction::Number;
+    case QChar::DirAN:
+        return Direction::Number;
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+        return Direction::Embedding;
+    default:
+        return Direction::None;
+    }
+}
+
+// A run of text of one direction and script; a page starts in left-to-right Latin.
+struct Run {
+    Direction direction = Direction::Left;
+    QChar::Script script = QChar::Script_Latin;
+    bool operator==(const Run &) const = default;
+};
+
+// What Qt reads of a named reference, as far as grapheme clusters go: the joiners join; any
+// other name Qt knows is a character of its own.
+QString namedCharacter(QStringView reference)
+{
+    if (reference == u"&zwj;")
+        return QString(QChar(0x200D));
+    if (reference == u"&zwnj;")
+        return QString(QChar(0x200C));
+    return QString(QChar(QChar::ReplacementCharacter));
 }
 
 bool isNameChar(QChar c)
@@ -277,36 +366,86 @@ private:
         return i > m_pos + 1 && at(i) == u';' ? i + 1 - m_pos : 0;
     }
 
-    // One character of text, or a character reference, which is one character in a word; a
-    // "&" that starts none is written as one, so that every word gets its places to break.
+    // One character of text: a character reference, a surrogate pair or a single unit, each
+    // one character of a word. A character Qt reads as structure is replaced, and a "&" that
+    // starts no reference is written as one, so that every word gets its places to break.
     void text()
     {
         const qsizetype reference = referenceLength();
-        const qsizetype length = std::max<qsizetype>(1, reference);
-        if (m_text + length > kMaxText) {
+        const QChar c = m_in.at(m_pos);
+        const bool pair = reference == 0 && c.isHighSurrogate() && at(m_pos + 1).isLowSurrogate();
+        const qsizetype length = reference > 0 ? reference : pair ? 2 : 1;
+        const QStringView written = QStringView(m_in).mid(m_pos, length);
+        const std::optional<char32_t> read = reference > 0 ? referencedCharacter(written)
+                                             : pair          ? QChar::surrogateToUcs4(c, written.at(1))
+                                                             : char32_t(c.unicode());
+        const bool replaced = read && isStructure(*read);
+        // A character that starts a run costs Qt more than one within it; and Qt lays a table's
+        // text out again for each table it lies within, as it does its cells.
+        const Run run = read && !replaced ? runAfter(*read) : m_run;
+        const qint64 weighted = qint64(run == m_run ? length : length + kRunWeight - 1) << m_tables;
+        if (m_text + weighted > kMaxText) {
             end();
             return;
         }
-        const QChar c = m_in.at(m_pos);
-        if (isSpace(c)) {
+        m_run = run;
+        if (replaced ? shownFor(*read) == u' ' : isSpace(c)) {
             m_word = 0;
+            m_wordEnd.clear();
         } else {
-            if (m_word >= kMaxWord) {
+            // What Qt reads here, for the grapheme clusters the break must not split.
+            const QString character = replaced      ? QString(shownFor(*read))
+                                      : !read         ? namedCharacter(written)
+                                      : reference > 0 ? QString::fromUcs4(&*read, 1)
+                                                      : written.toString();
+            if (m_word >= kMaxWord && clusterEndsBefore(character)) {
                 m_out += QChar(kBreak);
                 m_word = 0;
+                m_wordEnd.clear();
             }
             ++m_word;
+            if (m_word > kMaxWord - kClusterContext)
+                keepWordEnd(character);
         }
-        if (reference > 0)
-            m_out += QStringView(m_in).mid(m_pos, reference);
-        else if (c == u'&')
+        if (replaced)
+            m_out += shownFor(*read);
+        else if (reference == 0 && c == u'&')
             m_out += QLatin1String("&amp;");
         else if (c == u'<')
             m_out += QLatin1String("&lt;");
         else
-            m_out += c;
-        m_text += int(length);
+            m_out += written;
+        m_text += weighted;
         m_pos += length;
+    }
+
+    // The run of Qt's layout the text is in after `c`: Qt itemizes, shapes and orders each run
+    // of one direction and script apart.
+    Run runAfter(char32_t c) const
+    {
+        const Direction direction = directionOf(c, m_run.direction);
+        const QChar::Script script = QChar::script(c);
+        return {direction == Direction::None ? m_run.direction : direction,
+                script <= QChar::Script_Common ? m_run.script : script};
+    }
+
+    // Whether a grapheme cluster of the word ends before `next`, so that a break may go there.
+    bool clusterEndsBefore(const QString &next) const
+    {
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, m_wordEnd + next);
+        clusters.setPosition(m_wordEnd.size());
+        return clusters.isAtBoundary();
+    }
+
+    void keepWordEnd(const QString &character)
+    {
+        m_wordEnd += character;
+        if (m_wordEnd.size() > 2 * kClusterContext) {
+            qsizetype from = m_wordEnd.size() - kClusterContext;
+            if (m_wordEnd.at(from).isLowSurrogate())
+                --from;
+            m_wordEnd.remove(0, from);
+        }
     }
 
     void markup()
@@ -691,11 +830,45 @@ private:
     int m_dropFrom = -1;    // stack index of the first element whose tags are dropped
     int m_tags = 0;
     qint64 m_spanCells = 0; // grid cells the spans written add
-    int m_text = 0;
+    qint64 m_text = 0;      // characters of text, each counted twice per table around it
+    Run m_run;              // of the text written last
     int m_word = 0;         // characters since the last place to break
+    QString m_wordEnd;      // what Qt reads of the word's last characters, near a break
     bool m_cut = false;
     bool m_ended = false;
 };
+
+// The scans of a JPEG, counted up to `most + 1` as a decoder meets them: a marker is an FF
+// byte followed by one that is neither 00 (an FF of entropy-coded data) nor FF (fill), and
+// whatever stands between segments is skipped to the next marker, as the decoder does.
+int jpegScans(const QByteArray &bytes, int most)
+{
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    int scans = 0;
+    qsizetype i = 2;   // after the start-of-image marker
+    while (i + 1 < size) {
+        const uchar marker = b[i + 1];
+        if (b[i] != 0xFF || marker == 0xFF || marker == 0x00) {
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9)   // end of image
+            break;
+        // Restarts, TEM and a start of image carry no length.
+        if ((marker >= 0xD0 && marker <= 0xD8) || marker == 0x01) {
+            i += 2;
+            continue;
+        }
+        if (marker == 0xDA && ++scans > most)
+            break;
+        if (i + 3 >= size)
+            break;
+        // A segment's length counts its own two bytes; a scan's data follows its header.
+        i += 2 + ((b[i + 2] << 8) | b[i + 3]);
+    }
+    return scans;
+}
 
 } // namespace
 
@@ -724,7 +897,7 @@ QImage decodePicture(const QByteArray &bytes, qint64 &pagePixels)
                          : bytes.startsWith("\xff\xd8\xff")                               ? "jpeg"
                          : bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a") ? "gif"
                                                                                   : nullptr;
-    if (!format)
+    if (!format || (qstrcmp(format, "jpeg") == 0 && jpegScans(bytes, kMaxJpegScans) > kMaxJpegScans))
         return QImage();
     QBuffer buffer;
     buffer.setData(bytes);

@@ -5,8 +5,12 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QRegularExpression>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextFrame>
 #include <QTextTable>
 
@@ -271,6 +275,103 @@ TEST(PageBounds, TableSpansAreBoundPerCellAndPerPage)
     }
 }
 
+// The characters of the document's text, each counted twice per table around it: Qt lays a
+// table's text out again for each table it lies within.
+qint64 weightedText(const QTextFrame *frame, int tables = 0)
+{
+    qint64 weighted = 0;
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame())
+            weighted += weightedText(child, tables + (qobject_cast<const QTextTable *>(child) ? 1 : 0));
+        else
+            weighted += qint64(it.currentBlock().length() - 1) << tables;
+    }
+    return weighted;
+}
+
+// `unit` repeated to `characters` characters.
+QString filled(const QString &unit, int characters)
+{
+    return unit.repeated(characters / unit.size() + 1).left(characters);
+}
+
+QString words(int characters)
+{
+    return filled(QStringLiteral("lorem ipsum "), characters);
+}
+
+TEST(PageBounds, TextIsWeightedByTheTablesAroundIt)
+{
+    QString grid = "<table>";
+    for (int row = 0; row < 200; ++row)
+        grid += "<tr>" + repeated("<td>" + words(100), 5);
+    const struct {
+        const char *name;
+        QString page;
+    } cases[] = {
+        {"99,000 characters in six tables", nestedTables(kMaxTableDepth, words(99000))},
+        {"text at every depth", repeated("<table><tr><td>" + words(15000), kMaxTableDepth) + "end"},
+        {"a 200 x 5 table of 100,000 characters", grid + "</table>"},
+        {"the same in a cell", nestedTables(1, grid + "</table>")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Page bounded = bound(c.page);
+        EXPECT_TRUE(bounded.cut);
+        QTextDocument document;
+        document.setHtml(bounded.html);
+        EXPECT_LE(weightedText(document.rootFrame()), kMaxText + QString(kCutNote).size());
+        EXPECT_TRUE(document.toPlainText().contains("lorem ipsum lorem"));
+    }
+}
+
+// The runs Qt's layout shapes and orders apart (of one direction and script, and the blanks
+// between runs of different directions), and the lines, which end runs too.
+struct Runs {
+    qint64 runs = 0;
+    qint64 lines = 0;
+};
+
+Runs layoutRuns(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    document.setTextWidth(600);
+    (void)document.documentLayout()->documentSize();
+    Runs runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        runs.lines += layout->lineCount();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            runs.runs += layout->lineAt(i).glyphRuns().size();
+    }
+    return runs;
+}
+
+// A character that starts a run costs Qt as much as kRunWeight within one: a page holds at
+// most kMaxText / kRunWeight runs besides its lines'.
+TEST(PageBounds, TextIsWeightedByTheRunsQtLaysItOutIn)
+{
+    const struct {
+        const char *name;
+        QString page;
+        bool cut;
+    } cases[] = {
+        {"direction changing at every letter", filled("a\u05D0", kMaxText), true},
+        {"digits between right-to-left letters", filled("\u05D01", kMaxText), true},
+        {"a script for every letter", filled("a\u0430\u03B1\u05D0\u0627\u0905\u0E01", kMaxText), true},
+        {"words of both directions", filled("hello \u05E9\u05DC\u05D5\u05DD 123 abc ", kMaxText), true},
+        {"letters and digits", filled("a1b2 c3 ", kMaxText), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Page bounded = bound(c.page);
+        EXPECT_EQ(bounded.cut, c.cut);
+        const Runs runs = layoutRuns(bounded.html);
+        EXPECT_LE(runs.runs, kMaxText / kRunWeight + runs.lines);
+    }
+}
+
 TEST(PageBounds, ImpliedClosesDoNotDeepenThePage)
 {
     // Unclosed paragraphs, items and cells, as hand-written pages have them.
@@ -327,6 +428,109 @@ TEST(PageBounds, ABreakIsNeverPutInsideACharacterReference)
     EXPECT_FALSE(bounded.cut);
 }
 
+// The characters Qt's rich text gives a meaning of its own: a block, a line, an object in the
+// text, the beginning and end of a frame (U+FDD0 and U+FDD1, no public constants), the end of
+// a string; and the other noncharacters beside them. None reaches the document as written.
+TEST(PageBounds, CharactersQtReadsAsStructureAreReplaced)
+{
+    const char32_t beginningOfFrame = 0xFDD0;
+    const char32_t endOfFrame = 0xFDD1;
+    const char32_t characters[] = {QChar::ParagraphSeparator,
+                                   QChar::LineSeparator,
+                                   QChar::ObjectReplacementCharacter,
+                                   QChar::Null,
+                                   beginningOfFrame,
+                                   endOfFrame,
+                                   0xFDEF,
+                                   0xFFFE,
+                                   0x1FFFF,
+                                   QChar::LastValidCodePoint};
+    for (const char32_t c : characters) {
+        const QString character = QString::fromUcs4(&c, 1);
+        const uint code = c;
+        const struct {
+            const char *name;
+            QString written;
+        } forms[] = {
+            {"as text", character},
+            {"decimal", QStringLiteral("&#%1;").arg(code)},
+            {"hexadecimal", QStringLiteral("&#x%1;").arg(code, 0, 16)},
+            {"upper-case X and a zero", QStringLiteral("&#X0%1;").arg(code, 0, 16).toUpper()},
+        };
+        for (const auto &form : forms) {
+            SCOPED_TRACE(QStringLiteral("U+%1 %2").arg(code, 4, 16, QLatin1Char('0')).arg(form.name).toStdString());
+            const Page bounded = bound("<ol><li>" + repeated("x" + form.written, 500));
+            EXPECT_FALSE(bounded.cut);
+            QTextDocument document;
+            document.setHtml(bounded.html);
+            document.setTextWidth(600);
+            EXPECT_GT(document.size().height(), 0);
+            EXPECT_EQ(document.blockCount(), 1);
+            const QString text = document.toRawText();
+            EXPECT_FALSE(text.contains(character));
+            EXPECT_EQ(text.count(u'x'), 500);
+        }
+    }
+}
+
+// Whatever character a page holds, as text or as a reference, Qt makes of it neither a block
+// nor a frame.
+TEST(PageBounds, NoCharacterBecomesABlockOrAFrame)
+{
+    const auto check = [](const QString &page) {
+        QTextDocument document;
+        document.setHtml(bound(page).html);
+        EXPECT_EQ(document.blockCount(), 1);
+        EXPECT_TRUE(document.rootFrame()->childFrames().isEmpty());
+    };
+    constexpr char32_t kPart = 4096;
+    for (char32_t from = 0; from < 0x10000; from += kPart) {
+        SCOPED_TRACE(QStringLiteral("from U+%1").arg(uint(from), 4, 16, QLatin1Char('0')).toStdString());
+        QString text;
+        QString references;
+        for (char32_t c = from; c < from + kPart; ++c) {
+            if (c == u'<' || c == u'&' || QChar::isSurrogate(c))
+                continue;
+            text += QLatin1Char(' ') + QString::fromUcs4(&c, 1);
+            references += QStringLiteral(" &#%1;").arg(uint(c));
+        }
+        check(text);
+        check(references);
+    }
+}
+
+// A break goes between grapheme clusters: never between the halves of a surrogate pair, nor
+// between a letter and its marks or the parts of a joined emoji, wherever the word's
+// kMaxWord-th character falls.
+TEST(PageBounds, BreaksGoBetweenGraphemeClusters)
+{
+    const struct {
+        const char *name;
+        QString written;
+        QString cluster;   // as the document holds it
+    } cases[] = {
+        {"an emoji", "\U0001F600", "\U0001F600"},
+        {"a letter and its accent", "e\u0301", "e\u0301"},
+        {"an accent given as a reference", "e&#x301;", "e\u0301"},
+        {"a letter and two marks", "a\u0323\u0302", "a\u0323\u0302"},
+        {"emoji joined", "\U0001F469\u200D\U0001F4BB", "\U0001F469\u200D\U0001F4BB"},
+        {"emoji joined by a named reference", "\U0001F469&zwj;\U0001F4BB", "\U0001F469\u200D\U0001F4BB"},
+        {"a flag", "\U0001F1E9\U0001F1EA", "\U0001F1E9\U0001F1EA"},
+        {"a syllable in jamo", "\u1100\u1161\u11A8", "\u1100\u1161\u11A8"},
+    };
+    for (const auto &c : cases) {
+        for (int before = kMaxWord - 4; before < kMaxWord; ++before) {
+            SCOPED_TRACE(QStringLiteral("%1 after %2 letters").arg(QLatin1String(c.name)).arg(before).toStdString());
+            const Page bounded = bound(QString(before, u'a') + c.written + QString(kMaxWord, u'b'));
+            QTextDocument document;
+            document.setHtml(bounded.html);
+            const QString shown = document.toPlainText();
+            EXPECT_TRUE(shown.contains(c.cluster));
+            EXPECT_LE(longestWord(shown), kMaxWord + c.cluster.size());
+        }
+    }
+}
+
 QByteArray pictureBytes(int width, int height, const char *format)
 {
     QImage picture(width, height, QImage::Format_RGB32);
@@ -350,6 +554,37 @@ TEST(PageBounds, PicturesGivenInThePageAreDropped)
     EXPECT_TRUE(bounded.cut);
 }
 
+// A progressive JPEG of a small picture whose last scan is written again until it has `scans`
+// scans: each scan is a pass over the whole picture.
+QByteArray progressiveJpeg(int scans)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(picture));
+    // Scans start at FF DA; the last runs to the end-of-image marker. Entropy-coded data
+    // stuffs every FF it holds, so these bytes are markers.
+    const qsizetype written = bytes.count("\xff\xda");
+    EXPECT_GT(written, 1) << "not progressive";
+    const qsizetype last = bytes.lastIndexOf("\xff\xda");
+    EXPECT_TRUE(bytes.endsWith("\xff\xd9"));
+    const QByteArray scan = bytes.mid(last, bytes.size() - 2 - last);
+    bytes.insert(bytes.size() - 2, scan.repeated(std::max<qsizetype>(0, scans - written)));
+    return bytes;
+}
+
+// A JPEG with a comment segment put first: a decoder skips a segment by its length, so the
+// scan markers its bytes may spell are no scans.
+QByteArray jpegWithComment(const QByteArray &jpeg, const QByteArray &comment)
+{
+    const int length = int(comment.size()) + 2;
+    return jpeg.left(2) + "\xff\xfe" + char(length >> 8) + char(length & 0xff) + comment + jpeg.mid(2);
+}
+
 TEST(PageBounds, PicturesAreDecodedOnlyWithinTheirPixelBounds)
 {
     const struct {
@@ -366,6 +601,13 @@ TEST(PageBounds, PicturesAreDecodedOnlyWithinTheirPixelBounds)
         {"at the page's bound", pngBytes(40, 20), kMaxPagePixels - 800, true},
         {"no picture", QByteArray("<html>"), 0, false},
         {"a JPEG", pictureBytes(40, 20, "JPEG"), 0, true},
+        {"a progressive JPEG", progressiveJpeg(0), 0, true},
+        {"a JPEG at the scan bound", progressiveJpeg(kMaxJpegScans), 0, true},
+        {"one scan past it", progressiveJpeg(kMaxJpegScans + 1), 0, false},
+        {"scan markers in a comment", jpegWithComment(progressiveJpeg(0), QByteArray("\xff\xda").repeated(kMaxJpegScans)),
+         0, true},
+        // Within the pixel bound; the PNG reader takes sides up to 1,000,000.
+        {"a picture of 4 x 1,000,000", pngBytes(4, 1000000), 0, false},
         {"a GIF", QByteArray("GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 43),
          0, true},
         {"an SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><rect width=\"9\" height=\"9\"/></svg>",
