@@ -716,6 +716,11 @@ ExtractionSave::Controls ExtracWindow::controlState() const
 void ExtracWindow::saveBtn_Action()
 {
     using namespace ExtractionSave;
+    // The label was placed on the page shown, not yet on the file being read.
+    if (SelectControl1->editCanvas()->reading()) {
+        Notifier::message(QStringLiteral("A file is still being read: save once its page is shown."), this);
+        return;
+    }
     const Result result = compute(editorState(), controlState());
     if (result.outcome == Outcome::NoPage) {
         Notifier::message(result.message, this);

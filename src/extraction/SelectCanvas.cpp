@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 using namespace EditorGeometry;
 
@@ -108,13 +109,15 @@ void SelectCanvas::setPDFPage(int page)
         return;
     // The page is read with the event loop running: the window stays until it is shown.
     const CloseHold hold(window());
-    const int previous = mPDFPage;
-    mPDFPage = page;
     // A picture file shown after the document is loaded again; the document itself stays
     // open, and only the page is rendered.
-    if (!isPdf(pictureLoc))
-        DrawPic();
-    else if (!renderPage())
+    if (!isPdf(pictureLoc)) {
+        DrawPic(pictureLoc, page);
+        return;
+    }
+    const int previous = mPDFPage;
+    mPDFPage = page;
+    if (!renderPage())
         mPDFPage = previous;
 }
 
@@ -146,38 +149,34 @@ void SelectCanvas::loadFile(const QString &file)
     if (m_reading)
         return;
     const CloseHold hold(window());
-    // A file that does not load leaves the page, its file, its page number and its document
-    // as they were, so that a save never names a file other than the one shown.
-    const QString previousFile = pictureLoc;
-    const int previousPage = mPDFPage;
-    mPDFPage = 1;
-    pictureLoc = file;
     QString why;
     const QPointer<SelectCanvas> alive(this);
-    const bool shown = DrawPic(&why);
+    const bool shown = DrawPic(file, 1, &why);
     if (!alive)
         return;
     if (!shown) {
-        pictureLoc = previousFile;
-        mPDFPage = previousPage;
         refuse(file, why);
         return;
     }
     Q_EMIT FileDropped(QFileInfo(file).suffix());
 }
 
-bool SelectCanvas::DrawPic(QString *why)
+bool SelectCanvas::DrawPic(const QString &file, int page, QString *why)
 {
     const auto failed = [why](const QString &reason) {
         if (why)
             *why = reason;
         return false;
     };
-    if (!isPdf(pictureLoc)) {
-        QImageReader reader(pictureLoc);
+    // The file and page a save names change only with the page shown: while a file is read,
+    // and when it cannot be, they stay the last shown file's.
+    if (!isPdf(file)) {
+        QImageReader reader(file);
         const QImage picture = reader.read();
         if (picture.isNull())
             return failed(QStringLiteral("it is not a picture that can be shown (%1)").arg(reader.errorString()));
+        pictureLoc = file;
+        mPDFPage = page;
         setImage(picture);
         return true;
     }
@@ -186,7 +185,7 @@ bool SelectCanvas::DrawPic(QString *why)
     std::unique_ptr<PdfPageSource> source = pageSourceFactory();
     const QPointer<SelectCanvas> alive(this);
     m_reading = true;
-    const bool opened = source->open(pictureLoc);
+    const bool opened = source->open(file);
     if (!alive)
         return false;
     m_reading = false;
@@ -197,14 +196,16 @@ bool SelectCanvas::DrawPic(QString *why)
     QImage picture;
     QSize points;
     QString reason;
-    if (!readPage(*source, mPDFPage, &picture, &points, &reason))
+    if (!readPage(*source, page, &picture, &points, &reason))
         return alive && failed(reason);
+    pictureLoc = file;
+    mPDFPage = page;
     Document = std::move(source);
     fillPagesPopup(Document->pageCount());
     showPage(picture, points);
     if (Document->pageCount() > kMaxPopupPages)
         Notifier::message(QStringLiteral("\"%1\" has %2 pages: only the first %3 can be chosen.")
-                              .arg(QFileInfo(pictureLoc).fileName())
+                              .arg(QFileInfo(file).fileName())
                               .arg(Document->pageCount())
                               .arg(kMaxPopupPages),
                           this);
@@ -629,7 +630,20 @@ void SelectCanvas::dropEvent(QDropEvent *event)
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return;
     event->acceptProposedAction();
-    Event_DropObject(urls.first().toLocalFile());
+    // The read waits with the event loop running, where the window may be closed: it runs
+    // once the drop's handler, and the window system's drag under it, have returned.
+    const bool queued = !m_dropped.isEmpty();
+    m_dropped = urls.first().toLocalFile();
+    if (!queued)
+        QMetaObject::invokeMethod(this, &SelectCanvas::readDropped, Qt::QueuedConnection);
+}
+
+void SelectCanvas::readDropped()
+{
+    const QString file = std::exchange(m_dropped, QString());
+    if (file.isEmpty() || !window()->isVisible())
+        return;
+    Event_DropObject(file);
 }
 
 void SelectCanvas::showEvent(QShowEvent *event)

@@ -112,7 +112,12 @@ public:
     // Makes a picture the page picture and rebuilds the displayed one.
     void setImage(const QImage &picture);
 
-    // Input, in canvas pixels; keys as character codes (28-31 arrows, 8 Backspace).
+    // A file is being read, or a dropped one waits to be: the page shown is not yet the
+    // last one asked for.
+    bool reading() const { return m_reading || !m_dropped.isEmpty(); }
+
+    // Input, in canvas pixels; keys as character codes (28-31 arrows, 8 Backspace). A drop
+    // hands its file to Event_DropObject only once the drop's handler has returned.
     void Event_DropObject(const QString &file);
     bool Event_KeyDown(int key);
     void Event_KeyUp(int key);
@@ -154,9 +159,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Loads pictureLoc: a picture file, or the PDF opened anew at mPDFPage. False, with the
-    // reason in why, when it cannot be shown.
-    bool DrawPic(QString *why = nullptr);
+    // Shows a picture file, or page `page` of the PDF opened anew; only then are pictureLoc
+    // and mPDFPage that file and page. False, with the reason in why, when it cannot be shown.
+    bool DrawPic(const QString &file, int page, QString *why = nullptr);
     // Shows page mPDFPage of the open document; false, said in a message, when it cannot be.
     bool renderPage();
     // Page `page` of `source` drawn for showing, with its size in points; false, with the
@@ -168,6 +173,8 @@ private:
     void makeImage();
     void fillPagesPopup(int pageCount);
     void loadFile(const QString &file);
+    // Reads the file the last drop brought, if the window is still open.
+    void readDropped();
     bool pageGrab() const;
     // The crop rectangle on the canvas.
     QRect cropFrame() const;
@@ -179,6 +186,8 @@ private:
     QSize mpageSize;
     // A document is being read or rendered; its answer is awaited with the event loop running.
     bool m_reading = false;
+    // Dropped and not yet read.
+    QString m_dropped;
     int mhoverCropHandle = -1;
     int macross = 1;
     bool mcrops = false;

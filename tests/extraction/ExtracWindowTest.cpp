@@ -1,6 +1,7 @@
 #include "ExtracWindowFixture.h"
 
 #include "CutControls.h"
+#include "SlowReader.h"
 #include "WindowSystem.h"
 
 #include "extraction/AreasPallette.h"
@@ -402,6 +403,170 @@ TEST_F(Window, ClosedWhileAPageIsReadGoesOnceItIsShown)
         settle();
         EXPECT_EQ(ExtracWindow::existing(), nullptr);
     }
+}
+
+// Calls `seen` for each event of one of `types` that reaches the window from the window
+// system, before the window's own filters hold it.
+class ArrivesAtTheWindow : public QObject
+{
+public:
+    ArrivesAtTheWindow(QWidget *window, QList<QEvent::Type> types, std::function<void(QEvent::Type)> seen)
+        : QObject(window), m_types(std::move(types)), m_seen(std::move(seen))
+    {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (m_types.contains(event->type()))
+            m_seen(event->type());
+        return false;
+    }
+
+private:
+    QList<QEvent::Type> m_types;
+    std::function<void(QEvent::Type)> m_seen;
+};
+
+// A PDF dropped on the open window while the user goes on: Back, the window manager's close
+// or Save, sent through the window system while the file is read. The drop's handler has
+// returned before the read; Back and the close take the window away once the page is shown,
+// Save is refused until then; what a save stores is always the shown file.
+TEST_F(Window, ActedOnWhileADroppedFileIsReadWaitsForThePage)
+{
+    enum class Act { Back, Close, Save };
+    const struct {
+        const char *what;
+        Act act;
+    } cases[] = {
+        {"Back", Act::Back},
+        {"the window manager's close", Act::Close},
+        {"Save", Act::Save},
+    };
+    const QString first = letterPdf(3);
+    const QString second = ExtractionFixtures::writePdf(dir, QStringLiteral("second.pdf"), {{QPageSize(QPageSize::A4)}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        UtilityMod::extractionImage = first;
+        port->pagesShown.clear();
+        messages.emplace();
+        open();
+        window->repeatsNBtn->click();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        const QPointer<ExtracWindow> shown = window;
+        QSignalSpy closed(window, &ExtracWindow::Closed);
+        QSignalSpy dropped(window->SelectControl1, &SelectControl::FileDropped);
+        // Only the dropped file is read slowly.
+        auto slow = std::make_unique<SlowReaderProgram>();
+        bool handlerReturned = false;
+        bool arrived = false;
+        bool arrivedDuringTheRead = false;
+        bool arrivedBeforeTheHandlerReturned = false;
+        // The user's: the window's own close, once it goes, passes here too.
+        const QEvent::Type arrival = c.act == Act::Close ? QEvent::Close : QEvent::MouseButtonRelease;
+        new ArrivesAtTheWindow(window, {arrival}, [&](QEvent::Type) {
+            if (std::exchange(arrived, true))
+                return;
+            arrivedDuringTheRead = dropped.isEmpty() && slow->started();
+            arrivedBeforeTheHandlerReturned = !handlerReturned;
+        });
+        slow->whenStarted(window, [&] {
+            switch (c.act) {
+            case Act::Back:
+                TestSupport::queueClick(shown->cancelBtn, shown->cancelBtn->rect().center());
+                break;
+            case Act::Close:
+                TestSupport::queueWindowClose(shown);
+                break;
+            case Act::Save:
+                TestSupport::queueClick(shown->saveBtn, shown->saveBtn->rect().center());
+                break;
+            }
+        });
+        // A save notice shown while the file is read would wait for an answer inside the read.
+        bool noticeWhileReading = false;
+        if (c.act == Act::Save)
+            whenNoticeShows([&](instrWin *notice) {
+                noticeWhileReading = dropped.isEmpty();
+                notice->closeBtn->click();
+            });
+        dropFile(editor(), second);
+        handlerReturned = true;
+
+        if (c.act == Act::Save) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !dropped.isEmpty(); }, 30000));
+            EXPECT_TRUE(arrivedDuringTheRead);
+            EXPECT_FALSE(arrivedBeforeTheHandlerReturned) << "the file was read inside the drop's handler";
+            EXPECT_EQ(messages->texts(), QStringList({"A file is still being read: save once its page is shown."}));
+            EXPECT_EQ(UtilityMod::extractionImage, first) << "Save stored a file whose page was not shown";
+            EXPECT_FALSE(noticeWhileReading);
+            ASSERT_TRUE(shown && shown->isVisible()) << "Save closed the window";
+            EXPECT_EQ(editor()->pictureLoc, second);
+            EXPECT_EQ(editor()->pageSize(), QSize(595, 842));
+            // Saved once the page is shown, it is the page's file.
+            window->repeatsNBtn->click();
+            window->saveBtn->click();
+            EXPECT_EQ(UtilityMod::extractionImage, second);
+            EXPECT_EQ(UtilityMod::printerVars.text("extracPageWidth"), "595");
+            EXPECT_EQ(closed, QList<QVariantList>({{true}}));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !shown; }, 30000));
+            EXPECT_TRUE(arrivedDuringTheRead);
+            EXPECT_FALSE(arrivedBeforeTheHandlerReturned) << "the file was read inside the drop's handler";
+            EXPECT_EQ(dropped.count(), 1) << "the window went before the page was shown";
+            EXPECT_EQ(closed, QList<QVariantList>({{false}}));
+            EXPECT_EQ(UtilityMod::extractionImage, first);
+            EXPECT_EQ(port->pagesShown.contains(18), c.act == Act::Back);
+        }
+        settle();
+        EXPECT_EQ(ExtracWindow::existing(), nullptr);
+    }
+}
+
+// A dropped file that cannot be read changes nothing, neither while it is read nor after:
+// the file and page a save names, the page popup, the page shown, the window's question.
+TEST_F(Window, ADroppedFileThatFailsToReadLeavesTheShownPageAndItsFile)
+{
+    const QString first = letterPdf(3);
+    const QString broken = dir.filePath(QStringLiteral("broken.pdf"));
+    TestSupport::writeFile(broken, QByteArray(3000, '\x9c'));
+    UtilityMod::extractionImage = first;
+    open();
+    window->repeatsNBtn->click();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->pdfPagePopup->setCurrentIndex(2);
+    ASSERT_EQ(editor()->PDFPage(), 3);
+    const qint64 picture = editor()->image.cacheKey();
+    QSignalSpy dropped(window->SelectControl1, &SelectControl::FileDropped);
+    messages.emplace();
+    SlowReaderProgram slow;
+    const auto unchanged = [&](const char *when) {
+        EXPECT_EQ(editor()->pictureLoc, first) << when;
+        EXPECT_EQ(editor()->PDFPage(), 3) << when;
+        EXPECT_EQ(editor()->image.cacheKey(), picture) << when;
+        EXPECT_EQ(window->pdfPagePopup->count(), 3) << when;
+        EXPECT_EQ(window->pdfPagePopup->currentText(), "3") << when;
+        EXPECT_TRUE(window->repeatsBack->isHidden()) << when;
+        EXPECT_TRUE(dropped.isEmpty()) << when;
+    };
+    bool looked = false;
+    slow.whenStarted(window, [&] {
+        looked = true;
+        unchanged("while it is read");
+    });
+    dropFile(editor(), broken);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages->texts().isEmpty(); }, 30000));
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(messages->texts(),
+              QStringList({"The file \"broken.pdf\" cannot be read: it is not a PDF document, or it is damaged."}));
+    unchanged("once it failed");
+
+    whenNoticeShows([](instrWin *notice) { notice->closeBtn->click(); });
+    window->saveBtn->click();
+    EXPECT_EQ(UtilityMod::extractionImage, first);
 }
 
 TEST_F(Window, APdfAsksAboutSeveralLabelsAPictureDoesNot)

@@ -6,6 +6,7 @@
 #include "EditorFixture.h"
 #include "ExtractionFixtures.h"
 #include "ScopedEnv.h"
+#include "SlowReader.h"
 #include "TestSupport.h"
 #include "platform/Paths.h"
 #include "platform/ShellQuote.h"
@@ -214,29 +215,9 @@ namespace {
 class SlowReader : public EditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(resources.isValid());
-        TestSupport::writeFile(QDir(resources.path()).filePath(QStringLiteral("tolvane-pdf-pages")),
-                               "#!/bin/sh\nsleep 1\nexec " + Shell::quote(reader).toUtf8() + " \"$@\"\n", 0700);
-        showEditor([] { return makeReaderPageSource(); });
-    }
+    void SetUp() override { showEditor([] { return makeReaderPageSource(); }); }
 
-    // A file dropped on the editor as the user drops it.
-    void drop(const QString &file)
-    {
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
-        // The drag enters first: a drop goes to the widget the drag is over.
-        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(canvas, &enter);
-        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(canvas, &drop);
-    }
-
-    const QString reader = Paths::resource(QStringLiteral("tolvane-pdf-pages"));
-    QTemporaryDir resources;
-    TestSupport::ScopedEnv resourcesEnv{"TOLVANE_RESOURCES", resources.path().toUtf8()};
+    SlowReaderProgram slow;
 };
 
 } // namespace
@@ -249,15 +230,30 @@ TEST_F(SlowReader, ASecondFileDroppedDuringTheReadLeavesThePageWithItsFile)
     const QString second = writePdf(dir, QStringLiteral("second.pdf"), {{QPageSize(QPageSize::A4)}});
     QSignalSpy dropped(canvas, &SelectCanvas::FileDropped);
     bool duringTheRead = false;
-    QTimer::singleShot(0, canvas, [&] {
+    slow.whenStarted(canvas, [&] {
         duringTheRead = dropped.isEmpty();
-        drop(second);
+        dropFile(canvas, second);
     });
-    drop(first);
+    dropFile(canvas, first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !canvas->reading(); }, 30000));
 
     EXPECT_TRUE(duringTheRead) << "the second file came after the first was read";
     EXPECT_EQ(dropped.count(), 1);
     EXPECT_EQ(canvas->pictureLoc, first);
     EXPECT_EQ(canvas->documentPageCount(), 3) << "the document shown is not the file a save names";
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+}
+
+// A window closed between the drop and its read has nothing to show the file in.
+TEST_F(SlowReader, AFileDroppedOnAWindowClosedBeforeItsReadIsNotRead)
+{
+    const QString pdf = writePdf(dir, QStringLiteral("letter.pdf"), {{QPageSize(QPageSize::Letter)}});
+    QSignalSpy dropped(canvas, &SelectCanvas::FileDropped);
+    dropFile(canvas, pdf);
+    control.close();
+    QCoreApplication::sendPostedEvents(canvas, QEvent::MetaCall);
+    EXPECT_FALSE(slow.started()) << "the file was read for a closed window";
+    EXPECT_FALSE(canvas->reading());
+    EXPECT_TRUE(canvas->pictureLoc.isEmpty());
+    EXPECT_TRUE(dropped.isEmpty());
 }
