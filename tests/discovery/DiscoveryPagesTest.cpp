@@ -20,6 +20,7 @@
 #include "settings/EntryRules.h"
 #include "settings/PPDWriter.h"
 #include "widgets/GridDisplayListbox.h"
+#include "widgets/waitWin.h"
 #include "settings/UtilityMod.h"
 #include "wizard/CourierPage.h"
 #include "wizard/LocationPage.h"
@@ -35,12 +36,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkDatagram>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTest>
 #include <QUdpSocket>
+#include <QWindow>
 
 #include "LateAnswer.h"
 #include "Printers.h"
@@ -627,65 +630,116 @@ TEST_F(DiscoveryPages, TheNetworkFormChecksTheAddressBeforeItGoesOn)
     EXPECT_EQ(setting("Backend"), "tusb");
 }
 
-// The check waits with the window going on: a verdict that comes after the user left the
-// form stores nothing and shows no page. The listener takes the connection only once the
-// user has left, so a check that goes on would be answered.
+// The check waits with the window going on. Leaving the form (Back, another tab, the window
+// closed) ends the wait there: Next comes back, the keyboard stays where leaving put it, and
+// nothing is stored, shown or ticked. The listener takes no connection until a while after
+// leaving, so a check that waits on is seen (and its late verdict must change nothing
+// either). Minimising the window is no leaving: the check goes on and its verdict counts.
+// The check is started both ways the user starts it: Next, and Return in the address field.
 TEST_F(DiscoveryPages, AVerdictAfterTheUserLeftTheNetworkFormChangesNothing)
 {
     const struct {
         const char *what;
         std::function<void(Window1 *)> leave;
+        bool leaves;
     } cases[] = {
-        {"Back", [](Window1 *w) { QTest::mouseClick(w->printerPage()->backBtn4, Qt::LeftButton); }},
+        {"Back", [](Window1 *w) { QTest::mouseClick(w->printerPage()->backBtn4, Qt::LeftButton); }, true},
         {"the Maintenance tab",
          [](Window1 *w) {
              QTest::mouseClick(w->MainTabs->viewport(), Qt::LeftButton, {},
                                QPoint(Window1::kMaintenanceTab * 240 + 120, 20));
-         }},
-        {"the window closed", [](Window1 *w) { w->close(); }},
+         },
+         true},
+        {"the window closed", [](Window1 *w) { w->close(); }, true},
+        // As the window system reports a minimise: the widgets get spontaneous hides.
+        {"the window minimised", [](Window1 *w) { w->windowHandle()->showMinimized(); }, false},
     };
-    for (const auto &c : cases) {
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << c.what;
-        window->MainTabs->setSelectedCell(Window1::kInstallTab);
-        window->PagePanel3->setCurrentIndex(3);
-        nextOn(NetworkRow);
-        ASSERT_EQ(page(), 4) << c.what;
-        printer->PopupMenu5->setCurrentIndex(2);   // LPR: the typed port is probed
-        printer->addressCheckTimeoutMs = 20000;
-        printerVars.set(QStringLiteral("Address"), QStringLiteral("earlier"));
-        printerVars.set(QStringLiteral("QueueName"), QStringLiteral("earlier"));
+    const struct {
+        const char *what;
+        std::function<void(PrinterPage *)> check;
+        bool goesOn;   // an answered check stores the address and shows the model page
+    } starts[] = {
+        {"Next", [](PrinterPage *p) { QTest::mouseClick(p->nextBtn4, Qt::LeftButton); }, true},
+        {"Return in the address field", [](PrinterPage *p) { QTest::keyClick(p->EditField5, Qt::Key_Return); },
+         false},
+    };
+    for (const auto &start : starts) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(start.what) + ", then " + c.what);
+            window->showNormal();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            window->MainTabs->setSelectedCell(Window1::kInstallTab);
+            window->PagePanel3->setCurrentIndex(3);
+            nextOn(NetworkRow);
+            ASSERT_EQ(page(), 4);
+            printer->PopupMenu5->setCurrentIndex(2);   // LPR: the typed port is probed
+            printer->addressCheckTimeoutMs = 20000;
+            printer->valIPCanv->setBackdrop(nullptr);
+            printerVars.set(QStringLiteral("Address"), QStringLiteral("earlier"));
+            printerVars.set(QStringLiteral("QueueName"), QStringLiteral("earlier"));
 
-        FullListener listener;
-        ASSERT_TRUE(listener.ok());
-        printer->EditField5->setText("127.0.0.1:" + listener.port());
-        const QStringList keys = {"Address", "QueueName", "Connection"};
-        QStringList atLeaving;
-        int pageAtLeaving = -1, tabAtLeaving = -1;
-        bool shownAtLeaving = false;
-        const WhileDisabled during(printer->nextBtn4, [&] {
-            c.leave(window);
-            listener.release();
+            FullListener listener;
+            ASSERT_TRUE(listener.ok());
+            const QString typed = "127.0.0.1:" + listener.port();
+            printer->EditField5->setText(typed);
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            printer->EditField5->setFocus();
+            const QStringList keys = {"Address", "QueueName", "Connection"};
+            QStringList atLeaving;
+            int pageAtLeaving = -1, tabAtLeaving = -1;
+            bool shownAtLeaving = false;
+            QPointer<QWidget> focusAtLeaving;
+            ReleaseIfStillWaiting late(listener);
+            const WhileDisabled during(printer->nextBtn4, [&] {
+                c.leave(window);
+                focusAtLeaving = QApplication::focusWidget();
+                if (c.leaves)
+                    late.start();
+                else
+                    listener.release();
+                for (const QString &key : keys)
+                    atLeaving << printerVars.text(key);
+                pageAtLeaving = page();
+                tabAtLeaving = window->TabPanel1->currentIndex();
+                shownAtLeaving = window->isVisible();
+            });
+            start.check(printer);
+            late.stop();
+
+            ASSERT_TRUE(during.done());
+            EXPECT_FALSE(late.fired()) << "the check waited on after the user left";
+            EXPECT_TRUE(printer->nextBtn4->isEnabled());
+            for (const QWidget *w : QApplication::topLevelWidgets())
+                EXPECT_FALSE(qobject_cast<const waitWin *>(w) && w->isVisible()) << "the wait window is still up";
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+            EXPECT_EQ(atLeaving.value(0), "earlier");
+            QStringList now;
             for (const QString &key : keys)
-                atLeaving << printerVars.text(key);
-            pageAtLeaving = page();
-            tabAtLeaving = window->TabPanel1->currentIndex();
-            shownAtLeaving = window->isVisible();
-        });
-        pressNext4();
-
-        ASSERT_TRUE(during.done()) << c.what;
-        EXPECT_EQ(atLeaving.value(0), "earlier") << c.what;
-        QStringList now;
-        for (const QString &key : keys)
-            now << printerVars.text(key);
-        EXPECT_EQ(now, atLeaving) << c.what;
-        EXPECT_EQ(page(), pageAtLeaving) << c.what;
-        EXPECT_EQ(window->TabPanel1->currentIndex(), tabAtLeaving) << c.what;
-        EXPECT_EQ(window->isVisible(), shownAtLeaving) << c.what;
-        EXPECT_TRUE(messages.texts().isEmpty()) << c.what << ": " << messages.texts().join(" | ").toStdString();
-        EXPECT_TRUE(printer->nextBtn4->isEnabled()) << c.what;
+                now << printerVars.text(key);
+            if (c.leaves) {
+                EXPECT_EQ(now, atLeaving);
+                EXPECT_EQ(page(), pageAtLeaving);
+                EXPECT_EQ(window->TabPanel1->currentIndex(), tabAtLeaving);
+                EXPECT_EQ(window->isVisible(), shownAtLeaving);
+                EXPECT_EQ(printer->valIPCanv->backdrop(), nullptr);
+                if (shownAtLeaving) {
+                    // The window active again, the keyboard is where leaving put it.
+                    window->activateWindow();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                    const QWidget *focus = QApplication::focusWidget();
+                    const auto named = [](const QWidget *w) { return w ? w->objectName().toStdString() : "nothing"; };
+                    EXPECT_EQ(focus, focusAtLeaving.get())
+                        << named(focus) << " has the keyboard, not " << named(focusAtLeaving);
+                }
+            } else {
+                EXPECT_EQ(printer->valIPCanv->backdrop(), Pictures::tick());
+                EXPECT_EQ(now, start.goesOn ? QStringList({typed, "printer_0", "TCP-IP LPR/LPD"}) : atLeaving);
+                EXPECT_EQ(page(), start.goesOn ? 5 : 4);
+            }
+        }
     }
+    window->showNormal();
 }
 
 // 65535 is the last port: the address with it is checked, one past it is refused before.

@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTcpServer>
+#include <QWindow>
+
+#include <functional>
 
 namespace {
 
@@ -316,38 +319,86 @@ TEST_F(ImportWindow, TheNetworkFormStoresWhatPassedTheCheck)
     EXPECT_EQ(window->TextField3->text(), "My Printer");
 }
 
-// The window closed while the address check waits: the verdict that comes afterwards
-// stores nothing and writes into no part of the window that is gone. The listener takes
-// the connection only then, so a check that goes on would be answered.
+// The window closed while the address check waits: the wait ends there, and nothing is
+// stored or written into the window that is gone. The listener takes no connection until a
+// while after the close, so a check that waits on is seen (and its late verdict must change
+// nothing either). Minimising the window is no leaving: the check goes on and its verdict
+// counts. The check is started both ways the user starts it: Next, and Return in the address
+// field.
 TEST_F(ImportWindow, AVerdictAfterTheWindowClosedStoresNothing)
 {
-    importDefault();
-    toNetworkForm(Discovery::kLprItem);
-    FullListener listener;
-    ASSERT_TRUE(listener.ok());
-    window->addressCheckTimeoutMs = 20000;
-    window->TextField2->setText("127.0.0.1:" + listener.port());
-    const QStringList keys = {"Address", "QueueName", "Connection", "isShared"};
-    QStringList before;
-    for (const QString &key : keys)
-        before << UtilityMod::printerVars.text(key);
+    const struct {
+        const char *what;
+        std::function<void(printerSelWindow *)> leave;
+        bool leaves;
+    } cases[] = {
+        {"the window closed", [](printerSelWindow *w) { w->cancelBtn_Action(); }, true},
+        // As the window system reports a minimise: the widgets get spontaneous hides.
+        {"the window minimised", [](printerSelWindow *w) { w->windowHandle()->showMinimized(); }, false},
+    };
+    const struct {
+        const char *what;
+        std::function<void(printerSelWindow *)> check;
+        bool goesOn;   // an answered check stores the address and slides to the next page
+    } starts[] = {
+        {"Next", [](printerSelWindow *w) { w->nextBtn1->click(); }, true},
+        // The check runs in the press; a window closed meanwhile is gone before a release.
+        {"Return in the address field", [](printerSelWindow *w) { QTest::keyPress(w->TextField2, Qt::Key_Return); },
+         false},
+    };
+    for (const auto &start : starts) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(start.what) + ", then " + c.what);
+            messages.emplace();
+            importDefault();
+            toNetworkForm(Discovery::kLprItem);
+            FullListener listener;
+            ASSERT_TRUE(listener.ok());
+            window->addressCheckTimeoutMs = 20000;
+            const QString typed = "127.0.0.1:" + listener.port();
+            window->TextField2->setText(typed);
+            const QStringList keys = {"Address", "QueueName", "Connection", "isShared"};
+            QStringList before;
+            for (const QString &key : keys)
+                before << UtilityMod::printerVars.text(key);
 
-    const QPointer<printerSelWindow> open = window;
-    const WhileDisabled during(window->nextBtn1, [&] {
-        window->cancelBtn_Action();
-        listener.release();
-    });
-    window->nextBtn1->click();
-    ASSERT_TRUE(during.done());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }));
-    window = nullptr;
+            const QPointer<printerSelWindow> open = window;
+            ReleaseIfStillWaiting late(listener);
+            const WhileDisabled during(window->nextBtn1, [&] {
+                c.leave(window);
+                if (c.leaves)
+                    late.start();
+                else
+                    listener.release();
+            });
+            start.check(window);
+            late.stop();
+            ASSERT_TRUE(during.done());
+            EXPECT_FALSE(late.fired()) << "the check waited on after the window closed";
 
-    QStringList after;
-    for (const QString &key : keys)
-        after << UtilityMod::printerVars.text(key);
-    EXPECT_EQ(after, before);
-    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
-    EXPECT_EQ(port.installs, 0);
+            QStringList after;
+            for (const QString &key : keys)
+                after << UtilityMod::printerVars.text(key);
+            EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
+            EXPECT_EQ(port.installs, 0);
+            if (c.leaves) {
+                EXPECT_EQ(after, before);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }));
+            } else {
+                ASSERT_TRUE(open);
+                EXPECT_EQ(window->valIPCanv->backdrop(), Pictures::tick());
+                if (start.goesOn) {
+                    EXPECT_EQ(after.value(0), typed);
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return pageInView() == window->Rectangle7; }));
+                } else {
+                    EXPECT_EQ(after, before);
+                    EXPECT_EQ(pageInView(), window->Rectangle4);
+                }
+                delete window;
+            }
+            window = nullptr;
+        }
+    }
 }
 
 TEST_F(ImportWindow, HostileAddressesAndQueuesNeverReachTheProbeOrTheRecord)

@@ -13,6 +13,7 @@
 #include "maintenance/MaintenanceTab.h"
 #include "maintenance/QueueList.h"
 #include "platform/Modifiers.h"
+#include "platform/ShellQuote.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -123,14 +124,22 @@ protected:
     // it runs.
     void slowCommands() { wrapRunner(std::nullopt, true); }
 
-    void wrapRunner(const std::optional<QString> &refusedPrefix, bool slow = false)
+    // As logCommands(), but lines starting with `prefix` (no quote in it) do nothing and exit 0.
+    // The commands reach the private cupsd whatever CUPS_SERVER the utility has meanwhile.
+    void pretendDoneStartingWith(const QString &prefix) { wrapRunner(std::nullopt, false, prefix); }
+
+    void wrapRunner(const std::optional<QString> &refusedPrefix, bool slow = false,
+                    const std::optional<QString> &pretendedPrefix = std::nullopt)
     {
         runner.reset();   // the wrapper runs the runner in place before it
         logDir = std::make_unique<QTemporaryDir>();
         const QString script = logDir->filePath("runner");
         QString text = QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(logDir->filePath("log"));
+        text += "CUPS_SERVER=" + Shell::quote(TestSupport::cupsSocket()) + "\nexport CUPS_SERVER\n";
         if (refusedPrefix)
             text += QString("case \"$1\" in '%1'*) echo '%2'; exit 0;; esac\n").arg(*refusedPrefix, MainMod::kRefusalText);
+        if (pretendedPrefix)
+            text += QString("case \"$1\" in '%1'*) exit 0;; esac\n").arg(*pretendedPrefix);
         if (slow)
             text += "sleep 1\n";
         text += QString("exec '%1' \"$@\"\n").arg(MainMod::runnerPath());

@@ -490,6 +490,38 @@ TEST_F(DeleteQueue, RefusalOfTheLastCommandIsReported)
     EXPECT_EQ(rows(), QStringList({"Gone|" + gone})) << "the list stays as it was";
 }
 
+// lpadmin -x exiting 0 is not the end of it: a runner that says it deleted without deleting,
+// and a scheduler the utility cannot reach after the commands ran, are neither told as deleted.
+TEST_F(DeleteQueue, DeletedOnlyWhenTheSchedulerNoLongerListsTheQueue)
+{
+    const QTemporaryDir nowhere;
+    const struct {
+        const char *what;
+        std::optional<QByteArray> server;   // CUPS_SERVER of the utility; none: the private cupsd
+        QString says;
+    } cases[] = {
+        {"the scheduler still lists the queue", std::nullopt, "The printer " + gone + " is still there."},
+        {"the scheduler cannot be asked", nowhere.filePath("cups.sock").toUtf8(),
+         "The print scheduler could not be asked whether " + gone + " is gone."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.emplace();
+        pretendDoneStartingWith("lpadmin -x");
+        answer(true);
+        {
+            std::optional<TestSupport::ScopedEnv> away;
+            if (c.server)
+                away.emplace("CUPS_SERVER", c.server);
+            tab->maintDelBtn_Action();
+        }
+        EXPECT_EQ(commandsRun().size(), 4) << commandsRun().join(" | ").toStdString();
+        EXPECT_TRUE(exists());
+        EXPECT_EQ(messages->texts(), QStringList({"Unable to delete printer\n\n" + c.says}));
+        EXPECT_EQ(rows(), QStringList({"Gone|" + gone})) << "the list stays as it was";
+    }
+}
+
 TEST_F(DeleteQueue, RefusalAtTheFirstCommandStops)
 {
     logCommands(true);

@@ -59,6 +59,35 @@ private:
     QString m_port;
 };
 
+// Frees a FullListener when the event loop still turns a second after start(): started as
+// the user leaves a form whose check waits on the listener, it fires only inside a check that
+// went on after leaving (the test turns no event loop of its own before stop()), and lets
+// that check end.
+class ReleaseIfStillWaiting
+{
+public:
+    explicit ReleaseIfStillWaiting(FullListener &listener)
+        : m_listener(listener)
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(1000);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_fired = true;
+            m_listener.release();
+        });
+    }
+
+    void start() { m_timer.start(); }
+    void stop() { m_timer.stop(); }
+    // The check still waited after leaving.
+    bool fired() const { return m_fired; }
+
+private:
+    FullListener &m_listener;
+    QTimer m_timer;
+    bool m_fired = false;
+};
+
 // Does `action` once, from the event loop, at its first turn while `button` is disabled:
 // inside a handler that disabled the button and waits with the event loop running.
 class WhileDisabled

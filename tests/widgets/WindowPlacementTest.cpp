@@ -4,9 +4,11 @@
 
 namespace {
 
-// Two windows put beside each other on screens of several shapes: both lie within the area
-// whenever each fits it; they share no point when the area holds them side by side or one
-// above the other; else they share only a corner, the first's top right.
+// Two windows put beside each other on screens of several shapes, centred in the area: side
+// by side where the area is wide enough, else the second above the first where it is high
+// enough, else the first in the area's bottom left corner and the second in its top right one,
+// sharing only the first's top right corner and the second's bottom left one. Both lie within
+// the area whenever each fits it.
 TEST(WindowPlacement, TwoWindowsStandWithinTheAreaAndApartWhereTheyFit)
 {
     const QSize extraction(896, 676);
@@ -14,26 +16,22 @@ TEST(WindowPlacement, TwoWindowsStandWithinTheAreaAndApartWhereTheyFit)
     const struct {
         const char *screen;
         QRect area;
-        bool apart;
+        QPoint first;    // where each window's frame stands
+        QPoint second;
     } cases[] = {
-        {"wide", {0, 0, 2560, 1440}, true},
-        {"portrait", {0, 0, 1000, 1600}, true},
-        {"second screen with a top panel", {1920, 30, 1920, 1050}, true},
-        {"1600 x 1000", {0, 0, 1600, 1000}, false},
-        {"1280 x 800 with a bottom panel", {0, 0, 1280, 760}, false},
+        {"wide", {0, 0, 2560, 1440}, {460, 382}, {1356, 382}},
+        {"portrait", {0, 0, 1000, 1600}, {52, 771}, {128, 153}},
+        {"second screen with a top panel", {1920, 30, 1920, 1050}, {2060, 217}, {2956, 217}},
+        {"1600 x 1000", {0, 0, 1600, 1000}, {0, 324}, {856, 0}},
+        {"1280 x 800 with a bottom panel", {0, 0, 1280, 760}, {0, 84}, {536, 0}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.screen);
         const WindowLayout::SideBySide places = WindowLayout::besideEachOther(c.area, extraction, guide);
-        EXPECT_EQ(places.first.size(), extraction);
-        EXPECT_EQ(places.second.size(), guide);
-        EXPECT_TRUE(c.area.contains(places.first)) << places.first.x() << "," << places.first.y();
-        EXPECT_TRUE(c.area.contains(places.second)) << places.second.x() << "," << places.second.y();
-        const QRect shared = places.first.intersected(places.second);
-        if (c.apart)
-            EXPECT_TRUE(shared.isEmpty());
-        else
-            EXPECT_EQ(shared.topRight(), places.first.topRight());
+        EXPECT_EQ(places.first, QRect(c.first, extraction)) << places.first.x() << "," << places.first.y();
+        EXPECT_EQ(places.second, QRect(c.second, guide)) << places.second.x() << "," << places.second.y();
+        EXPECT_TRUE(c.area.contains(places.first));
+        EXPECT_TRUE(c.area.contains(places.second));
     }
 }
 

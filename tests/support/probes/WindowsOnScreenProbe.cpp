@@ -3,7 +3,8 @@
 //   WindowsOnScreenProbe guide <screen grab file>
 //     The wizard's road to the extraction window: page 18 "Web Browser", Next, page 10's
 //     first site, Next. Once the extraction window and its guide are on the screen it prints
-//     "extraction=<frame>", "guide=<frame>", "covered=<window>/<control>" for each control of
+//     "area=<the screen's available area>", "extraction=<frame>", "guide=<frame>",
+//     "covered=<window>/<control>" for each control of
 //     one window under the other's frame and "outside=<line>" for a window passing the
 //     screen's area; then clicks the guide's Next and prints "step=<the guide's step>".
 //   WindowsOnScreenProbe grow <screen grab file> <frame top>
@@ -133,6 +134,7 @@ void guide(Window1 *window, const QString &grabFile)
         }
         if (!steady->still({extraction->frameGeometry(), guide->frameGeometry()}))
             return false;
+        say(QStringLiteral("area=") + text(extraction->screen()->availableGeometry()));
         say(QStringLiteral("extraction=") + text(extraction->frameGeometry()));
         say(QStringLiteral("guide=") + text(guide->frameGeometry()));
         for (const QString &line : covered(extraction, guide) + covered(guide, extraction))
