@@ -296,13 +296,22 @@ TEST_F(RealRunner, PasswordIsInNoCommandLineOrEnvironment)
 
 TEST_F(RealRunner, FakeRunnerKeepsThePasswordOffCommandLinesToo)
 {
-    if (qEnvironmentVariableIsSet("TOLVANE_FAKE_PASSWORD"))
-        GTEST_SKIP() << "TOLVANE_FAKE_PASSWORD puts the fixture password into every environment";
-    TestSupport::holdFixtureCredentials();
+    // The fake runner as it is, but accepting a password of this run's own, which no other
+    // process holds (the fixture password is on other command lines at times).
     QTemporaryDir dir;
+    const QString fake = dir.filePath("fake-secureShA");
+    QByteArray script = TestSupport::readFile(AdminTest::fakeRunner());
+    const QByteArray expected = "\nexpected=${TOLVANE_FAKE_PASSWORD:-fixture-password}\n";
+    ASSERT_EQ(script.count(expected), 1) << "the fake runner's password line moved";
+    script.replace(expected, "\nexpected=" + Shell::quote(password).toUtf8() + "\n");
+    TestSupport::writeFile(fake, script, 0755);
+    AdminTest::ScopedEnv use("TOLVANE_ADMIN_RUNNER", fake.toLocal8Bit());
+    TestSupport::holdFixtureCredentials();
+    App::instance()->userPass = password;
+
     const QString go = dir.filePath(QStringLiteral("go"));
     QString answer;
-    const Scan scan = scanProcessesDuring(TestSupport::fixturePassword().toUtf8(), go.toUtf8(), go, [&] {
+    const Scan scan = scanProcessesDuring(password.toUtf8(), go.toUtf8(), go, [&] {
         answer = MainMod::doSecureShellString(waitingCommand(go));
     });
     EXPECT_EQ(answer, "slept\n");
