@@ -83,19 +83,18 @@ QString told(const QString &headline, const QString &detail)
 Outcome secureShA(const QString &commandLine, const QString &name, const QString &password, Kind kind,
                   qsizetype maxOutputChars)
 {
-    const int limit = limitMs(kind);
     ProcessRunner::Options options;
     options.maxOutputChars = maxOutputChars;
     options.input = password.toUtf8() + '\n';
-    options.timeoutMs = limit;
+    options.timeoutMs = limitMs(kind);
     // sudo passes a signal from its user on to the command: ending the group ends both.
     options.ownGroup = true;
     // The windows keep painting while an administrator command runs, as under a sheet.
     options.eventsThrough = true;
-    // The runner is handed the limit as well: under sudo the command runs as root, which a
+    // The runner is handed the same limit: under sudo the command runs as root, which a
     // user's signals reach only as far as sudo passes them on, so the runner ends it whole.
     const ProcessRunner::Result r
-        = ProcessRunner::run(runnerPath(), {commandLine, name, QString::number(limit)}, options);
+        = ProcessRunner::run(runnerPath(), {commandLine, name, QString::number(options.timeoutMs)}, options);
     Outcome outcome;
     outcome.output = r.output;
     outcome.started = r.started;
@@ -103,7 +102,7 @@ Outcome secureShA(const QString &commandLine, const QString &name, const QString
     outcome.ended = r.timedOut;
     outcome.cutShort = r.cutShort;
     outcome.exitCode = r.exitCode;
-    outcome.limitMs = limit;
+    outcome.limitMs = options.timeoutMs;
     return outcome;
 }
 
