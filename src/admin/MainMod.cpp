@@ -91,7 +91,10 @@ Outcome secureShA(const QString &commandLine, const QString &name, const QString
     options.ownGroup = true;
     // The windows keep painting while an administrator command runs, as under a sheet.
     options.eventsThrough = true;
-    const ProcessRunner::Result r = ProcessRunner::run(runnerPath(), {commandLine, name}, options);
+    // The runner is handed the same limit: under sudo the command runs as root, which a
+    // user's signals reach only as far as sudo passes them on, so the runner ends it whole.
+    const ProcessRunner::Result r
+        = ProcessRunner::run(runnerPath(), {commandLine, name, QString::number(options.timeoutMs)}, options);
     Outcome outcome;
     outcome.output = r.output;
     outcome.started = r.started;

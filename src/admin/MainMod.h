@@ -5,8 +5,9 @@
 #include <functional>
 
 // Runs command lines with administrator rights through the runner program
-// (Resources/secureShA, or TOLVANE_ADMIN_RUNNER): argv = command line and the
-// administrator name, the password on standard input only.
+// (Resources/secureShA, or TOLVANE_ADMIN_RUNNER): argv = command line, the
+// administrator name and the time limit in milliseconds, the password on standard input
+// only.
 namespace MainMod {
 
 // The text a runner answers when the credentials are refused.
@@ -69,9 +70,10 @@ void askForCredentialsIfNeeded();
 // The runner program's path.
 QString runnerPath();
 
-// Runs the runner with a command line and credentials, in a process group of its own that
-// is ended as a whole at the kind's time limit. The password goes to the runner's standard
-// input and nowhere else.
+// Runs the runner with a command line, credentials and the kind's time limit, in a process
+// group of its own that is ended as a whole at that limit, as the runner ends its command's;
+// what the command leaves in its group when it exits is ended too. The password goes to the
+// runner's standard input and nowhere else.
 Outcome secureShA(const QString &commandLine, const QString &name, const QString &password,
                   Kind kind = Kind::Scheduler, qsizetype maxOutputChars = 0);
 

@@ -3,13 +3,18 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QStringDecoder>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
 
+#include <cerrno>
+
+#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -42,20 +47,67 @@ void readWithEvents(QProcess &process, const QDeadlineTimer &deadline, const std
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
-// Ends the child; with its own group, every process in it (a child may have passed the
-// group on to programs that outlive it, as sudo does).
-void end(QProcess &process, bool ownGroup)
+// How long a group has after SIGTERM before what is left of it is killed.
+constexpr int kGraceMs = 2000;
+
+// Whether a live process is left in the group; one we may not signal (root's, under sudo)
+// counts, so its runner gets the grace period to end it. A zombie has ended already: it
+// only waits for its reaper, which may take its time.
+bool groupLeft(pid_t group)
 {
-    const pid_t group = pid_t(process.processId());
-    if (!ownGroup || group <= 0) {
-        process.kill();
-        process.waitForFinished(5000);
+    if (::kill(-group, 0) != 0 && errno != EPERM)
+        return false;
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return true;
+    bool left = false;
+    while (const dirent *entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        QFile stat(QLatin1String("/proc/") + QLatin1String(entry->d_name) + QLatin1String("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // After the name in parentheses: state, parent, group.
+        const QByteArray line = stat.read(512);
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toLong() == group && fields[0] != "Z") {
+            left = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return left;
+}
+
+// Ends every process left in the group: SIGTERM first (sudo passes it on to its command),
+// then SIGKILL to whatever is left after the grace period, whether or not the leader ended.
+// The group's number stays its own while the leader is unreaped or any member lives; once
+// it is empty the number comes back only after the process numbers have gone round, so
+// looking again every few milliseconds and stopping at the first empty look keeps every
+// signal on this group.
+void endGroup(QProcess &process, pid_t group)
+{
+    if (!groupLeft(group))
+        return;
+    ::kill(-group, SIGTERM);
+    const QDeadlineTimer grace(kGraceMs);
+    process.waitForFinished(remainingMs(grace));
+    while (groupLeft(group) && !grace.hasExpired())
+        QThread::msleep(10);
+    if (groupLeft(group))
+        ::kill(-group, SIGKILL);
+    process.waitForFinished(5000);
+}
+
+// Ends the child, and with its own group (its number, > 0) every process in it: a child
+// may have passed the group on to programs that outlive it, as sudo does.
+void end(QProcess &process, pid_t group)
+{
+    if (group > 0) {
+        endGroup(process, group);
         return;
     }
-    ::kill(-group, SIGTERM);
-    // The group is signalled only while its leader is unreaped, so its number names no other.
-    if (!process.waitForFinished(2000))
-        ::kill(-group, SIGKILL);
+    process.kill();
     process.waitForFinished(5000);
 }
 
@@ -81,6 +133,7 @@ Result run(const QString &program, const QStringList &arguments, const Options &
         return result;
     }
     result.started = true;
+    const pid_t group = options.ownGroup ? pid_t(process.processId()) : 0;
     if (options.input) {
         process.write(*options.input);
         process.closeWriteChannel();
@@ -105,7 +158,11 @@ Result run(const QString &program, const QStringList &arguments, const Options &
     if (process.state() != QProcess::NotRunning) {
         result.cutShort = over();
         result.timedOut = !result.cutShort;
-        end(process, options.ownGroup);
+        end(process, group);
+    } else if (group > 0) {
+        // It exited by itself: its result is its exit status, and what it left in its group
+        // (which may hold its output open) goes as well.
+        endGroup(process, group);
     }
     if (!over())
         readSome();

@@ -32,7 +32,9 @@ struct Options {
     // then ended and what was read is kept.
     qsizetype maxOutputChars = 0;
     // The child starts a session (and process group) of its own, and ending it ends the whole
-    // group: SIGTERM first, which sudo passes on to its command, then SIGKILL to what is left.
+    // group: SIGTERM first, which sudo passes on to its command, then SIGKILL to what is left
+    // 2 s later. When the child exits by itself, what it left in the group is ended the same
+    // way; its exit status stays the result.
     bool ownGroup = false;
 };
 

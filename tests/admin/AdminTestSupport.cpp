@@ -1,14 +1,17 @@
 #include "AdminTestSupport.h"
 
 #include "TestSupport.h"
+#include "admin/MainMod.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ShellQuote.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -75,12 +78,14 @@ QString bundleRoot() { return savedBundleRoot(); }
 
 CommandLog::CommandLog()
     : m_log(m_dir.filePath(QStringLiteral("commands.log")))
+    , m_limits(m_dir.filePath(QStringLiteral("limits.log")))
 {
     const QString wrapper = m_dir.filePath(QStringLiteral("logging-runner"));
     // One line per command; a command line with line breaks keeps them escaped.
     TestSupport::writeFile(wrapper,
-                           QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" | tr '\\n' '\\001' >> %1\necho >> %1\nexec %2 \"$@\"\n")
-                               .arg(Shell::quote(m_log), Shell::quote(fakeRunner()))
+                           QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" | tr '\\n' '\\001' >> %1\necho >> %1\n"
+                                          "printf '%s\\n' \"$3\" >> %3\nexec %2 \"$@\"\n")
+                               .arg(Shell::quote(m_log), Shell::quote(fakeRunner()), Shell::quote(m_limits))
                                .toUtf8(),
                            0755);
     m_runner.emplace("TOLVANE_ADMIN_RUNNER", wrapper.toLocal8Bit());
@@ -106,9 +111,28 @@ QStringList CommandLog::commands(const QString &prefix) const
     return lines;
 }
 
+QStringList CommandLog::limits() const
+{
+    return QString::fromUtf8(TestSupport::readFile(m_limits)).split(u'\n', Qt::SkipEmptyParts);
+}
+
 void CommandLog::clear()
 {
     QFile::remove(m_log);
+    QFile::remove(m_limits);
+}
+
+void expectNothingOutlives(const CommandToOutlive &c)
+{
+    SCOPED_TRACE(c.what);
+    TestSupport::TracedSleep sleep;
+    QElapsedTimer timer;
+    timer.start();
+    const MainMod::Outcome outcome = MainMod::run(QString::fromUtf8(c.command).arg(sleep.command()));
+    EXPECT_LT(timer.elapsed(), sleep.seconds() * 1000);
+    EXPECT_EQ(outcome.ended, c.ended);
+    EXPECT_EQ(outcome.done(), !c.ended) << outcome.failure().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sleep.left().isEmpty(); })) << sleep.left().size() << " left";
 }
 
 QString hashPassword(const QString &password)

@@ -30,7 +30,8 @@ QString bundleRoot();
 // The runner the test main installed (the fake one).
 QString fakeRunner();
 
-// Puts a runner in front of the fake one that logs every command line it is given.
+// Puts a runner in front of the fake one that logs every command line it is given, and
+// the time limit that comes with it.
 class CommandLog
 {
 public:
@@ -38,11 +39,14 @@ public:
     QStringList commands() const;
     // The logged lines that begin with the prefix.
     QStringList commands(const QString &prefix) const;
+    // The time limit each command was handed, in order.
+    QStringList limits() const;
     void clear();
 
 private:
     QTemporaryDir m_dir;
     QString m_log;
+    QString m_limits;
     std::optional<ScopedEnv> m_runner;
 };
 
@@ -62,6 +66,18 @@ private:
     std::optional<ScopedEnv> m_shadow;
     std::optional<ScopedEnv> m_runner;
 };
+
+// A command line run through MainMod::run under a short limit, and how it must go.
+struct CommandToOutlive {
+    const char *what;
+    const char *command;   // %1: a traced sleep
+    bool ended;            // ended at its limit, else done
+};
+
+// Runs the command with a traced sleep of its own: the call returns before the sleep could
+// have, the command was ended or done as the case says, and no process holding the sleep
+// is left afterwards.
+void expectNothingOutlives(const CommandToOutlive &c);
 
 // crypt(3) of the password with a fresh SHA-512 salt.
 QString hashPassword(const QString &password);

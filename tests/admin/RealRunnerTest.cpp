@@ -100,6 +100,46 @@ TEST_F(RealRunner, ACommandPastItsLimitEndsWithTheRunner)
     EXPECT_TRUE(QTest::qWaitFor([&] { return TestSupport::processEnded(command); }));
 }
 
+// Nothing of a command outlives it, sudo's side included, however its processes take
+// SIGTERM: at its limit it is ended whole; a command that exits is judged by its exit
+// status, and what it left running (holding its output open) goes with it.
+TEST_F(RealRunner, NothingOfACommandOutlivesIt)
+{
+    REQUIRE_ROOT();
+    AdminTest::RealRunnerAsRoot runner(password);
+    // Well past the second the runner gives what a command left before killing it.
+    AdminTest::ScopedEnv limit("TOLVANE_ADMIN_LIMIT_MS", QByteArray("3000"));
+    const AdminTest::CommandToOutlive cases[] = {
+        {"ended at its limit", "trap '' TERM; (%1) & %1", true},
+        {"exited, leaving a child that keeps its output", "(trap '' TERM; exec %1) & echo left", false},
+    };
+    for (const auto &c : cases)
+        AdminTest::expectNothingOutlives(c);
+}
+
+// The runner ends its command at the limit it is handed by itself, for a caller that may
+// not signal root's processes: SIGTERM first, then SIGKILL to what is left of the group.
+TEST_F(RealRunner, TheRunnerEndsItsCommandAtItsLimitItself)
+{
+    REQUIRE_ROOT();
+    AdminTest::RealRunnerAsRoot runner(password);
+    TestSupport::TracedSleep sleep;
+    QTemporaryDir dir;
+    const QString marker = dir.filePath("told");
+    // The shell notes SIGTERM and goes on; its child ignores SIGTERM.
+    const QString command = "trap " + Shell::quote("echo told > " + Shell::quote(marker)) + " TERM; (trap '' TERM; exec "
+                            + sleep.command() + ") & while :; do sleep 1; done";
+    ProcessRunner::Options options;
+    options.input = password.toUtf8() + '\n';
+    // The caller's own limit, far past the runner's, only ends the runner itself.
+    options.timeoutMs = 60000;
+    const auto r = ProcessRunner::run(runner.runner(), {command, "root", "1000"}, options);
+    EXPECT_FALSE(r.timedOut) << "the runner did not end its command";
+    EXPECT_NE(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_EQ(TestSupport::readFile(marker), "told\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sleep.left().isEmpty(); })) << sleep.left().size() << " left";
+}
+
 TEST_F(RealRunner, CommandsKeepTheCallersCupsServer)
 {
     REQUIRE_ROOT();
@@ -169,21 +209,22 @@ TEST_F(RealRunner, SudoChecksUsersOtherThanRoot)
     const QString marker = dir.filePath("ran");
     ProcessRunner::Options options;
     options.input = QByteArray("guess\n");
-    const auto r = ProcessRunner::run("runuser", {"-u", "nobody", "--", runner, "touch '" + marker + "'", "nobody"},
+    const auto r = ProcessRunner::run("runuser", {"-u", "nobody", "--", runner, "touch '" + marker + "'", "nobody", "60000"},
                                       options);
     EXPECT_TRUE(MainMod::isRefusal(r.output)) << r.output.toStdString();
     EXPECT_FALSE(QFile::exists(marker));
 
     // Another user's name is refused before sudo is asked.
     options.input = QByteArray("guess\n");
-    const auto other = ProcessRunner::run("runuser", {"-u", "nobody", "--", runner, "true", "root"}, options);
+    const auto other = ProcessRunner::run("runuser", {"-u", "nobody", "--", runner, "true", "root", "60000"}, options);
     EXPECT_EQ(other.output, QString(MainMod::kRefusalText) + "\n");
 }
 
 TEST_F(RealRunner, UsageErrorsRunNothing)
 {
     const QString runner = AdminTest::buildResources() + "/secureShA";
-    for (const QStringList &args : {QStringList{}, QStringList{"true"}, QStringList{"a", "b", "c"}}) {
+    for (const QStringList &args :
+         {QStringList{}, QStringList{"true"}, QStringList{"true", "root"}, QStringList{"a", "b", "c"}}) {
         const auto r = ProcessRunner::run(runner, args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
     }
@@ -255,13 +296,22 @@ TEST_F(RealRunner, PasswordIsInNoCommandLineOrEnvironment)
 
 TEST_F(RealRunner, FakeRunnerKeepsThePasswordOffCommandLinesToo)
 {
-    if (qEnvironmentVariableIsSet("TOLVANE_FAKE_PASSWORD"))
-        GTEST_SKIP() << "TOLVANE_FAKE_PASSWORD puts the fixture password into every environment";
-    TestSupport::holdFixtureCredentials();
+    // The fake runner as it is, but accepting a password of this run's own, which no other
+    // process holds (the fixture password is on other command lines at times).
     QTemporaryDir dir;
+    const QString fake = dir.filePath("fake-secureShA");
+    QByteArray script = TestSupport::readFile(AdminTest::fakeRunner());
+    const QByteArray expected = "\nexpected=${TOLVANE_FAKE_PASSWORD:-fixture-password}\n";
+    ASSERT_EQ(script.count(expected), 1) << "the fake runner's password line moved";
+    script.replace(expected, "\nexpected=" + Shell::quote(password).toUtf8() + "\n");
+    TestSupport::writeFile(fake, script, 0755);
+    AdminTest::ScopedEnv use("TOLVANE_ADMIN_RUNNER", fake.toLocal8Bit());
+    TestSupport::holdFixtureCredentials();
+    App::instance()->userPass = password;
+
     const QString go = dir.filePath(QStringLiteral("go"));
     QString answer;
-    const Scan scan = scanProcessesDuring(TestSupport::fixturePassword().toUtf8(), go.toUtf8(), go, [&] {
+    const Scan scan = scanProcessesDuring(password.toUtf8(), go.toUtf8(), go, [&] {
         answer = MainMod::doSecureShellString(waitingCommand(go));
     });
     EXPECT_EQ(answer, "slept\n");

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace {
@@ -90,7 +92,8 @@ TEST_F(RunnerContract, NameAndPasswordReachTheRunnerAsItsContractSays)
     AdminTest::ScopedEnv use("TOLVANE_ADMIN_RUNNER", runner.toLocal8Bit());
     App::instance()->userName = QStringLiteral("admin name");
     App::instance()->userPass = QStringLiteral("pass word");
-    EXPECT_EQ(MainMod::doSecureShellString("ls -l"), "[ls -l][admin name]<pass word>");
+    AdminTest::ScopedEnv limit("TOLVANE_ADMIN_LIMIT_MS", QByteArray("4321"));
+    EXPECT_EQ(MainMod::doSecureShellString("ls -l"), "[ls -l][admin name][4321]<pass word>");
 }
 
 // While an administrator command runs, the event loop goes on (the windows repaint, the wait
@@ -191,6 +194,21 @@ TEST_F(RunnerContract, ACommandWithoutAnEndIsEndedAtItsLimit)
     EXPECT_TRUE(QTest::qWaitFor([&] { return TestSupport::processEnded(started); }));
 }
 
+// Nothing of a command's group outlives it, however its processes take SIGTERM: at its
+// limit it is ended whole; a command that exits is judged by its exit status, and what it
+// left running (holding its output open) goes with it.
+TEST_F(RunnerContract, NothingOfACommandOutlivesIt)
+{
+    TestSupport::holdFixtureCredentials();
+    AdminTest::ScopedEnv limit("TOLVANE_ADMIN_LIMIT_MS", QByteArray("1000"));
+    const AdminTest::CommandToOutlive cases[] = {
+        {"ended at its limit", "(trap '' TERM; exec %1) & exec %1", true},
+        {"exited, leaving a child that keeps its output", "(trap '' TERM; exec %1) & echo left", false},
+    };
+    for (const auto &c : cases)
+        AdminTest::expectNothingOutlives(c);
+}
+
 TEST_F(RunnerContract, GetUserIsTheLoginName)
 {
     EXPECT_EQ(MainMod::getUser(), ProcessRunner::run("id", {"-un"}).output.trimmed());
@@ -269,6 +287,44 @@ TEST_F(ShellHelpers, OwnersAreSetOnlyWhereTheyDiffer)
     EXPECT_EQ(log.commands("/bin/chown").size(), 2);
     EXPECT_EQ(FolderItem::owner(deep), "root");
     EXPECT_EQ(FolderItem::group(deep), "lpadmin");
+}
+
+// Without a test limit a command runs under its kind's limit, and the runner is handed the
+// same one: 2 minutes for a scheduler request or a listing, 5 for making, copying,
+// removing or changing the owner of files.
+TEST_F(ShellHelpers, EachKindOfCommandRunsUnderItsOwnLimit)
+{
+    AdminTest::ScopedEnv noTestLimit("TOLVANE_ADMIN_LIMIT_MS", std::nullopt);
+    const int scheduler = 2 * 60 * 1000;
+    const int files = 5 * 60 * 1000;
+    EXPECT_EQ(MainMod::limitMs(MainMod::Kind::Scheduler), scheduler);
+    EXPECT_EQ(MainMod::limitMs(MainMod::Kind::Files), files);
+
+    AdminTest::CommandLog log;
+    EXPECT_EQ(MainMod::run("true").limitMs, scheduler);
+    EXPECT_EQ(MainMod::run("true", MainMod::Kind::Files).limitMs, files);
+    EXPECT_EQ(log.limits(), QStringList({QString::number(scheduler), QString::number(files)}));
+
+    const QString source = path("source");
+    TestSupport::writeFile(source, "x");
+    const QString folder = path("folder");
+    const struct {
+        const char *what;
+        std::function<void()> call;
+        int limitMs;
+    } cases[] = {
+        {"a listing", [] { MainMod::doSecureShellString("true", 1024); }, scheduler},
+        {"a scheduler request", [] { MainMod::doSecureShell("true"); }, scheduler},
+        {"a new folder", [&] { MainMod::ShellMakeFolder(folder); }, files},
+        {"a copy", [&] { MainMod::ShellCopy(source, folder + "/"); }, files},
+        {"a change of owner", [&] { MainMod::ShellSetOwner(folder, "root:admin"); }, files},
+        {"a removal", [&] { MainMod::ShellRemove(folder); }, files},
+    };
+    for (const auto &c : cases) {
+        log.clear();
+        c.call();
+        EXPECT_EQ(log.limits(), QStringList{QString::number(c.limitMs)}) << c.what;
+    }
 }
 
 TEST_F(ShellHelpers, RemovingWhatIsNotThereSucceeds)

@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,56 @@ TEST(ProcessRunner, EndingItsGroupEndsWhatTheChildStarted)
     ASSERT_GT(started, 0);
     // Signalled together with the child, it ends a moment after it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return ended(started); }));
+}
+
+} // namespace
+
+namespace {
+
+// Whatever way its processes take SIGTERM, nothing of the child's group outlives the call,
+// whether the limit ended the child or it exited by itself; a child that exited is judged
+// by its exit status, even while what it left keeps its output open.
+TEST(ProcessRunner, NothingOfItsGroupOutlivesTheCall)
+{
+    const struct {
+        const char *what;
+        const char *script;   // %1: the traced sleep
+        bool timedOut;
+    } cases[] = {
+        {"the leader ends at SIGTERM, a child ignores it", "(trap '' TERM; exec %1) & exec %1", true},
+        {"every process ignores SIGTERM", "trap '' TERM; (%1) & %1", true},
+        {"the leader exits, a child that ignores SIGTERM keeps the output", "(trap '' TERM; exec %1) & exit 0", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TracedSleep sleep;
+        ProcessRunner::Options options;
+        options.timeoutMs = 1000;
+        options.ownGroup = true;
+        QElapsedTimer timer;
+        timer.start();
+        const auto r = ProcessRunner::run("/bin/sh", {"-c", QString(c.script).arg(sleep.command())}, options);
+        EXPECT_LT(timer.elapsed(), sleep.seconds() * 1000);
+        EXPECT_EQ(r.timedOut, c.timedOut);
+        EXPECT_EQ(r.ok(), !c.timedOut);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sleep.left().isEmpty(); })) << sleep.left().size() << " left";
+    }
+}
+
+// The group is asked to end before it is killed, so a command can clean up on SIGTERM.
+TEST(ProcessRunner, ItsGroupIsToldToEndBeforeItIsKilled)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath("told");
+    ProcessRunner::Options options;
+    options.timeoutMs = 500;
+    options.ownGroup = true;
+    // The trap notes SIGTERM and goes on: only SIGKILL ends it.
+    const auto r = ProcessRunner::run(
+        "/bin/sh", {"-c", "trap 'echo told > \"$1\"' TERM; echo $$; while :; do sleep 1; done", "sh", marker}, options);
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_TRUE(ended(r.output.section('\n', 0, 0).toLongLong()));
+    EXPECT_EQ(TestSupport::readFile(marker), "told\n");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
@@ -21,6 +22,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -187,6 +189,38 @@ bool processEnded(qint64 pid)
         return true;
     const QByteArray line = stat.readAll();
     return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+TracedSleep::TracedSleep()
+    : m_seconds(1000000 + qint64(QRandomGenerator::global()->bounded(9000000)))
+{
+}
+
+TracedSleep::~TracedSleep()
+{
+    for (const qint64 pid : left())
+        ::kill(pid_t(pid), SIGKILL);
+}
+
+QString TracedSleep::command() const { return QStringLiteral("sleep %1").arg(m_seconds); }
+
+QList<qint64> TracedSleep::left() const
+{
+    const QByteArray wanted = command().toUtf8();
+    QList<qint64> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || pid == getpid())
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        // Arguments are NUL-separated: "sleep" and its length are two of them.
+        if (cmdline.readAll().replace('\0', ' ').contains(wanted) && !processEnded(pid))
+            found << pid;
+    }
+    return found;
 }
 
 ShellPayload::ShellPayload()

@@ -117,6 +117,26 @@ QByteArray readFile(const QString &path);
 // Whether the process has ended (gone, or a zombie no one has reaped yet).
 bool processEnded(qint64 pid);
 
+// A long `sleep` for a command line, of a length no other command line holds, so that
+// whatever is left of the command can be found by it afterwards. What is left when it
+// goes is killed, so a failing test leaves nothing running.
+class TracedSleep
+{
+public:
+    TracedSleep();
+    ~TracedSleep();
+    TracedSleep(const TracedSleep &) = delete;
+    TracedSleep &operator=(const TracedSleep &) = delete;
+
+    qint64 seconds() const { return m_seconds; }
+    QString command() const;                 // "sleep <seconds>"
+    // The processes still running, this one aside, whose command line holds command().
+    QList<qint64> left() const;
+
+private:
+    qint64 m_seconds;
+};
+
 // A value that makes a marker file in every way a pasted shell value could run a command
 // (a closing quote, $( ), backticks, a double quote), for tests that command lines keep
 // hostile values as single arguments. Stand-ins for tools, first in PATH, record the
