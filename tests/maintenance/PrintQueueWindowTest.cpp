@@ -1,6 +1,7 @@
 // The print queue window on the private cupsd: after each action it takes (cancel one
 // job, pause, resume) it lists what CUPS holds, jobs added or gone meanwhile included;
-// Delete All Jobs leaves none. What the user does while a command runs acts once it is done.
+// Delete All Jobs leaves none. While a command runs, a close of the window acts once it is
+// done, and keys and clicks are dropped.
 #include "MaintenanceFixture.h"
 
 #include "Artifacts.h"
