@@ -5,6 +5,7 @@
 #include "admin/errors.h"
 #include "platform/Autostart.h"
 #include "platform/FolderItem.h"
+#include "platform/InputDrop.h"
 #include "platform/Notifier.h"
 #include "platform/Overrides.h"
 #include "platform/Paths.h"
@@ -247,6 +248,7 @@ void checkIcons()
                 return;
             }
         }
+        const InputDrop busy;
         QCoreApplication::processEvents();
     }
     if (!MainMod::ShellSetOwner(icons, QStringLiteral("root:admin"))) {

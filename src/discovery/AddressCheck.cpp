@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "platform/InputDrop.h"
 #include "settings/EntryRules.h"
 
 namespace Discovery {
@@ -64,6 +65,7 @@ QString checkconnection(const QString &address, const QString &port, int timeout
     QTimer wake;
     wake.start(kProbePollMs);
     QString status = QLatin1String(kOpenTcpPort);
+    const InputDrop busy;
     while (socket.state() != QAbstractSocket::ConnectedState) {
         const auto error = socket.error();
         if (error != QAbstractSocket::UnknownSocketError && error != QAbstractSocket::SocketTimeoutError) {
@@ -75,8 +77,8 @@ QString checkconnection(const QString &address, const QString &port, int timeout
             break;
         }
         // One turn of the event loop per poll: the socket connects from it, and the window
-        // goes on meanwhile (timers, painting, the wait window's bar, clicks; only Next is
-        // disabled during the check).
+        // goes on meanwhile (timers, painting, the wait window's bar, a close; the user's
+        // keys and clicks are dropped).
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (stop && stop()) {
             status = QLatin1String(kNoConnection);

@@ -50,8 +50,9 @@ int PortNumber(const QString &text);
 
 // Tries a TCP connection and closes it at once; returns kOpenTcpPort, kSocketError
 // (the socket failed: refused, host not found) or kNoConnection (time-out). The event
-// loop turns once per poll while it waits; `stop`, when given, is asked after each turn
-// and ends the wait at once (kNoConnection) when it says so.
+// loop turns once per poll while it waits, the user's input dropped (InputDrop); `stop`,
+// when given, is asked after each turn and ends the wait at once (kNoConnection) when it
+// says so.
 QString checkconnection(const QString &address, const QString &port,
                         int timeoutMs = kProbeTimeoutMs, const std::function<bool()> &stop = {});
 

@@ -10,6 +10,7 @@
 #include "platform/PlatformWords.h"
 #include "port/MainWindowPort.h"
 #include "settings/PPDWriter.h"
+#include "widgets/CloseHold.h"
 #include "widgets/ProgressWheel.h"
 #include "widgets/WindowLayout.h"
 
@@ -55,6 +56,8 @@ void AppleUsbPage::connectHandlers()
 
 bool AppleUsbPage::collectPrinters()
 {
+    // A close of the main window asked during the listing acts once it and its message are done.
+    const CloseHold hold(window());
     printerPop1->clear();
     if (!UtilityMod::GetAvailableUSBPrinters()) {
         Notifier::message(Discovery::NoPrintersMessage(Discovery::DiscoveryKind::Usb), window());
@@ -77,6 +80,7 @@ void AppleUsbPage::testAppleBtn_Action()
     MainWindowPort *window = MainWindowPort::current();
     if (!window)
         return;
+    const CloseHold hold(this->window());
     window->showWizardPage(WizardFlow::installingPage);
     window->spinInstallingWheel(true);
     // Without its PPD the queue is not made (the writer has said why).

@@ -1,5 +1,6 @@
 #include "discovery/ConnectionPage.h"
 
+#include "widgets/CloseHold.h"
 #include "widgets/WindowLayout.h"
 #include "discovery/WizardDiscovery.h"
 #include "port/MainWindowPort.h"
@@ -61,6 +62,9 @@ void ConnectionPage::nextBtn3_Action()
     MainWindowPort *window = MainWindowPort::current();
     if (!window)
         return;
+    // The page change runs the listing and its message: a close of the main window asked
+    // meanwhile acts once they are done.
+    const CloseHold hold(this->window());
 
     const Discovery::ConnectionNext next = Discovery::NextForConnectionRow(connectionPop->currentText());
     UtilityMod::printerVars.set(QStringLiteral("Connection"), next.connection);

@@ -11,6 +11,7 @@
 #include "port/Wizard.h"
 #include "settings/EntryRules.h"
 #include "settings/UtilityMod.h"
+#include "widgets/CloseHold.h"
 #include "widgets/Label.h"
 #include "widgets/Pictures.h"
 #include "widgets/WindowLayout.h"
@@ -105,11 +106,13 @@ bool PrinterPage::eventFilter(QObject *watched, QEvent *event)
 bool PrinterPage::collectPrinters(Discovery::DiscoveryKind kind)
 {
     using Discovery::DiscoveryKind;
+    // A close of the main window asked during the listing acts once it and its message are done.
+    const CloseHold hold(window());
     nextBtn4->hide();
     printerPop->hide();
     collected->show();
     printerPop->clear();
-    // The run blocks the window: show the waiting text before it starts.
+    // Painted at once: the listing starts before the event loop turns again.
     collected->repaint();
 
     bool found = true;

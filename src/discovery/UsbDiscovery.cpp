@@ -2,11 +2,13 @@
 
 #include "admin/MainMod.h"
 #include "discovery/DeviceListing.h"
+#include "platform/InputDrop.h"
 #include "platform/Paths.h"
 #include "platform/ProcessRunner.h"
 #include "platform/ShellQuote.h"
 #include "settings/UtilityMod.h"
 
+#include <QEventLoop>
 #include <QThread>
 
 #include <memory>
@@ -104,6 +106,14 @@ bool GetAvailableUSBPrinters(const UsbBackends &backends)
     usbRun->start();
     forEachUsbDevice(MainMod::doSecureShellString(Shell::inPlace(Shell::quote(tusb)), DeviceListing::kMaxListingChars), UsbBackend::Tolvane,
                      [&printers](const DeviceLine &device) { placeTusbDevice(device, *printers); });
+    // The usb backend may still run: the window goes on meanwhile, as during the tusb listing.
+    {
+        const InputDrop busy;
+        QEventLoop loop;
+        QObject::connect(usbRun.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        if (!usbRun->isFinished())
+            loop.exec();
+    }
     usbRun->wait();
 
     for (const DeviceLine &device : usbDevices)

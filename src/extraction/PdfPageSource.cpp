@@ -1,5 +1,6 @@
 #include "extraction/PdfPageSource.h"
 
+#include "platform/InputDrop.h"
 #include "platform/Paths.h"
 
 #include <QEventLoop>
@@ -60,8 +61,10 @@ public:
         m_loop = &loop;
         limit.start(m_limits.waitMs);
         readAnswer();
-        if (!m_done)
+        if (!m_done) {
+            const InputDrop busy;
             loop.exec();
+        }
         if (!*alive)
             return {};
         m_loop = nullptr;

@@ -1,5 +1,7 @@
 #include "guide/HttpFetch.h"
 
+#include "platform/InputDrop.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -125,7 +127,9 @@ HttpResult HttpFetch::get(const QUrl &url, const HttpLimits &limits)
         result = r;
         loop.quit();
     });
-    if (!fetch.m_over)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!fetch.m_over) {
+        const InputDrop busy;
+        loop.exec();
+    }
     return result;
 }

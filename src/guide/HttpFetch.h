@@ -44,7 +44,7 @@ public:
     // Stops the transfer; done is not emitted.
     void cancel();
 
-    // A synchronous GET: runs the event loop (without user input) until the reply is over.
+    // A synchronous GET: runs the event loop, the user's input dropped, until the reply is over.
     static HttpResult get(const QUrl &url, const HttpLimits &limits);
 
 Q_SIGNALS:

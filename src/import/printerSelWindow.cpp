@@ -6,6 +6,7 @@
 #include "discovery/NetworkForm.h"
 #include "discovery/UsbDiscovery.h"
 #include "discovery/WizardDiscovery.h"
+#include "platform/InputDrop.h"
 #include "platform/Notifier.h"
 #include "port/MainWindowPort.h"
 #include "port/WizardFlow.h"
@@ -362,6 +363,8 @@ void printerSelWindow::nextBtn_Action()
     // The device list is painted with the event loop running: a Cancel or close meanwhile
     // waits until the page is turned.
     const CloseHold hold(this);
+    // One listing per press: Next stays off until this one has turned the page or failed.
+    nextBtn->setEnabled(false);
     const QString row = connectionPop->currentText();
     vars().set(QStringLiteral("Connection"), row);
 
@@ -372,6 +375,7 @@ void printerSelWindow::nextBtn_Action()
         if (found) {
             printerPop->clear();
             FillPrinterPop(printerPop, *UtilityMod::AvailablePrinters, DeviceSource::Usb);
+            const InputDrop busy;
             QApplication::processEvents();
         } else {
             Notifier::message(NoPrintersMessage(DiscoveryKind::Usb), this);
@@ -393,8 +397,10 @@ void printerSelWindow::nextBtn_Action()
         // Also when the first item was chosen already: RAW's settings hold on the form.
         PopupMenu1_Change();
     }
-    if (!found)
+    if (!found) {
+        nextBtn->setEnabled(true);
         return;
+    }
     setButtonsEnabled(Rectangle1, false);
     slidePage(Rectangle4, Rectangle1, true, ConnectionPage);
 }

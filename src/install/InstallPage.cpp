@@ -10,6 +10,7 @@
 #include "settings/PPDWriter.h"
 #include "settings/PrinterModel.h"
 #include "settings/UtilityMod.h"
+#include "widgets/CloseHold.h"
 #include "widgets/ProgressWheel.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/answerwin.h"
@@ -92,6 +93,9 @@ void InstallPage::addPrinterBtn_Action()
     MainWindowPort *window = MainWindowPort::current();
     if (!window)
         return;
+    // The install's commands and questions run to their end: a close of the main window
+    // asked meanwhile acts once they are done.
+    const CloseHold hold(this->window());
     const PrinterModelRef chosen = window->chosenModel();
     window->showWizardPage(WizardFlow::installingPage);
     window->spinInstallingWheel(true);

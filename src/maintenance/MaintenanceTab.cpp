@@ -17,8 +17,10 @@
 #include "settings/PPDWriter.h"
 #include "settings/UtilityMod.h"
 #include "sizes/editSizesWin.h"
+#include "widgets/CloseHold.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/ProgressWheel.h"
+#include "widgets/Sheet.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/answerwin.h"
 #include "widgets/loadingWin.h"
@@ -76,7 +78,9 @@ bool usable(const QString &queue)
     return why.isEmpty();
 }
 
-// The main window's wait sheet while it lives.
+// The main window's wait sheet while it lives. It blocks no window: what the user gives
+// the main window while the action's commands run is dropped anyway, and the window system's
+// close of a window a modal sheet blocks is lost before the action's hold can keep it.
 class WaitSheet
 {
 public:
@@ -84,7 +88,11 @@ public:
     {
         if (RunFlags *f = flags(); f && f->loader) {
             m_loader = f->loader;
-            m_loader->ShowWithin(sheetParent());
+            m_loader->hide();
+            attachSheet(m_loader, sheetParent());
+            m_loader->setWindowModality(Qt::NonModal);
+            m_loader->show();
+            m_loader->raise();
             m_loader->loader->startAnimation();
         }
     }
@@ -270,8 +278,16 @@ MaintenanceTab::PathChooser &MaintenanceTab::importPathChooser()
 void MaintenanceTab::connectHandlers()
 {
     connect(port, &QComboBox::currentIndexChanged, this, &MaintenanceTab::port_Change);
-    const auto on = [this](QPushButton *button, void (MaintenanceTab::*handler)()) {
-        connect(button, &QPushButton::clicked, this, handler);
+    // An action's commands and questions run to their end: a close of the main window
+    // asked meanwhile acts once the action is done.
+    const auto held = [this](void (MaintenanceTab::*handler)()) {
+        return [this, handler] {
+            const CloseHold hold(window());
+            (this->*handler)();
+        };
+    };
+    const auto on = [this, held](QPushButton *button, void (MaintenanceTab::*handler)()) {
+        connect(button, &QPushButton::clicked, this, held(handler));
     };
     on(refrBtn, &MaintenanceTab::refrBtn_Action);
     on(maintTestBtn, &MaintenanceTab::maintTestBtn_Action);
@@ -290,7 +306,7 @@ void MaintenanceTab::connectHandlers()
     on(maintDelBtn, &MaintenanceTab::maintDelBtn_Action);
     on(uninstBtn, &MaintenanceTab::uninstBtn_Action);
     // The user's tick only: debugChk_Open ticks it quietly.
-    connect(debugChk, &QCheckBox::clicked, this, &MaintenanceTab::debugChk_Action);
+    connect(debugChk, &QCheckBox::clicked, this, held(&MaintenanceTab::debugChk_Action));
 }
 
 // ---------------------------------------------------------------------------------------

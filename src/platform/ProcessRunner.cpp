@@ -1,5 +1,7 @@
 #include "platform/ProcessRunner.h"
 
+#include "platform/InputDrop.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -26,8 +28,8 @@ int remainingMs(const QDeadlineTimer &deadline)
     return deadline.isForever() ? -1 : int(std::max<qint64>(0, deadline.remainingTime()));
 }
 
-// Reads the child's output as it comes with the event loop running, user input held, until
-// the child ends, the output passes its bound or the deadline. Returns early when the
+// Reads the child's output as it comes with the event loop running, user input dropped,
+// until the child ends, the output passes its bound or the deadline. Returns early when the
 // application ends its event loops; the caller then goes on without them.
 void readWithEvents(QProcess &process, const QDeadlineTimer &deadline, const std::function<bool()> &readSome)
 {
@@ -44,7 +46,8 @@ void readWithEvents(QProcess &process, const QDeadlineTimer &deadline, const std
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (!deadline.isForever())
         timer.start(remainingMs(deadline));
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const InputDrop busy;
+    loop.exec();
 }
 
 // How long a group has after SIGTERM before what is left of it is killed.

@@ -24,8 +24,9 @@ struct Options {
     int timeoutMs = 30000;                        // the child is killed after this; <= 0 waits forever
     std::optional<QProcessEnvironment> environment;
     QString workingDirectory;
-    // While the child runs, the event loop runs without user input (painting, timers and
-    // sockets go on; keys and clicks wait), as under a modal sheet, instead of being blocked.
+    // While the child runs, the event loop runs (painting, timers, sockets, a window
+    // manager's close) instead of being blocked; the user's keys and clicks meanwhile are
+    // dropped (InputDrop).
     bool eventsThrough = false;
     // Reading stops once the output holds more than this many characters (> 0), so a reader
     // that takes whole lines within the bound sees whether the bound cut a line; the child is

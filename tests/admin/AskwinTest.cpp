@@ -10,6 +10,8 @@
 #include "AdminTestSupport.h"
 #include "Artifacts.h"
 #include "TestSupport.h"
+#include "SlowRunner.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -290,6 +293,68 @@ TEST_F(Askwin, EveryWayOutOfARefusedPromptQuits)
         EXPECT_TRUE(!prompt || !prompt->isVisible()) << c.way;
         // The queued quit request runs here, with no event loop left for it to end.
         QCoreApplication::processEvents();
+    }
+}
+
+// While the password is checked a click on Quit and Escape are dropped: the refusal is said
+// and the prompt stays. The window manager's close reaches the prompt during the check and
+// is the Quit it stands for once the check is done.
+TEST_F(Askwin, DuringTheCheckKeysAndClicksAreDroppedAndACloseQuitsOnceItIsDone)
+{
+    const TestSupport::SlowRunner slow;
+    const auto checking = [&] { return slow.running(); };
+    const struct {
+        const char *what;
+        std::function<void(askwin *)> give;
+        bool quits;
+    } cases[] = {
+        {"a click on Quit",
+         [](askwin *w) { TestSupport::queueClick(w->PushButton2(), w->PushButton2()->rect().center()); }, false},
+        {"Escape", [](askwin *w) { TestSupport::queueKey(w, Qt::Key_Escape); }, false},
+        {"the window manager's close", [](askwin *w) { TestSupport::queueWindowClose(w); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        App::instance()->quiter = false;
+        QPointer<askwin> prompt;
+        const TestSupport::CloseWatch watch([&] { return prompt.data(); }, checking);
+        showPrompt([&](askwin *w) {
+            prompt = w;
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            w->EditField1(0)->setFocus();
+            bool given = false;
+            QTimer give;
+            QObject::connect(&give, &QTimer::timeout, [&] {
+                if (given || !checking() || !prompt)
+                    return;
+                c.give(prompt);
+                given = true;
+            });
+            give.start(10);
+            typeAndPressOk(w, "wrong");
+            give.stop();
+            EXPECT_TRUE(given);
+            // Whatever the window system still holds is handed in now.
+            QCoreApplication::processEvents();
+            if (c.quits)
+                return;
+            ASSERT_TRUE(prompt);
+            EXPECT_TRUE(prompt->isVisible());
+            EXPECT_FALSE(App::instance()->quiter);
+            EXPECT_EQ(prompt->Label1()->text(),
+                      "The administrator user name or password was incorrect.\nPlease try again");
+            typeAndPressOk(prompt, TestSupport::fixturePassword());
+        });
+        EXPECT_EQ(App::instance()->quiter, c.quits);
+        if (c.quits) {
+            EXPECT_EQ(watch.closedDuring, std::optional<bool>(true));
+            EXPECT_EQ(watch.hiddenDuring, std::optional<bool>(false)) << "the prompt went before the check was done";
+        }
+        // The queued quit request runs here, with no event loop left for it to end.
+        QCoreApplication::processEvents();
+        App::instance()->userPass.reset();
+        App::instance()->userName.reset();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "discovery/PrinterPage.h"
 #include "discovery/SharedPrinterQuery.h"
 #include "discovery/UsbDiscovery.h"
+#include "discovery/WizardDiscovery.h"
 #include "platform/Modifiers.h"
 #include "platform/PlatformWords.h"
 #include "platform/ShellQuote.h"
@@ -29,6 +30,7 @@
 #include "Artifacts.h"
 #include "Environment.h"
 #include "TestSupport.h"
+#include "WindowSystem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +44,7 @@
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 #include <QWindow>
 
@@ -51,6 +54,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -630,6 +634,56 @@ TEST_F(DiscoveryPages, TheNetworkFormChecksTheAddressBeforeItGoesOn)
     EXPECT_EQ(setting("Backend"), "tusb");
 }
 
+// A click given while the USB listing runs, where the printer page's Next will stand, is
+// dropped: the printer page shows the devices found and no device is chosen for the user.
+TEST_F(DiscoveryPages, AClickDuringTheUsbListingDoesNotReachTheListsNext)
+{
+    // The listing takes a second.
+    const QString tusb = root("/usr/lib/cups/backend/tusb");
+    TestSupport::writeFile(tusb + ".listing", kTusbListing);
+    TestSupport::writeFile(tusb, "#!/bin/sh\nsleep 1\ncat " + Shell::quote(tusb + ".listing").toUtf8() + "\n", 0755);
+    writeBackend("usb", "");
+    bool given = false;
+    QTimer give;
+    QObject::connect(&give, &QTimer::timeout, [&] {
+        if (given || !printer->collected->isVisible())
+            return;
+        TestSupport::queueClick(printer->nextBtn4, printer->nextBtn4->rect().center());
+        given = true;
+    });
+    give.start(10);
+    nextOn(UsbRow);
+    give.stop();
+    ASSERT_TRUE(given) << "no click while the listing ran";
+    // Whatever the window system still holds is handed in now.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page(), WizardFlow::printerPage);
+    EXPECT_TRUE(printer->nextBtn4->isVisible());
+    EXPECT_EQ(rows(printer->printerPop),
+              QStringList({"Acme LX - Using Tolvane Backend", "Acme LY  - Using Tolvane Backend"}));
+    EXPECT_EQ(setting("Backend"), "tusb");
+    EXPECT_EQ(setting("Address"), "");
+}
+
+// The window manager's close of the main window asked while the USB listing runs acts once
+// the listing and the message it ends with are done: then the utility ends.
+TEST_F(DiscoveryPages, ClosedDuringTheUsbListingEndsTheUtilityAfterItsMessage)
+{
+    // The listing takes a second and finds nothing.
+    const QString tusb = root("/usr/lib/cups/backend/tusb");
+    TestSupport::writeFile(tusb, "#!/bin/sh\nsleep 1\n", 0755);
+    writeBackend("usb", "");
+    const TestSupport::CloseWatch watch([this] { return window; }, [this] { return messages.shown().empty(); });
+    const TestSupport::ClosedWhile run = TestSupport::closeWhileRunning(
+        window, [this] { return printer->collected->isVisible(); }, [this] { nextOn(UsbRow); });
+
+    EXPECT_TRUE(run.asked) << "no close while the listing ran";
+    EXPECT_EQ(run.exitCode, 0) << "the utility did not end";
+    EXPECT_EQ(watch.closedDuring, std::optional<bool>(true)) << "the close came after the message";
+    EXPECT_EQ(watch.hiddenDuring, std::optional<bool>(false)) << "the window went before the message";
+    EXPECT_EQ(messages.texts(), QStringList(Discovery::NoPrintersMessage(Discovery::DiscoveryKind::Usb)));
+}
+
 // The check waits with the window going on. Leaving the form (Back, another tab, the window
 // closed) ends the wait there: Next comes back, the keyboard stays where leaving put it, and
 // nothing is stored, shown or ticked. The listener takes no connection until a while after
@@ -740,6 +794,33 @@ TEST_F(DiscoveryPages, AVerdictAfterTheUserLeftTheNetworkFormChangesNothing)
         }
     }
     window->showNormal();
+}
+
+// A click on Back given through the window system while the address is checked is dropped,
+// not taken then nor after: the check runs to its verdict and Next goes on with the address
+// that answered. (The test above leaves by clicks sent to the widgets straight.)
+TEST_F(DiscoveryPages, AClickDuringTheAddressCheckIsDropped)
+{
+    nextOn(NetworkRow);
+    ASSERT_EQ(page(), 4);
+    printer->PopupMenu5->setCurrentIndex(2);   // LPR: the typed port is probed
+    printer->addressCheckTimeoutMs = 20000;
+    FullListener listener;
+    ASSERT_TRUE(listener.ok());
+    const QString typed = "127.0.0.1:" + listener.port();
+    printer->EditField5->setText(typed);
+    const WhileDisabled during(printer->nextBtn4, [&] {
+        TestSupport::queueClick(printer->backBtn4, printer->backBtn4->rect().center());
+        // Taken by the check's next turn, and only then answered.
+        QTimer::singleShot(0, [&] { listener.release(); });
+    });
+    pressNext4();
+    ASSERT_TRUE(during.done());
+    // Whatever the window system still holds is handed in now.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page(), 5);
+    EXPECT_EQ(setting("Address"), typed);
+    EXPECT_EQ(printer->valIPCanv->toolTip(), QString::fromUtf8(" \u2714 Response Received"));
 }
 
 // 65535 is the last port: the address with it is checked, one past it is refused before.

@@ -3,6 +3,7 @@
 
 #include "FakeMainWindowPort.h"
 #include "LateAnswer.h"
+#include "WindowSystem.h"
 #include "widgets/Pictures.h"
 #include "discovery/DeviceRows.h"
 #include "discovery/WizardDiscovery.h"
@@ -10,6 +11,8 @@
 #include "widgets/WindowLayout.h"
 #include "port/WizardFlow.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHostAddress>
@@ -134,6 +137,57 @@ TEST_F(ImportWindow, ACancelWhileTheDeviceListIsPaintedWaitsForThePageToTurn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }));
     window = nullptr;
     EXPECT_EQ(port.installs, 0);
+}
+
+// Next runs one listing however often it is pressed while the listing runs: the second
+// press of a double click comes through the window system and is dropped; a press through
+// accessibility (a screen reader's) takes no input road and finds Next disabled.
+TEST_F(ImportWindow, ADoubleClickOnNextRunsOneListing)
+{
+    const struct {
+        const char *what;
+        bool doubleClick;
+    } cases[] = {{"a double click", true}, {"a press through accessibility during the listing", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeUsb(kZebraUsb);
+        // Each listing is logged as it starts and takes a second.
+        const QString folder = root("/usr/lib/cups/backend/");
+        const QString log = folder + "tusb.log";
+        QFile::remove(log);
+        TestSupport::writeFile(folder + "tusb",
+                               "#!/bin/sh\necho listed >> " + Shell::quote(log).toUtf8() + "\nsleep 1\ncat "
+                                   + Shell::quote(folder + "tusb.listing").toUtf8() + "\n",
+                               0755);
+        importDefault();
+        QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
+        const QPoint middle = window->nextBtn->rect().center();
+        bool pressedAgain = false;
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            if (pressedAgain || !QFile::exists(log))
+                return;
+            QAccessibleInterface *next = QAccessible::queryAccessibleInterface(window->nextBtn);
+            if (next && next->actionInterface())
+                next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            pressedAgain = true;
+        });
+        TestSupport::queueClick(window->nextBtn, middle);
+        if (c.doubleClick)
+            TestSupport::queueClick(window->nextBtn, middle);
+        else
+            press.start(10);
+        ASSERT_TRUE(finished.wait(10000));
+        press.stop();
+        EXPECT_EQ(pressedAgain, !c.doubleClick);
+        // Whatever the window system still holds is handed in now.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QString::fromUtf8(TestSupport::readFile(log)), "listed\n");
+        EXPECT_EQ(pageInView(), window->Rectangle4);
+        EXPECT_EQ(window->printerPop->count(), 1);
+        delete printerSelWindow::existing();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(ImportWindow, TheNameProposalFiltersTheRowText)

@@ -18,6 +18,8 @@
 #include "wizard/NamePage.h"
 
 #include "Artifacts.h"
+#include "SlowRunner.h"
+#include "WindowSystem.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -26,6 +28,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -163,6 +167,25 @@ TEST_F(InstallFlow, InstallPrintsAndAsksThenNoOnUsbGivesSupport)
     EXPECT_EQ(messages->texts(), QStringList{InstallAnswers::supportMessage()});
     EXPECT_EQ(window->PagePanel3->currentIndex(), WizardFlow::completePage);
     EXPECT_EQ(window->tries, 1);
+}
+
+// The window manager's close of the main window asked while Install's commands run acts
+// once the install is done and asks whether the label printed: then the utility ends.
+TEST_F(InstallFlow, ClosedDuringInstallEndsTheUtilityOnceItIsDone)
+{
+    chooseModel();
+    readyToInstall("Tv Pages Closed");
+    const TestSupport::SlowRunner slow;
+    const auto installing = [this] { return labelText() != "Did the test label print?"; };
+    const TestSupport::CloseWatch watch([this] { return window; }, installing);
+    const TestSupport::ClosedWhile run = TestSupport::closeWhileRunning(
+        window, [&] { return slow.running(); }, [this] { window->installPage()->addPrinterBtn->click(); });
+
+    EXPECT_TRUE(run.asked) << "no command ran";
+    EXPECT_EQ(run.exitCode, 0) << "the utility did not end";
+    EXPECT_EQ(watch.closedDuring, std::optional<bool>(true)) << "the close came after the install";
+    EXPECT_EQ(watch.hiddenDuring, std::optional<bool>(false)) << "the window went before the install was done";
+    EXPECT_EQ(jobsOf("TvPagesClosed", 1).size(), 1);
 }
 
 // The size chooser comes between the printing text and the question.

@@ -7,6 +7,7 @@
 
 #include "FakeMainWindowPort.h"
 #include "ScopedEnv.h"
+#include "SlowRunner.h"
 
 #include "admin/DriverMod.h"
 #include "admin/MainMod.h"
@@ -46,6 +47,7 @@ protected:
         Modifiers::setForTesting(std::nullopt);
         Notifier::setUrlHandler(nullptr);
         runner.reset();
+        slow.reset();
         panel.reset();
         window.reset();
         InstallFixture::TearDown();
@@ -121,17 +123,21 @@ protected:
     void refuseCommandsStartingWith(const QString &prefix) { wrapRunner(prefix); }
 
     // As logCommands(), and each command runs a second longer, so that a user can act while
-    // it runs.
+    // it runs; commandRunning() says whether one runs.
     void slowCommands() { wrapRunner(std::nullopt, true); }
+    bool commandRunning() const { return slow && slow->running(); }
 
     // As logCommands(), but lines starting with `prefix` (no quote in it) do nothing and exit 0.
     // The commands reach the private cupsd whatever CUPS_SERVER the utility has meanwhile.
     void pretendDoneStartingWith(const QString &prefix) { wrapRunner(std::nullopt, false, prefix); }
 
-    void wrapRunner(const std::optional<QString> &refusedPrefix, bool slow = false,
+    void wrapRunner(const std::optional<QString> &refusedPrefix, bool slowly = false,
                     const std::optional<QString> &pretendedPrefix = std::nullopt)
     {
         runner.reset();   // the wrapper runs the runner in place before it
+        slow.reset();
+        if (slowly)
+            slow.emplace();
         logDir = std::make_unique<QTemporaryDir>();
         const QString script = logDir->filePath("runner");
         QString text = QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(logDir->filePath("log"));
@@ -140,8 +146,6 @@ protected:
             text += QString("case \"$1\" in '%1'*) echo '%2'; exit 0;; esac\n").arg(*refusedPrefix, MainMod::kRefusalText);
         if (pretendedPrefix)
             text += QString("case \"$1\" in '%1'*) exit 0;; esac\n").arg(*pretendedPrefix);
-        if (slow)
-            text += "sleep 1\n";
         text += QString("exec '%1' \"$@\"\n").arg(MainMod::runnerPath());
         TestSupport::writeFile(script, text.toUtf8(), 0755);
         runner.emplace("TOLVANE_ADMIN_RUNNER", script.toUtf8());
@@ -161,4 +165,5 @@ protected:
     QStringList urls;
     std::unique_ptr<QTemporaryDir> logDir;
     std::optional<TestSupport::ScopedEnv> runner;
+    std::optional<TestSupport::SlowRunner> slow;   // behind the logging runner
 };

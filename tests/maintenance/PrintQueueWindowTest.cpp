@@ -1,6 +1,7 @@
 // The print queue window on the private cupsd: after each action it takes (cancel one
 // job, pause, resume) it lists what CUPS holds, jobs added or gone meanwhile included;
-// Delete All Jobs leaves none. What the user does while a command runs acts once it is done.
+// Delete All Jobs leaves none. While a command runs, a close of the window acts once it is
+// done, and keys and clicks are dropped.
 #include "MaintenanceFixture.h"
 
 #include "Artifacts.h"
@@ -25,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -173,9 +176,11 @@ TEST_F(PrintQueueWindow, DeleteAllJobsLeavesNone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w; }));
 }
 
-// The user closes the window, with the title bar's close button or Escape, while the
-// command of an action still runs: the action is carried out, and the window goes once it
-// is done (under the sanitizers, nothing writes into it after).
+// The user closes the window with the title bar's close button while the command of an
+// action still runs: the close reaches the window then, the window stays until the action is
+// done and then goes, and the action is carried out (under the sanitizers, nothing writes
+// into the window after). Escape is a key: given while the command runs it is dropped, and
+// the window stays, unless the action closes it itself (Delete All Jobs).
 TEST_F(PrintQueueWindow, ClosedWhileACommandRunsGoesOnceItIsDone)
 {
     enum class Act { Open, Pause, DeleteAll };
@@ -183,17 +188,21 @@ TEST_F(PrintQueueWindow, ClosedWhileACommandRunsGoesOnceItIsDone)
         const char *what;
         Act act;
         bool escape;
+        bool goes;
     } cases[] = {
-        {"opening, the window manager's close", Act::Open, false},
-        {"opening, Escape", Act::Open, true},
-        {"pause, the window manager's close", Act::Pause, false},
-        {"pause, Escape", Act::Pause, true},
-        {"Delete All Jobs, the window manager's close", Act::DeleteAll, false},
-        {"Delete All Jobs, Escape", Act::DeleteAll, true},
+        {"opening, the window manager's close", Act::Open, false, true},
+        {"opening, Escape", Act::Open, true, false},
+        {"pause, the window manager's close", Act::Pause, false, true},
+        {"pause, Escape", Act::Pause, true, false},
+        {"Delete All Jobs, the window manager's close", Act::DeleteAll, false, true},
+        {"Delete All Jobs, Escape", Act::DeleteAll, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         runner.reset();
+        slow.reset();
+        if (returneddata *left = returneddata::existing())
+            delete left;
         ASSERT_EQ(TestSupport::cups("cupsenable", {queue}).exitCode, 0);
         if (c.act == Act::DeleteAll) {
             ASSERT_EQ(TestSupport::cups("cupsdisable", {queue}).exitCode, 0);
@@ -211,17 +220,21 @@ TEST_F(PrintQueueWindow, ClosedWhileACommandRunsGoesOnceItIsDone)
             ASSERT_TRUE(opened);
         }
         slowCommands();
-        // The timer's turn comes within the command's wait: the first the handler gives.
+        const TestSupport::CloseWatch watch([] { return returneddata::existing(); }, [this] { return commandRunning(); });
+        // Given once the action's first command runs.
         bool asked = false;
-        QTimer::singleShot(0, [&] {
-            if (returneddata *w = returneddata::existing()) {
-                if (c.escape)
-                    TestSupport::queueKey(w, Qt::Key_Escape);
-                else
-                    TestSupport::queueWindowClose(w);
-                asked = true;
-            }
+        QTimer give;
+        QObject::connect(&give, &QTimer::timeout, [&] {
+            returneddata *w = returneddata::existing();
+            if (asked || !commandRunning() || !w || !w->windowHandle())
+                return;
+            if (c.escape)
+                TestSupport::queueKey(w, Qt::Key_Escape);
+            else
+                TestSupport::queueWindowClose(w);
+            asked = true;
         });
+        give.start(10);
         switch (c.act) {
         case Act::Open:
             tab->maintQueueBtn->click();
@@ -233,8 +246,21 @@ TEST_F(PrintQueueWindow, ClosedWhileACommandRunsGoesOnceItIsDone)
             QTest::mouseClick(opened->PushButton2, Qt::LeftButton);
             break;
         }
-        EXPECT_TRUE(asked);
-        ASSERT_TRUE(QTest::qWaitFor([] { return !returneddata::existing(); }, 30000));
+        give.stop();
+        ASSERT_TRUE(asked);
+        // Whatever the window system still holds is handed in now.
+        QCoreApplication::processEvents();
+        if (!c.escape) {
+            EXPECT_EQ(watch.closedDuring, std::optional<bool>(true));
+        }
+        if (c.goes) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return !returneddata::existing(); }, 30000));
+            EXPECT_EQ(watch.hiddenDuring, std::optional<bool>(false));
+        } else {
+            ASSERT_TRUE(returneddata::existing());
+            EXPECT_TRUE(returneddata::existing()->isVisible());
+            EXPECT_EQ(watch.hiddenDuring, std::nullopt);
+        }
         const QString state = TestSupport::cups("lpstat", {"-p", queue}).output;
         EXPECT_EQ(state.contains("disabled"), c.act != Act::Open) << state.toStdString();
         if (c.act == Act::DeleteAll)
@@ -243,10 +269,9 @@ TEST_F(PrintQueueWindow, ClosedWhileACommandRunsGoesOnceItIsDone)
     }
 }
 
-// A second press on the pause picture while the pause's command runs is a second press,
-// taken once the pause is done: the queue is paused and read, then resumed and read, and
-// no command starts inside another's handler.
-TEST_F(PrintQueueWindow, APressWhileACommandRunsWaitsForIt)
+// A second press on the pause picture while the pause's command runs is dropped, not taken
+// once the pause is done: the queue is paused and read once, and stays paused.
+TEST_F(PrintQueueWindow, APressWhileACommandRunsIsDropped)
 {
     submit("waiting", true);
     QPointer<returneddata> w = open();
@@ -254,20 +279,28 @@ TEST_F(PrintQueueWindow, APressWhileACommandRunsWaitsForIt)
     ASSERT_EQ(w->gpaused, 0);
     slowCommands();
     const QPoint middle = w->pauseCanv->rect().center();
-    QTimer::singleShot(0, w, [&] { TestSupport::queueClick(w->pauseCanv, middle); });
+    bool pressed = false;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (pressed || !commandRunning())
+            return;
+        TestSupport::queueClick(w->pauseCanv, middle);
+        pressed = true;
+    });
+    press.start(10);
     QTest::mouseClick(w->pauseCanv, Qt::LeftButton, {}, middle);
+    press.stop();
+    ASSERT_TRUE(pressed);
+    // Whatever the window system still holds is handed in now.
+    QCoreApplication::processEvents();
 
-    const QString quoted = "'" + queue + "'";
-    const QStringList inTurn{"cupsdisable " + quoted, "lpq -P " + quoted, "cupsenable " + quoted, "lpq -P " + quoted};
-    // Done once the last reading is in and the wheel stops.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w || (commandsRun().size() >= inTurn.size() && w->doingWheel->isHidden()); },
-                                30000))
-        << commandsRun().join(" | ").toStdString();
     ASSERT_TRUE(w);
-    EXPECT_EQ(commandsRun(), inTurn);
-    EXPECT_EQ(w->gpaused, 0);
-    EXPECT_EQ(w->queuestatus->text(), "The printer is ready to print");
-    EXPECT_FALSE(TestSupport::cups("lpstat", {"-p", queue}).output.contains("disabled"));
+    const QString quoted = "'" + queue + "'";
+    EXPECT_EQ(commandsRun(), QStringList({"cupsdisable " + quoted, "lpq -P " + quoted}));
+    EXPECT_EQ(w->gpaused, 1);
+    EXPECT_EQ(w->queuestatus->text(), "The printer is paused");
+    EXPECT_TRUE(w->doingWheel->isHidden());
+    EXPECT_TRUE(TestSupport::cups("lpstat", {"-p", queue}).output.contains("disabled"));
     ASSERT_EQ(TestSupport::cups("cancel", {"-a", queue}).exitCode, 0);
 }
 

@@ -1,7 +1,9 @@
 #include "WindowSystem.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -48,6 +50,52 @@ void queueClick(QWidget *widget, const QPoint &at)
                                         std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons()}})
         QWindowSystemInterface::handleMouseEvent<Queued>(top->windowHandle(), local, global, buttons, Qt::LeftButton,
                                                          type, Qt::NoModifier, Qt::MouseEventNotSynthesized);
+}
+
+CloseWatch::CloseWatch(std::function<QWidget *()> find, std::function<bool()> during)
+    : m_find(std::move(find))
+    , m_during(std::move(during))
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+CloseWatch::~CloseWatch()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool CloseWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_window)
+        m_window = m_find();
+    if (!m_window || watched != m_window)
+        return false;
+    // The window system's close comes to the widget as a spontaneous event; a close() call not.
+    if (event->type() == QEvent::Close && event->spontaneous() && !closedDuring)
+        closedDuring = m_during();
+    if (event->type() == QEvent::Hide && !hiddenDuring)
+        hiddenDuring = m_during();
+    return false;
+}
+
+ClosedWhile closeWhileRunning(QWidget *window, const std::function<bool()> &when, const std::function<void()> &start)
+{
+    ClosedWhile result;
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        if (result.asked || !when())
+            return;
+        queueWindowClose(window);
+        result.asked = true;
+    });
+    close.start(10);
+    QTimer::singleShot(0, window, start);
+    QTimer lost;
+    lost.setSingleShot(true);
+    QObject::connect(&lost, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    lost.start(60000);
+    result.exitCode = QCoreApplication::exec();
+    return result;
 }
 
 } // namespace TestSupport

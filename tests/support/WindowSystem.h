@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QObject>
 #include <QPoint>
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
+#include <functional>
+#include <optional>
+
 
 // Requests and input as the window system hands them to the application: queued, and
 // delivered when an event loop next takes window-system events. A loop that holds user
-// input (ExcludeUserInputEvents) holds the key and the click but not the close, as it
-// does with a real window manager.
+// input (ExcludeUserInputEvents) holds the key, the click and the close alike.
 namespace TestSupport {
 
 // The window manager's close (the title bar's close button) on `window`'s native window.
@@ -16,5 +20,37 @@ void queueWindowClose(QWidget *window);
 void queueKey(QWidget *window, int key);
 // A left-button press and release at `at` in `widget`'s coordinates.
 void queueClick(QWidget *widget, const QPoint &at);
+
+// Notes when the window manager's close first reached a window and when the window was
+// first hidden, each with whether `during` held then (a command ran, say). It watches from
+// the application, so it sees the close before any filter of the window does; `find` names
+// the window, asked at each event until it names one, as it may be made meanwhile.
+class CloseWatch : public QObject
+{
+public:
+    CloseWatch(std::function<QWidget *()> find, std::function<bool()> during);
+    ~CloseWatch() override;
+
+    std::optional<bool> closedDuring;
+    std::optional<bool> hiddenDuring;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<QWidget *()> m_find;
+    QPointer<QWidget> m_window;
+    std::function<bool()> m_during;
+};
+
+// Runs the application's own event loop, as a user runs the utility: `start` runs from it,
+// and the window manager's close of `window` is queued once `when` holds (a command runs).
+// `exitCode` is the loop's, or 1 when nothing ended it within a minute (a close that was
+// lost); `asked` whether the close was queued.
+struct ClosedWhile {
+    int exitCode = 1;
+    bool asked = false;
+};
+ClosedWhile closeWhileRunning(QWidget *window, const std::function<bool()> &when, const std::function<void()> &start);
 
 } // namespace TestSupport
