@@ -431,8 +431,9 @@ private:
 
 // A PDF dropped on the open window while the user goes on: Back, the window manager's close
 // or Save, sent through the window system while the file is read. The drop's handler has
-// returned before the read; Back and the close take the window away once the page is shown,
-// Save is refused until then; what a save stores is always the shown file.
+// returned before the read; the close takes the window away once the page is shown, and the
+// clicks on Back and Save given during the read are dropped, not acted on afterwards; what a
+// save stores is always the shown file.
 TEST_F(Window, ActedOnWhileADroppedFileIsReadWaitsForThePage)
 {
     enum class Act { Back, Close, Save };
@@ -472,7 +473,9 @@ TEST_F(Window, ActedOnWhileADroppedFileIsReadWaitsForThePage)
             arrivedDuringTheRead = dropped.isEmpty() && slow->started();
             arrivedBeforeTheHandlerReturned = !handlerReturned;
         });
+        bool readInsideTheHandler = false;
         slow->whenStarted(window, [&] {
+            readInsideTheHandler = !handlerReturned;
             switch (c.act) {
             case Act::Back:
                 TestSupport::queueClick(shown->cancelBtn, shown->cancelBtn->rect().center());
@@ -487,7 +490,7 @@ TEST_F(Window, ActedOnWhileADroppedFileIsReadWaitsForThePage)
         });
         // A save notice shown while the file is read would wait for an answer inside the read.
         bool noticeWhileReading = false;
-        if (c.act == Act::Save)
+        if (c.act != Act::Close)
             whenNoticeShows([&](instrWin *notice) {
                 noticeWhileReading = dropped.isEmpty();
                 notice->closeBtn->click();
@@ -495,14 +498,17 @@ TEST_F(Window, ActedOnWhileADroppedFileIsReadWaitsForThePage)
         dropFile(editor(), second);
         handlerReturned = true;
 
-        if (c.act == Act::Save) {
+        if (c.act != Act::Close) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !dropped.isEmpty(); }, 30000));
-            EXPECT_TRUE(arrivedDuringTheRead);
-            EXPECT_FALSE(arrivedBeforeTheHandlerReturned) << "the file was read inside the drop's handler";
-            EXPECT_EQ(messages->texts(), QStringList({"A file is still being read: save once its page is shown."}));
+            // Whatever the window system still holds is handed in now.
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(readInsideTheHandler) << "the file was read inside the drop's handler";
+            EXPECT_FALSE(arrived) << "a click given during the read reached the window";
+            EXPECT_TRUE(messages->texts().isEmpty());
             EXPECT_EQ(UtilityMod::extractionImage, first) << "Save stored a file whose page was not shown";
             EXPECT_FALSE(noticeWhileReading);
-            ASSERT_TRUE(shown && shown->isVisible()) << "Save closed the window";
+            ASSERT_TRUE(shown && shown->isVisible()) << "a click during the read closed the window";
+            EXPECT_FALSE(port->pagesShown.contains(18));
             EXPECT_EQ(editor()->pictureLoc, second);
             EXPECT_EQ(editor()->pageSize(), QSize(595, 842));
             // Saved once the page is shown, it is the page's file.
@@ -518,7 +524,6 @@ TEST_F(Window, ActedOnWhileADroppedFileIsReadWaitsForThePage)
             EXPECT_EQ(dropped.count(), 1) << "the window went before the page was shown";
             EXPECT_EQ(closed, QList<QVariantList>({{false}}));
             EXPECT_EQ(UtilityMod::extractionImage, first);
-            EXPECT_EQ(port->pagesShown.contains(18), c.act == Act::Back);
         }
         settle();
         EXPECT_EQ(ExtracWindow::existing(), nullptr);
