@@ -22,7 +22,10 @@ protected:
     void SetUp() override
     {
         MaintenanceFixture::SetUp();
-        queue = installQueue("Height Desk");
+        // A queue of each test's own: the tests run side by side on one scheduler, and one
+        // test's Delete must not meet another's queue.
+        shownName = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()).left(40);
+        queue = installQueue(shownName);
         Modifiers::setForTesting(Modifiers::State{});
         Window1::fillprintmenuHandler() = QueueList::fillprintmenu;
         MaintenanceTab::advancedSettingsOpener() = advancedSettings::ShowModal;
@@ -39,7 +42,7 @@ protected:
             QTest::mouseClick(main->MainTabs->viewport(), Qt::LeftButton, {}, QPoint(tab * 240 + 120, 20));
         ASSERT_TRUE(heightSettlesAt(Window1::kMaintenanceHeight));
         maintenance = main->maintenanceTab();
-        const int row = maintenance->port->findText(QStringLiteral("Height Desk"));
+        const int row = maintenance->port->findText(shownName);
         ASSERT_GE(row, 0);
         maintenance->port->setCurrentIndex(row);
     }
@@ -82,5 +85,6 @@ protected:
 
     Window1 *main = nullptr;
     MaintenanceTab *maintenance = nullptr;
+    QString shownName;
     QString queue;
 };
