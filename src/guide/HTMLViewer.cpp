@@ -4,6 +4,7 @@
 #include "widgets/WindowLayout.h"
 
 #include <QNetworkAccessManager>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -36,6 +37,7 @@ LayoutTrial *HTMLViewer::trial()
         m_trial = new LayoutTrial(TrialBudget(), this);
         connect(m_trial, &LayoutTrial::pageRead, this, &HTMLViewer::pageRead);
         connect(m_trial, &LayoutTrial::pictureDecoded, this, &HTMLViewer::pictureDecoded);
+        connect(m_trial, &LayoutTrial::laidOut, this, &HTMLViewer::trialLaidOut);
         connect(m_trial, &LayoutTrial::passed, this, &HTMLViewer::trialPassed);
         connect(m_trial, &LayoutTrial::refused, this, &HTMLViewer::trialRefused);
     }
@@ -191,8 +193,10 @@ void HTMLViewer::pictureDecoded(const QUrl &address, bool decoded)
     m_coming.pictures.insert(address, QPixmap::fromImage(picture));
 }
 
-void HTMLViewer::trialPassed()
+void HTMLViewer::trialLaidOut()
 {
+    // The trial laid the page out within the budget, so laying it out here takes as little,
+    // while the trial paints it. The window shows it once the trial has painted it too.
     if (!m_coming.document)
         pageRead();
     QTextDocument *page = m_coming.document;
@@ -201,15 +205,25 @@ void HTMLViewer::trialPassed()
         end.movePosition(QTextCursor::End);
         end.insertHtml(note);
     }
+    m_before = {document(), m_page, std::move(m_pictures)};
     m_page = m_coming.url;
     m_pictures = std::move(m_coming.pictures);
-    m_coming = Coming();
-    // The last page's document goes; the browser deletes its own first one.
-    const QPointer<QTextDocument> last = document();
-    const bool lastPage = last->parent() == this;
+    m_coming.laidOut = true;
+    setUpdatesEnabled(false);
     setDocument(page);
-    if (lastPage)
-        delete last;
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
+
+void HTMLViewer::trialPassed()
+{
+    if (!m_coming.laidOut)
+        trialLaidOut();
+    // Its document is the window's now.
+    m_coming.document = nullptr;
+    m_coming = Coming();
+    dropShownBefore();
+    setUpdatesEnabled(true);
     for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
         Q_EMIT pictureLoaded(it.key());
     Q_EMIT pageLoaded(m_page);
@@ -218,6 +232,13 @@ void HTMLViewer::trialPassed()
 void HTMLViewer::trialRefused(const QString &why)
 {
     const QUrl address = m_coming.url;
+    if (m_coming.laidOut) {
+        // Its document, in the window, takes the message in its place.
+        m_coming.document = nullptr;
+        m_coming.laidOut = false;
+        dropShownBefore();
+        setUpdatesEnabled(true);
+    }
     giveUpComing();
     m_page = address;
     m_pictures.clear();
@@ -261,8 +282,24 @@ void HTMLViewer::giveUpComing()
             fetch->deleteLater();
         }
     }
+    if (m_coming.laidOut) {
+        // Laid out in the window and not painted by the trial: the page shown before comes back.
+        m_page = m_before.url;
+        m_pictures = std::move(m_before.pictures);
+        setDocument(m_before.document);
+        m_before = Shown();
+        setUpdatesEnabled(true);
+    }
     delete m_coming.document;
     m_coming = Coming();
     if (m_trial)
         m_trial->abandon();
+}
+
+void HTMLViewer::dropShownBefore()
+{
+    // The browser deletes the first document, its own; the pages' are the viewer's.
+    if (m_before.document && m_before.document->parent() == this)
+        delete m_before.document;
+    m_before = Shown();
 }

@@ -29,9 +29,10 @@ class QTextDocument;
 // for each time the page uses it (PageBounds.h); the rest is left out and a line says so.
 // Even so, a page is shown only once LayoutTrial has set, laid out and painted it with its
 // pictures within its budget; past it, the viewer says that the page could not be shown. The
-// page is then shown once, with its pictures. The viewer reads the page and decodes a
-// picture (it reads only their headers before) once the trial has, within the budget, and
-// while the trial goes on.
+// page is then shown once, with its pictures. Each step is the trial's first: the viewer
+// reads the page, decodes a picture (of which it reads only the header before) and lays the
+// page out once the trial has, within the budget, while the trial goes on; it paints the page
+// once the trial has painted it.
 class HTMLViewer : public QTextBrowser
 {
     Q_OBJECT
@@ -80,6 +81,14 @@ private:
         int waiting = 0;                        // pictures asked for and not yet arrived
         qint64 pixels = 0;                      // the accepted pictures' pixels, per use
         bool picturesLeftOut = false;           // pictures past the bounds
+        bool laidOut = false;                   // its document is in the window, not yet painted
+    };
+    // The page shown before, kept while the coming one is laid out in the window until its
+    // trial has painted it too.
+    struct Shown {
+        QPointer<QTextDocument> document;
+        QUrl url;
+        QHash<QUrl, QPixmap> pictures;
     };
 
     bool refused(const QUrl &address) const;
@@ -91,10 +100,13 @@ private:
     QString comingNote() const;
     void pageRead();
     void pictureDecoded(const QUrl &address, bool decoded);
+    void trialLaidOut();
     void trialPassed();
     void trialRefused(const QString &why);
     void showFailure(const QUrl &address, const QString &headline, const QString &why);
     void giveUpComing();
+    // The page shown before goes for good.
+    void dropShownBefore();
     PageLayout layoutNow() const;
     // Made at the first load.
     QNetworkAccessManager *network();
@@ -104,6 +116,7 @@ private:
     LayoutTrial *m_trial = nullptr;
     QPointer<HttpFetch> m_loading;
     Coming m_coming;
+    Shown m_before;
     QUrl m_page;
     // The shown page's pictures, as the document draws them: a picture given as a QImage
     // is made a pixmap again at every use.

@@ -109,14 +109,15 @@ void LayoutTrial::begin(const PageLayout &layout, const QUrl &address, const QSt
     const QSize size = layout.viewport.expandedTo(QSize(1, 1));
     send("page " + QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + ' '
              + QByteArray::number(layout.margin, 'g', 17) + ' ' + QByteArray::number(layout.wrapMode),
-         {layout.font.toString().toUtf8(), layout.styleSheet.toUtf8(), address.toEncoded(), html.toUtf8()});
+         {layout.font.toString().toUtf8(), layout.styleSheet.toUtf8(), address.toEncoded(), html.toUtf8()},
+         {Asked::Page, {}, {}});
 }
 
 void LayoutTrial::addPicture(const QUrl &address, const QByteArray &bytes, const QSize &size)
 {
     if (!m_active || m_finished)
         return;
-    send("picture", {address.toEncoded(), bytes}, {address, size});
+    send("picture", {address.toEncoded(), bytes}, {Asked::Picture, address, size});
 }
 
 void LayoutTrial::finish(const QString &note)
@@ -126,7 +127,7 @@ void LayoutTrial::finish(const QString &note)
     m_finished = true;
     if (m_ready)
         m_clock.start();
-    send("lay", {note.toUtf8()});
+    send("lay", {note.toUtf8()}, {Asked::Lay, {}, {}});
 }
 
 void LayoutTrial::abandon()
@@ -176,22 +177,29 @@ void LayoutTrial::readAnswers()
         const QList<QByteArray> words = line.split(' ');
         const QByteArray &verb = words.first();
         const Asked asked = m_unanswered.value(0);
-        const bool picture = !asked.address.isEmpty();
         const QSize size(words.value(1).toInt(), words.value(2).toInt());
+        const bool inTurn = !m_unanswered.isEmpty()
+                            && (asked.kind == Asked::Page ? verb == "set"
+                                : asked.kind == Asked::Lay ? verb == "laid" || verb == "shown"
+                                                           : verb == "undecodable" || (verb == "decoded" && size == asked.size));
         // Out of turn: not the program this speaks to, or not what it was asked.
-        if (!m_ready || m_unanswered.isEmpty()
-            || !(verb == "set" || verb == "shown" || (picture && verb == "undecodable")
-                 || (picture && verb == "decoded" && size == asked.size))) {
+        if (!m_ready || !inTurn) {
             if (m_active)
                 fail(kEnded);
             else
                 stop();
             return;
         }
+        // A page is laid out first, then painted: its request is answered with the painting.
+        if (verb == "laid") {
+            if (m_active && m_unanswered.size() == 1)
+                Q_EMIT laidOut();
+            continue;
+        }
         m_unanswered.removeFirst();
-        if (picture && m_active)
+        if (asked.kind == Asked::Picture && m_active)
             Q_EMIT pictureDecoded(asked.address, verb == "decoded");
-        if (verb == "set" && m_active)
+        if (asked.kind == Asked::Page && m_active)
             Q_EMIT pageRead();
         if (verb != "shown" || !m_active || !m_finished || !m_unanswered.isEmpty())
             continue;

@@ -30,10 +30,11 @@ struct TrialBudget {
 // A help page tried before it is shown: Resources/tolvane-page-trial sets, lays out and paints
 // it as the viewer would, with its pictures, in a process kept from page to page. The page is
 // given as soon as it arrives and each picture as it arrives, so the trial works while the
-// rest is fetched; finish() says the page is complete. pageRead() and pictureDecoded() say
-// when the program has read the page or decoded a picture within the budget, so that the
-// viewer may do the same while the trial goes on. passed() or refused() follows, once per
-// trial, from the event loop: nothing here waits. A trial past its budget is ended by killing
+// rest is fetched; finish() says the page is complete. pageRead(), pictureDecoded() and
+// laidOut() say when the program has read the page, decoded a picture or laid the page out
+// within the budget, so that the viewer may do the same while the trial goes on; passed() or
+// refused() follows, once per trial, when it has painted it or ran over. All from the event
+// loop: nothing here waits. A trial past its budget is ended by killing
 // the process, which starts again for the next page.
 class LayoutTrial : public QObject
 {
@@ -58,18 +59,21 @@ Q_SIGNALS:
     void pageRead();
     // The program decoded a picture to the size its header gives (`decoded`), or could not.
     void pictureDecoded(const QUrl &address, bool decoded);
+    // The program has laid the complete page out; it paints it next.
+    void laidOut();
     void passed();
     void refused(const QString &why);
 
 private:
     struct Asked {
-        QUrl address;             // a picture's; empty for another request
-        QSize size;
+        enum Kind { Page, Picture, Lay } kind = Page;
+        QUrl address;             // a picture's
+        QSize size;               // as its header gives it
     };
 
     void start();
     void stop();
-    void send(const QByteArray &request, std::initializer_list<QByteArray> parts, const Asked &asked = {});
+    void send(const QByteArray &request, std::initializer_list<QByteArray> parts, const Asked &asked);
     void readAnswers();
     void check();
     void fail(const QString &why);

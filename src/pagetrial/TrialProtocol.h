@@ -12,9 +12,9 @@
 //   picture <address> <bytes>   (lengths, then the address and the picture's bytes)
 //       -> decoded <width> <height> | undecodable
 //   lay <note>                  (a length, then HTML put at the end of the page)
-//       -> shown <processor ms>
-// "lay" lays the page out with its pictures and paints what the viewer shows first; the
-// processor time is the page's own, from its "page" request on. A request it cannot read
+//       -> laid, then shown <processor ms>
+// "lay" lays the page out with its pictures, says so, and paints what the viewer shows first;
+// the processor time is the page's own, from its "page" request on. A request it cannot read
 // ends the program.
 namespace TrialProtocol {
 

@@ -130,13 +130,6 @@ void showPage(QTextBrowser &browser, QTextDocument *page, const Viewport &viewpo
     browser.setDocument(page);
 }
 
-// Lays the page out to its end and paints what the window shows first.
-void layOutAndPaint(TrialBrowser &browser)
-{
-    (void)browser.document()->size();
-    (void)browser.grab();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -165,7 +158,8 @@ int main(int argc, char **argv)
     browser.resize(120, 60);
     browser.show();
     browser.setHtml(QStringLiteral("<p>Aa <b>Bb</b> <i>Cc</i></p><ul><li>1</li></ul><table><tr><td>2</td></tr></table>"));
-    layOutAndPaint(browser);
+    (void)browser.document()->size();
+    (void)browser.grab();
     answer("ready");
 
     QTextDocument *page = nullptr;
@@ -215,7 +209,9 @@ int main(int argc, char **argv)
                 end.insertHtml(QString::fromUtf8(bytes.at(0)));
             }
             showPage(browser, page, viewport);
-            layOutAndPaint(browser);
+            (void)page->size();
+            answer("laid");
+            (void)browser.grab();
             answer("shown " + QByteArray::number(processorMs() - startedMs));
         } else {
             return words.isEmpty() && std::feof(stdin) ? 0 : 1;

@@ -513,4 +513,62 @@ TEST_F(StandInTrial, ATrialPastItsBudgetIsEndedAndThePageRefusedWithTheMessage)
     }
 }
 
+// A stand-in that answers as the trial program does, except that it never paints a page
+// holding "slow": it says the page is laid out, then goes quiet.
+const QByteArray kSlowPainter = R"(#!/bin/bash
+echo ready
+while read -r verb a b c d e f g h; do
+  case $verb in
+    page) head -c $((e + f + g)) >/dev/null; html=$(head -c "$h"); echo set ;;
+    picture) head -c $((a + b)) >/dev/null; echo undecodable ;;
+    lay) head -c "$a" >/dev/null; echo laid
+         case $html in *slow*) exec sleep 600 ;; esac
+         echo shown 0 ;;
+  esac
+done
+)";
+
+TEST_F(StandInTrial, APageLaidOutButNotYetPaintedByItsTrialIsNotPainted)
+{
+    TestSupport::writeFile(resources.filePath("tolvane-page-trial"), kSlowPainter, 0700);
+    server.route("/help/quick.html", LoopbackHttpServer::page("<p>quick</p>"));
+    server.route("/help/slow.html", LoopbackHttpServer::page("<p>slow</p>"));
+    const struct {
+        const char *name;
+        bool newerLoad;   // a newer load comes while the page waits for its painting
+    } cases[] = {{"the trial runs over", false}, {"a newer load", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HTMLViewer tried;
+        tried.CancelLoad = [](const QUrl &) { return false; };
+        tried.resize(600, 400);
+        tried.show();
+        QSignalSpy loaded(&tried, &HTMLViewer::pageLoaded);
+        QSignalSpy failed(&tried, &HTMLViewer::loadFailed);
+        tried.LoadURL(server.base() + "/help/quick.html");
+        ASSERT_TRUE(loaded.wait(10000));
+        ASSERT_EQ(tried.toPlainText(), "quick");
+
+        tried.LoadURL(server.base() + "/help/slow.html");
+        // Laid out in the window: it is not painted before its trial has.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tried.updatesEnabled(); }, 10000));
+        if (c.newerLoad) {
+            tried.LoadURL(server.base() + "/help/quick.html");
+            EXPECT_TRUE(tried.updatesEnabled());
+            EXPECT_EQ(tried.toPlainText(), "quick") << "the page shown before is back";
+            EXPECT_EQ(tried.pageUrl().path(), "/help/quick.html");
+            ASSERT_TRUE(loaded.wait(10000));
+            EXPECT_EQ(tried.toPlainText(), "quick");
+            EXPECT_TRUE(failed.isEmpty());
+        } else {
+            ASSERT_TRUE(failed.wait(20000));
+            EXPECT_EQ(failed.at(0).at(1).toString(), "it takes too long to lay out");
+            EXPECT_TRUE(tried.toPlainText().startsWith("This page could not be shown")) << tried.toPlainText().toStdString();
+            EXPECT_EQ(tried.pageUrl().path(), "/help/slow.html");
+        }
+        EXPECT_TRUE(tried.updatesEnabled());
+        EXPECT_EQ(loaded.count(), c.newerLoad ? 2 : 1);
+    }
+}
+
 } // namespace
