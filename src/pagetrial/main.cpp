@@ -114,16 +114,20 @@ struct Viewport {
     QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere;
 };
 
-// Shows `page` in `browser`, sized and set as the viewer is, in place of the last page.
-void showPage(QTextBrowser &browser, QTextDocument *page, const Viewport &viewport)
+// The last page goes from `browser`, so that a new size or font lays out only the next one.
+void dropPage(QTextBrowser &browser)
 {
-    // The last page goes first, so that a new size or font lays out only the new one. The
-    // browser deletes its own documents; the pages are the browser's children.
+    // The browser deletes its own documents; the pages are the browser's children.
     const QPointer<QTextDocument> last = browser.document();
     const bool lastPage = last->parent() == &browser;
     browser.setDocument(nullptr);
     if (lastPage)
         delete last;
+}
+
+// Shows `page` in `browser`, sized and set as the viewer is.
+void showPage(QTextBrowser &browser, QTextDocument *page, const Viewport &viewport)
+{
     browser.resize(viewport.size);
     browser.setFont(viewport.font);
     browser.setWordWrapMode(viewport.wrap);
@@ -176,9 +180,10 @@ int main(int argc, char **argv)
             viewport.size = QSize(words.at(1).toInt(), words.at(2).toInt()).expandedTo(QSize(1, 1));
             viewport.font.fromString(QString::fromUtf8(bytes.at(0)));
             viewport.wrap = QTextOption::WrapMode(words.at(4).toInt());
-            // One read and never shown (a trial given up) goes; a page shown stays until the next is.
+            // One read and never shown (a trial given up) goes, and so does the last one shown.
             if (page != browser.document())
                 delete page;
+            dropPage(browser);
             page = new QTextDocument(&browser);
             page->setDefaultFont(viewport.font);
             page->setDefaultStyleSheet(QString::fromUtf8(bytes.at(1)));
