@@ -24,7 +24,7 @@ struct PageLayout {
 struct TrialBudget {
     int processorMs = 1000;
     int wallMs = 2500;
-    qint64 addressSpace = 1024LL * 1024 * 1024;
+    qint64 addressSpace = 2048LL * 1024 * 1024;
 };
 
 // A help page tried before it is shown: Resources/tolvane-page-trial sets, lays out and paints
