@@ -5,8 +5,8 @@
 
 #include <QHash>
 #include <QImage>
-#include <QPixmap>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>

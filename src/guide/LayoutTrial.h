@@ -34,8 +34,8 @@ struct TrialBudget {
 // laidOut() say when the program has read the page, decoded a picture or laid the page out
 // within the budget, so that the viewer may do the same while the trial goes on; passed() or
 // refused() follows, once per trial, when it has painted it or ran over. All from the event
-// loop: nothing here waits. A trial past its budget is ended by killing
-// the process, which starts again for the next page.
+// loop: nothing here waits. A trial past its budget is ended by killing the process, which
+// starts again for the next page.
 class LayoutTrial : public QObject
 {
     Q_OBJECT
