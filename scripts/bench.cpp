@@ -10,6 +10,9 @@
 #include "app/App.h"
 #include "discovery/AvailablePrinters.h"
 #include "discovery/UsbDiscovery.h"
+#include "guide/HTMLViewer.h"
+#include "guide/HttpFetch.h"
+#include "guide/PageBounds.h"
 #include "install/QueueInstaller.h"
 #include "maintenance/QueueList.h"
 #include "maintenance/PrintQueueCommands.h"
@@ -21,12 +24,19 @@
 #include "settings/PPDWriter.h"
 #include "settings/UtilityMod.h"
 
+#include "LoopbackHttpServer.h"
+
 #include <QDir>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QPainter>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -317,9 +327,143 @@ private:
 
 std::unique_ptr<XDisplay> xDisplay;
 
+// An ordinary help page on a loopback server: a few KB of text, a table and three small
+// pictures.
+struct HelpSite {
+    TestSupport::LoopbackHttpServer server;
+    QUrl page;
+
+    HelpSite()
+    {
+        QByteArray html = "<h1>Printing from the courier's web site</h1>";
+        for (int step = 1; step <= 3; ++step) {
+            html += "<h2>Step " + QByteArray::number(step) + "</h2>"
+                    + QByteArray("<p>Open the label in the browser, choose the Tolvane queue in the print dialog and "
+                                 "set the paper to the label size; the driver cuts the label out of the page.</p>")
+                          .repeated(6)
+                    + "<p><img src=\"step" + QByteArray::number(step) + ".png\"></p>";
+            QImage picture(320, 180, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            painter.fillRect(20, 20, 280, 140, QColor(0x16, 0x50, 0x7a));
+            painter.drawText(40, 100, QStringLiteral("Step %1").arg(step));
+            painter.end();
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+            server.route(QStringLiteral("/help/step%1.png").arg(step), TestSupport::LoopbackHttpServer::page(png, "image/png"));
+        }
+        html += "<table border=\"1\"><tr><th>Label</th><th>Size</th><th>Dots</th></tr>";
+        for (int row = 0; row < 8; ++row)
+            html += "<tr><td>Label " + QByteArray::number(row) + "</td><td>4 x 6 in</td><td>812 x 1218</td></tr>";
+        html += "</table>";
+        server.route(QStringLiteral("/help/page.html"), TestSupport::LoopbackHttpServer::page(html));
+        page = QUrl(server.base() + QStringLiteral("/help/page.html"));
+    }
+};
+
+// The floor of the viewer: the same fetches, the page bounded, its pictures decoded, and the
+// page set once into a text browser of the same size, with no trial.
+class DirectViewer : public QTextBrowser
+{
+public:
+    void load(const QUrl &address)
+    {
+        QEventLoop loop;
+        m_pictures.clear();
+        m_page = address;
+        auto *fetch = new HttpFetch(&m_network, address, HttpLimits{30000, 60000, 4 * 1024 * 1024}, {}, this);
+        QObject::connect(fetch, &HttpFetch::done, this, [this, fetch, &loop](const HttpResult &result) {
+            fetch->deleteLater();
+            const PageBounds::Page page = PageBounds::bound(QString::fromUtf8(result.body));
+            auto waiting = std::make_shared<int>(int(page.pictures.size()));
+            auto arrived = std::make_shared<QHash<QUrl, QByteArray>>();
+            const auto set = [this, html = page.html, arrived, &loop] {
+                qint64 pixels = 0;
+                for (auto it = arrived->cbegin(); it != arrived->cend(); ++it)
+                    m_pictures.insert(it.key(), QPixmap::fromImage(PageBounds::decodePicture(it.value(), pixels)));
+                setHtml(html);
+                loop.quit();
+            };
+            if (*waiting == 0)
+                return set();
+            for (const QString &source : page.pictures) {
+                const QUrl picture = m_page.resolved(QUrl(source));
+                auto *get = new HttpFetch(&m_network, picture, HttpLimits{30000, 60000, 8 * 1024 * 1024}, {}, this);
+                QObject::connect(get, &HttpFetch::done, this, [get, picture, waiting, arrived, set](const HttpResult &got) {
+                    get->deleteLater();
+                    arrived->insert(picture, got.body);
+                    if (--*waiting == 0)
+                        set();
+                });
+            }
+        });
+        loop.exec();
+        (void)grab();
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        const auto found = m_pictures.constFind(m_page.resolved(name));
+        return type == QTextDocument::ImageResource && found != m_pictures.constEnd() ? QVariant(*found) : QVariant();
+    }
+
+private:
+    QNetworkAccessManager m_network;
+    QUrl m_page;
+    QHash<QUrl, QPixmap> m_pictures;
+};
+
+// The viewer from LoadURL to the page painted with its pictures.
+void loadInViewer(HTMLViewer &viewer, const QUrl &page)
+{
+    QEventLoop loop;
+    QObject::connect(&viewer, &HTMLViewer::pageLoaded, &loop, &QEventLoop::quit);
+    QObject::connect(&viewer, &HTMLViewer::loadFailed, &loop, [&loop](const QUrl &, const QString &why) {
+        fail(QStringLiteral("the help page was not shown: ") + why);
+        loop.quit();
+    });
+    viewer.LoadURL(page.toString());
+    loop.exec();
+    (void)viewer.grab();
+}
+
+std::unique_ptr<HTMLViewer> helpViewer()
+{
+    auto viewer = std::make_unique<HTMLViewer>();
+    viewer->CancelLoad = [](const QUrl &) { return false; };
+    viewer->resize(744, 545);
+    viewer->show();
+    return viewer;
+}
+
 std::vector<Row> rows(const QString &work, const QString &bin)
 {
     std::vector<Row> rows;
+
+    // A help page in the viewer, through its layout trial, against the same fetches and the page
+    // set directly. The viewer keeps its trial program from page to page: the first page of a
+    // viewer also waits for the program's start, shown in the row after.
+    const auto site = std::make_shared<HelpSite>();
+    const auto kept = std::shared_ptr<HTMLViewer>(helpViewer());
+    const auto direct = std::make_shared<DirectViewer>();
+    direct->resize(744, 545);
+    direct->show();
+    rows.push_back({QStringLiteral("help page with 3 pictures, through its trial"),
+                    QStringLiteral("the same fetches, the page set directly"), 1.3,
+                    [=] { loadInViewer(*kept, site->page); }, [=] { direct->load(site->page); }, [] {},
+                    [=] { loadInViewer(*kept, site->page); }});
+    rows.push_back({QStringLiteral("help page, a new viewer (its trial program starting)"),
+                    QStringLiteral("the same in a new text browser"), 0,
+                    [=] { loadInViewer(*helpViewer(), site->page); },
+                    [=] {
+                        DirectViewer fresh;
+                        fresh.resize(744, 545);
+                        fresh.show();
+                        fresh.load(site->page);
+                    }});
 
     // Start to the first window, offscreen: the utility against a bare Qt program.
     QProcessEnvironment startEnv = QProcessEnvironment::systemEnvironment();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times start-up, queue creation, USB discovery, the PPD writer, the listing parse, the
-# Maintenance queue list, the print queue window and the extraction editor's repaint against the floor of the same work, side by side in one run
+# Maintenance queue list, the print queue window, a help page in the HTML viewer and the extraction editor's repaint against the floor of the same work, side by side in one run
 # (median of alternating runs), and prints the ratios. Builds RelWithDebInfo into build-bench/ and starts a
 # private cupsd of its own. Not a test: run it on a quiet machine.
 # Usage: scripts/bench.sh [--runs N] [--only TEXT]   (BENCH_WRAPPER="perf record --" profiles it)
@@ -11,7 +11,7 @@ bash scripts/setup.sh >/dev/null
 
 build=${BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "${BENCH_JOBS:-3}" --target TolvaneUtility tolvane_resources tolvane-pdf-pages tolvane-bench bench-window bench-window-linked bench-start bench_extraction >/dev/null
+cmake --build "$build" --parallel "${BENCH_JOBS:-3}" --target TolvaneUtility tolvane_resources tolvane-pdf-pages tolvane-page-trial tolvane-bench bench-window bench-window-linked bench-start bench_extraction >/dev/null
 
 work=$(mktemp -d)
 cupsd_dir="$work/cupsd"

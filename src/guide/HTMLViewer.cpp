@@ -5,6 +5,7 @@
 
 #include <QNetworkAccessManager>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 
 HTMLViewer::HTMLViewer(QWidget *parent)
@@ -19,7 +20,8 @@ HTMLViewer::~HTMLViewer()
 {
     // Transfers end before the access manager they run in.
     delete m_loading;
-    cancelPictures();
+    giveUpComing();
+    delete m_trial;
 }
 
 QNetworkAccessManager *HTMLViewer::network()
@@ -27,6 +29,19 @@ QNetworkAccessManager *HTMLViewer::network()
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
     return m_network;
+}
+
+LayoutTrial *HTMLViewer::trial()
+{
+    if (!m_trial) {
+        m_trial = new LayoutTrial(TrialBudget(), this);
+        connect(m_trial, &LayoutTrial::pageRead, this, &HTMLViewer::pageRead);
+        connect(m_trial, &LayoutTrial::pictureDecoded, this, &HTMLViewer::pictureDecoded);
+        connect(m_trial, &LayoutTrial::laidOut, this, &HTMLViewer::trialLaidOut);
+        connect(m_trial, &LayoutTrial::passed, this, &HTMLViewer::trialPassed);
+        connect(m_trial, &LayoutTrial::refused, this, &HTMLViewer::trialRefused);
+    }
+    return m_trial;
 }
 
 bool HTMLViewer::refused(const QUrl &address) const
@@ -45,6 +60,9 @@ void HTMLViewer::LoadURL(const QString &address)
         m_loading->cancel();
         m_loading->deleteLater();
     }
+    giveUpComing();
+    // Started now, the trial program gets ready while the page is fetched.
+    trial()->prepare();
     m_loading = new HttpFetch(network(), url, pageLimits, [this](const QUrl &next) { return !refused(next); }, this);
     connect(m_loading, &HttpFetch::done, this, [this, url, fetch = m_loading.data()](const HttpResult &result) {
         fetch->deleteLater();
@@ -63,50 +81,187 @@ void HTMLViewer::followLink(const QUrl &link)
     LoadURL(target.toString());
 }
 
+PageLayout HTMLViewer::layoutNow() const
+{
+    const QTextDocument *shown = document();
+    return {contentsRect().size(), shown->defaultFont(), shown->defaultStyleSheet(), shown->documentMargin(),
+            int(shown->defaultTextOption().wrapMode())};
+}
+
 void HTMLViewer::pageArrived(const HttpResult &result, const QUrl &asked)
 {
     if (!result.ok()) {
         const QString why = result.error.isEmpty() ? QStringLiteral("HTTP status %1").arg(result.status) : result.error;
         Q_EMIT loadFailed(asked, why);
         if (m_page.isEmpty())
-            showFailure(asked, why);
+            showFailure(asked, QStringLiteral("The page could not be loaded."), why);
         return;
     }
-    cancelPictures();
-    m_fetching.clear();
-    m_pictures.clear();
-    m_waiting = 0;
-    m_pagePixels = 0;
-    m_newPictures = false;
-    m_picturesLeftOut = false;
-    m_page = result.url;
+    giveUpComing();
     const PageBounds::Page page = PageBounds::bound(QString::fromUtf8(result.body));
-    m_html = page.html;
-    m_cut = page.cut;
-    setHtml(m_html);
-    // The page's pictures are all asked for now, so they are placed in one more layout.
-    for (const QString &source : page.pictures)
-        fetchPicture(m_page.resolved(QUrl(source)));
+    m_coming.url = result.url;
+    m_coming.html = page.html;
+    m_coming.cut = page.cut;
+    // The trial sets the page while its pictures are fetched.
+    trial()->begin(layoutNow(), m_coming.url, m_coming.html);
+    QList<QUrl> order;
+    for (const QString &source : page.pictures) {
+        const QUrl address = m_coming.url.resolved(QUrl(source));
+        if (m_coming.uses[address]++ == 0)
+            order.append(address);
+    }
+    for (const QUrl &address : std::as_const(order))
+        fetchPicture(address);
+    if (m_coming.waiting == 0)
+        trial()->finish(comingNote());
+}
+
+QString HTMLViewer::comingNote() const
+{
+    return m_coming.picturesLeftOut && !m_coming.cut ? PageBounds::cutNoteHtml() : QString();
+}
+
+void HTMLViewer::fetchPicture(const QUrl &address)
+{
+    const QUrl &page = m_coming.url;
+    if (address.scheme() != page.scheme() || address.host().compare(page.host(), Qt::CaseInsensitive) != 0
+        || address.port() != page.port())
+        return;
+    if (m_coming.fetches.size() >= PageBounds::kMaxPictures) {
+        m_coming.picturesLeftOut = true;
+        return;
+    }
+    ++m_coming.waiting;
+    // A picture's redirect must stay on the page's host too.
+    auto *fetch = new HttpFetch(
+        network(), address, pictureLimits,
+        [page](const QUrl &next) {
+            return next.scheme() == page.scheme() && next.port() == page.port()
+                   && next.host().compare(page.host(), Qt::CaseInsensitive) == 0;
+        },
+        this);
+    m_coming.fetches.append(fetch);
+    connect(fetch, &HttpFetch::done, this, [this, address, fetch](const HttpResult &result) {
+        fetch->deleteLater();
+        pictureArrived(result, address);
+    });
+}
+
+void HTMLViewer::pictureArrived(const HttpResult &result, const QUrl &address)
+{
+    --m_coming.waiting;
+    if (result.ok()) {
+        // Only the header is read here: the pixels are decoded once the trial has.
+        const QSize size = PageBounds::pictureSize(result.body);
+        const qint64 pixels = qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
+        const int uses = m_coming.uses.value(address, 1);
+        if (PageBounds::pictureFits(size, m_coming.pixels + (uses - 1) * pixels)) {
+            m_coming.pixels += uses * pixels;
+            m_coming.arrived.insert(address, result.body);
+            trial()->addPicture(address, result.body, size);
+        } else {
+            m_coming.picturesLeftOut = true;
+        }
+    }
+    if (m_coming.waiting == 0)
+        trial()->finish(comingNote());
+}
+
+void HTMLViewer::pageRead()
+{
+    // The trial read the page within the budget, so reading it here takes as little, while the
+    // trial goes on. The new document keeps the shown one's defaults, as setHtml would.
+    const QTextDocument *shown = document();
+    delete m_coming.document;
+    m_coming.document = new QTextDocument(this);
+    m_coming.document->setDefaultFont(shown->defaultFont());
+    m_coming.document->setDefaultStyleSheet(shown->defaultStyleSheet());
+    m_coming.document->setDocumentMargin(shown->documentMargin());
+    m_coming.document->setHtml(m_coming.html);
+}
+
+void HTMLViewer::pictureDecoded(const QUrl &address, bool decoded)
+{
+    const QByteArray bytes = m_coming.arrived.take(address);
+    // The trial decoded it within the budget, so it takes as little here, while the trial goes on.
+    qint64 pixels = 0;
+    const QImage picture = decoded ? PageBounds::decodePicture(bytes, pixels) : QImage();
+    if (picture.isNull() || picture.size() != PageBounds::pictureSize(bytes)) {
+        m_coming.picturesLeftOut = true;
+        return;
+    }
+    m_coming.pictures.insert(address, QPixmap::fromImage(picture));
+}
+
+void HTMLViewer::trialLaidOut()
+{
+    // The trial laid the page out within the budget, so laying it out here takes as little,
+    // while the trial paints it. The window shows it once the trial has painted it too.
+    if (!m_coming.document)
+        pageRead();
+    QTextDocument *page = m_coming.document;
+    if (const QString note = comingNote(); !note.isEmpty()) {
+        QTextCursor end(page);
+        end.movePosition(QTextCursor::End);
+        end.insertHtml(note);
+    }
+    m_before = {document(), m_page, std::move(m_pictures)};
+    m_page = m_coming.url;
+    m_pictures = std::move(m_coming.pictures);
+    m_coming.laidOut = true;
+    setUpdatesEnabled(false);
+    setDocument(page);
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+}
+
+void HTMLViewer::trialPassed()
+{
+    if (!m_coming.laidOut)
+        trialLaidOut();
+    // Its document is the window's now.
+    m_coming.document = nullptr;
+    m_coming = Coming();
+    dropShownBefore();
+    setUpdatesEnabled(true);
+    for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
+        Q_EMIT pictureLoaded(it.key());
     Q_EMIT pageLoaded(m_page);
 }
 
-void HTMLViewer::showFailure(const QUrl &address, const QString &why)
+void HTMLViewer::trialRefused(const QString &why)
+{
+    const QUrl address = m_coming.url;
+    if (m_coming.laidOut) {
+        // Its document, in the window, takes the message in its place.
+        m_coming.document = nullptr;
+        m_coming.laidOut = false;
+        dropShownBefore();
+        setUpdatesEnabled(true);
+    }
+    giveUpComing();
+    m_page = address;
+    m_pictures.clear();
+    showFailure(address, QStringLiteral("This page could not be shown: %1.").arg(why), QString());
+    Q_EMIT loadFailed(address, why);
+}
+
+void HTMLViewer::showFailure(const QUrl &address, const QString &headline, const QString &why)
 {
     // At the size of the window's controls, not the smaller size pages are set in.
-    setHtml(QStringLiteral("<div style=\"font-size:%1px\"><p>The page could not be loaded.</p><p>%2<br>%3</p></div>")
-                .arg(QString::number(WindowLayout::kStandardSize), address.toDisplayString().toHtmlEscaped(),
-                     why.toHtmlEscaped()));
+    QString lines = address.toDisplayString().toHtmlEscaped();
+    if (!why.isEmpty())
+        lines += QStringLiteral("<br>") + why.toHtmlEscaped();
+    setHtml(QStringLiteral("<div style=\"font-size:%1px\"><p>%2</p><p>%3</p></div>")
+                .arg(QString::number(WindowLayout::kStandardSize), headline.toHtmlEscaped(), lines));
 }
 
 QVariant HTMLViewer::loadResource(int type, const QUrl &name)
 {
     if (type != QTextDocument::ImageResource)
         return QVariant();
-    const QUrl address = m_page.resolved(name);
-    if (const auto found = m_pictures.constFind(address); found != m_pictures.constEnd())
-        return found->isNull() ? notShown() : *found;
-    fetchPicture(address);
-    return notShown();
+    const auto found = m_pictures.constFind(m_page.resolved(name));
+    return found != m_pictures.constEnd() ? QVariant(*found) : QVariant(notShown());
 }
 
 const QImage &HTMLViewer::notShown()
@@ -119,75 +274,32 @@ const QImage &HTMLViewer::notShown()
     return placeholder;
 }
 
-void HTMLViewer::fetchPicture(const QUrl &address)
+void HTMLViewer::giveUpComing()
 {
-    if (address.scheme() != m_page.scheme() || address.host().compare(m_page.host(), Qt::CaseInsensitive) != 0
-        || address.port() != m_page.port() || m_fetching.contains(address))
-        return;
-    if (m_fetching.size() >= PageBounds::kMaxPictures) {
-        m_picturesLeftOut = true;
-        return;
-    }
-    m_fetching.insert(address);
-    ++m_waiting;
-    // A picture's redirect must stay on the page's host too.
-    const QUrl page = m_page;
-    auto *fetch = new HttpFetch(
-        network(), address, pictureLimits,
-        [page](const QUrl &next) {
-            return next.scheme() == page.scheme() && next.port() == page.port()
-                   && next.host().compare(page.host(), Qt::CaseInsensitive) == 0;
-        },
-        this);
-    m_pictureFetches.append(fetch);
-    connect(fetch, &HttpFetch::done, this, [this, address, fetch](const HttpResult &result) {
-        fetch->deleteLater();
-        pictureArrived(result, address);
-    });
-}
-
-void HTMLViewer::pictureArrived(const HttpResult &result, const QUrl &address)
-{
-    --m_waiting;
-    QImage picture;
-    if (result.ok()) {
-        picture = PageBounds::decodePicture(result.body, m_pagePixels);
-        if (picture.isNull())
-            m_picturesLeftOut = true;
-    }
-    m_pictures.insert(address, picture);
-    if (!picture.isNull()) {
-        m_newPictures = true;
-        Q_EMIT pictureLoaded(address);
-    }
-    if (m_waiting == 0)
-        placePictures();
-}
-
-void HTMLViewer::placePictures()
-{
-    if (!m_newPictures && !(m_picturesLeftOut && !m_cut))
-        return;
-    m_newPictures = false;
-    if (m_picturesLeftOut && !m_cut) {
-        m_cut = true;
-        m_html += PageBounds::cutNoteHtml();
-    }
-    // The pictures now come from the cache.
-    const int scroll = verticalScrollBar()->value();
-    setHtml(m_html);
-    verticalScrollBar()->setValue(scroll);
-    Q_EMIT picturesPlaced();
-}
-
-void HTMLViewer::cancelPictures()
-{
-    for (const QPointer<HttpFetch> &fetch : std::as_const(m_pictureFetches)) {
+    for (const QPointer<HttpFetch> &fetch : std::as_const(m_coming.fetches)) {
         if (fetch) {
             fetch->cancel();
             fetch->deleteLater();
         }
     }
-    m_pictureFetches.clear();
-    m_waiting = 0;
+    if (m_coming.laidOut) {
+        // Laid out in the window and not painted by the trial: the page shown before comes back.
+        m_page = m_before.url;
+        m_pictures = std::move(m_before.pictures);
+        setDocument(m_before.document);
+        m_before = Shown();
+        setUpdatesEnabled(true);
+    }
+    delete m_coming.document;
+    m_coming = Coming();
+    if (m_trial)
+        m_trial->abandon();
+}
+
+void HTMLViewer::dropShownBefore()
+{
+    // The browser deletes the first document, its own; the pages' are the viewer's.
+    if (m_before.document && m_before.document->parent() == this)
+        delete m_before.document;
+    m_before = Shown();
 }

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "guide/HttpFetch.h"
+#include "guide/LayoutTrial.h"
 
 #include <QHash>
 #include <QImage>
+#include <QList>
+#include <QPixmap>
 #include <QPointer>
-#include <QSet>
 #include <QTextBrowser>
 #include <QUrl>
 
 #include <functional>
 
 class QNetworkAccessManager;
+class QTextDocument;
 
 // The HTML viewer of the guide and the update notice: a QTextBrowser that loads its pages
 // itself. Every load, link and redirect is put to CancelLoad first (true refuses it; unset,
@@ -22,9 +25,14 @@ class QNetworkAccessManager;
 // characters of text, a place to break in every 200 characters of a word, 100 items a list,
 // tables at most 200 columns wide and 1000 cells a page, cells spanning at most 100 columns
 // and rows, 32 pictures, PNG, JPEG or GIF only and none given as a data: address, each of at
-// most 4 megapixels and 4096 pixels a side and 16 megapixels a page (PageBounds.h); the rest
-// is left out and a line says so. The page is laid out when it arrives and once more when all
-// its pictures have arrived, not once per picture.
+// most 4 megapixels and 4096 pixels a side and 16 megapixels a page, a picture counted once
+// for each time the page uses it (PageBounds.h); the rest is left out and a line says so.
+// Even so, a page is shown only once LayoutTrial has set, laid out and painted it with its
+// pictures within its budget; past it, the viewer says that the page could not be shown. The
+// page is then shown once, with its pictures. Each step is the trial's first: the viewer
+// reads the page, decodes a picture (of which it reads only the header before) and lays the
+// page out once the trial has, within the budget, while the trial goes on; it paints the page
+// once the trial has painted it.
 class HTMLViewer : public QTextBrowser
 {
     Q_OBJECT
@@ -34,7 +42,8 @@ public:
 
     std::function<bool(const QUrl &)> CancelLoad;
 
-    // Starts loading a page; the page shown stays until the new one has arrived.
+    // Starts loading a page; the page shown stays until the new one has arrived and passed
+    // its trial. A page still loading is given up.
     void LoadURL(const QString &address);
     // The address of the page shown (empty before the first).
     QUrl pageUrl() const { return m_page; }
@@ -48,38 +57,68 @@ public:
     HttpLimits pictureLimits{30000, 60000, 8 * 1024 * 1024};
 
 Q_SIGNALS:
+    // The page was set, with its pictures.
     void pageLoaded(const QUrl &address);
     void loadRefused(const QUrl &address);
     void loadFailed(const QUrl &address, const QString &why);
+    // A picture of the page set is shown.
     void pictureLoaded(const QUrl &address);
-    // The page was laid out again with the pictures that arrived.
-    void picturesPlaced();
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
+    // A page arrived and not yet shown: its pictures are fetched and it is on trial.
+    struct Coming {
+        QUrl url;
+        QString html;
+        bool cut = false;
+        QHash<QUrl, int> uses;                  // how often the page shows each picture
+        QPointer<QTextDocument> document;       // read, once the trial has
+        QHash<QUrl, QByteArray> arrived;        // pictures whose headers are accepted
+        QHash<QUrl, QPixmap> pictures;          // decoded, once the trial has
+        QList<QPointer<HttpFetch>> fetches;
+        int waiting = 0;                        // pictures asked for and not yet arrived
+        qint64 pixels = 0;                      // the accepted pictures' pixels, per use
+        bool picturesLeftOut = false;           // pictures past the bounds
+        bool laidOut = false;                   // its document is in the window, not yet painted
+    };
+    // The page shown before, kept while the coming one is laid out in the window until its
+    // trial has painted it too.
+    struct Shown {
+        QPointer<QTextDocument> document;
+        QUrl url;
+        QHash<QUrl, QPixmap> pictures;
+    };
+
     bool refused(const QUrl &address) const;
     void followLink(const QUrl &link);
     void pageArrived(const HttpResult &result, const QUrl &asked);
-    void pictureArrived(const HttpResult &result, const QUrl &address);
     void fetchPicture(const QUrl &address);
-    void placePictures();
-    void showFailure(const QUrl &address, const QString &why);
-    void cancelPictures();
+    void pictureArrived(const HttpResult &result, const QUrl &address);
+    // The note put at the end of the coming page for the pictures left out, if any.
+    QString comingNote() const;
+    void pageRead();
+    void pictureDecoded(const QUrl &address, bool decoded);
+    void trialLaidOut();
+    void trialPassed();
+    void trialRefused(const QString &why);
+    void showFailure(const QUrl &address, const QString &headline, const QString &why);
+    void giveUpComing();
+    // The page shown before goes for good.
+    void dropShownBefore();
+    PageLayout layoutNow() const;
     // Made at the first load.
     QNetworkAccessManager *network();
+    LayoutTrial *trial();
 
     QNetworkAccessManager *m_network = nullptr;
+    LayoutTrial *m_trial = nullptr;
     QPointer<HttpFetch> m_loading;
+    Coming m_coming;
+    Shown m_before;
     QUrl m_page;
-    QString m_html;
-    bool m_cut = false;               // the page was cut to the bounds
-    QHash<QUrl, QImage> m_pictures;   // a null picture: fetched and unusable
-    QSet<QUrl> m_fetching;
-    int m_waiting = 0;                // pictures asked for and not yet arrived
-    qint64 m_pagePixels = 0;          // the decoded pictures' pixels
-    bool m_newPictures = false;       // arrived since the page was last laid out
-    bool m_picturesLeftOut = false;   // pictures past the bounds
-    QList<QPointer<HttpFetch>> m_pictureFetches;
+    // The shown page's pictures, as the document draws them: a picture given as a QImage
+    // is made a pixmap again at every use.
+    QHash<QUrl, QPixmap> m_pictures;
 };

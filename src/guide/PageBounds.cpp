@@ -890,14 +890,34 @@ bool pictureFits(const QSize &size, qint64 pagePixels)
     return pixels <= kMaxPicturePixels && pagePixels + pixels <= kMaxPagePixels;
 }
 
+// The format is taken from the signature, and only its reader is tried.
+static const char *rasterFormat(const QByteArray &bytes)
+{
+    return bytes.startsWith("\x89PNG\r\n\x1a\n")                         ? "png"
+           : bytes.startsWith("\xff\xd8\xff")                               ? "jpeg"
+           : bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a") ? "gif"
+                                                                    : nullptr;
+}
+
+QSize pictureSize(const QByteArray &bytes)
+{
+    const char *format = rasterFormat(bytes);
+    // A JPEG's scans are counted before its header is trusted: each costs a pass over the picture.
+    if (format && qstrcmp(format, "jpeg") == 0 && jpegScans(bytes, kMaxJpegScans) > kMaxJpegScans)
+        return QSize();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!format || !buffer.open(QIODevice::ReadOnly))
+        return QSize();
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.size();
+}
+
 QImage decodePicture(const QByteArray &bytes, qint64 &pagePixels)
 {
-    // The format is taken from the signature, and only its reader is tried.
-    const char *format = bytes.startsWith("\x89PNG\r\n\x1a\n")                         ? "png"
-                         : bytes.startsWith("\xff\xd8\xff")                               ? "jpeg"
-                         : bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a") ? "gif"
-                                                                                  : nullptr;
-    if (!format || (qstrcmp(format, "jpeg") == 0 && jpegScans(bytes, kMaxJpegScans) > kMaxJpegScans))
+    const char *format = rasterFormat(bytes);
+    if (!format || !pictureFits(pictureSize(bytes), pagePixels))
         return QImage();
     QBuffer buffer;
     buffer.setData(bytes);
@@ -905,8 +925,6 @@ QImage decodePicture(const QByteArray &bytes, qint64 &pagePixels)
         return QImage();
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
-    if (!pictureFits(reader.size(), pagePixels))
-        return QImage();
     QImage picture = reader.read();
     if (picture.isNull() || !pictureFits(picture.size(), pagePixels))
         return QImage();

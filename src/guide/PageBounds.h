@@ -85,6 +85,9 @@ QString cutNoteHtml();
 // Whether a picture of this size may be decoded when `pagePixels` are already used.
 bool pictureFits(const QSize &size, qint64 pagePixels);
 
+// The size a PNG, JPEG or GIF's header gives, reading no pixels; invalid for other bytes.
+QSize pictureSize(const QByteArray &bytes);
+
 // Decodes a picture's bytes when they are a PNG, JPEG or GIF whose header gives a size that
 // fits, a JPEG of at most kMaxJpegScans scans, and adds its pixels to `pagePixels`; otherwise
 // a null picture, decoding nothing.

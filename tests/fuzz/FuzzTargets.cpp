@@ -1,11 +1,14 @@
 #include "FuzzTargets.h"
 
 #include "DocumentShape.h"
+#include "ThreadTime.h"
 
 #include "discovery/AvailablePrinters.h"
 #include "discovery/BonjourDiscovery.h"
 #include "discovery/SharedPrinterQuery.h"
 #include "discovery/UsbDiscovery.h"
+#include "guide/HTMLViewer.h"
+#include "guide/LayoutTrial.h"
 #include "guide/PageBounds.h"
 #include "guide/WebInstructions.h"
 #include "maintenance/MaintenanceRules.h"
@@ -457,13 +460,23 @@ QString htmlPage(const QByteArray &data)
             return QStringLiteral("a picture given in the page passed on");
     if (page.cut != page.html.endsWith(PageBounds::cutNoteHtml()))
         return QStringLiteral("the note does not say whether the page was cut");
-    QTextDocument document;
-    document.setHtml(page.html);
-    // As the viewer lays it out.
-    document.setTextWidth(600);
-    const qreal height = document.documentLayout()->documentSize().height();
+    // Set, laid out and painted by the viewer itself, so its pictures come only from what it
+    // fetched (none here) and never from a file or the address.
+    HTMLViewer viewer;
+    viewer.resize(600, 400);
+    viewer.show();
+    const qint64 before = threadProcessorMs();
+    viewer.setHtml(page.html);
+    const qreal height = viewer.document()->documentLayout()->documentSize().height();
+    (void)viewer.grab();
+    const qint64 took = threadProcessorMs() - before;
+    // The viewer refuses a page its trial takes longer over; twice that here, where the
+    // sanitizers slow down what runs of the utility's own code.
+    if (took > 2 * TrialBudget().processorMs)
+        return QStringLiteral("%1 ms of processor time to set, lay out and paint").arg(took);
     if (!(height > 0 && std::isfinite(height)))
         return QStringLiteral("laid out %1 high").arg(height);
+    const QTextDocument &document = *viewer.document();
     const DocumentShape shape = shapeOf(document);
     if (shape.tableDepth > PageBounds::kMaxTableDepth)
         return QStringLiteral("tables %1 deep").arg(shape.tableDepth);

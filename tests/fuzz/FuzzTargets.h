@@ -44,8 +44,9 @@ QString ppdWriter(const QByteArray &data);
 // The help page cutter over a page from the network: what it passes on, as Qt's rich text
 // reads it, stays within every bound (tables within tables, their columns and cells, cell
 // spans and the grid cells they add, list items, pictures and their sources, text), sets no
-// font size or family, lays out at the viewer's width to a positive, finite height, and a cut
-// page ends with the note.
+// font size or family, and a cut page ends with the note; the viewer sets, lays out (to a
+// positive, finite height) and paints it at 600 x 400 within twice the processor time its
+// trial allows a page, and takes no picture from a file or the page's addresses.
 QString htmlPage(const QByteArray &data);
 
 } // namespace FuzzTargets

@@ -5,19 +5,30 @@
 #include "DocumentShape.h"
 #include "PngBytes.h"
 #include "LoopbackHttpServer.h"
+#include "ScopedEnv.h"
+#include "TestSupport.h"
+#include "ThreadTime.h"
 #include "widgets/WindowLayout.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImageWriter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <unistd.h>
 
 using TestSupport::LoopbackHttpServer;
 
@@ -151,11 +162,10 @@ TEST_F(Viewer, PicturesPastTheirBoundsAreNotDecodedAndThePageIsLaidOutOnceForThe
     server.route("/help/small.png", LoopbackHttpServer::page(pngBytes(40, 20), "image/png"));
     server.route("/help/other.png", LoopbackHttpServer::page(pngBytes(30, 30), "image/png"));
     server.route("/help/pictures.html", LoopbackHttpServer::page(page));
-    QSignalSpy placed(&viewer, &HTMLViewer::picturesPlaced);
+    QSignalSpy set(&viewer, &QTextEdit::textChanged);
     show("/help/pictures.html");
-    ASSERT_TRUE(placed.wait(10000));
-    EXPECT_FALSE(placed.wait(200)) << "one layout for all the pictures";
-    EXPECT_EQ(placed.count(), 1);
+    EXPECT_FALSE(set.wait(200)) << "one layout for all the pictures";
+    EXPECT_EQ(set.count(), 1);
 
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(server.requests(QString("/help/big%1.png").arg(i)), 1);
@@ -187,10 +197,7 @@ TEST_F(Viewer, OnlyRasterPicturesFromThePagesHostAreDecoded)
     server.route("/help/vector.html", LoopbackHttpServer::page("<p>pictures</p><img src=\"drawing.svg\">"
                                                                 "<img src=\"drawing.png\"><img src=\"" + inPage
                                                                 + "\"><img src=\"small.png\">"));
-    QSignalSpy placed(&viewer, &HTMLViewer::picturesPlaced);
     show("/help/vector.html");
-    ASSERT_TRUE(placed.wait(10000));
-    (void)viewer.grab();
 
     EXPECT_EQ(server.requests("/help/drawing.svg"), 1);
     EXPECT_TRUE(picture("/help/drawing.svg").isNull());
@@ -209,9 +216,7 @@ TEST_F(Viewer, APageAsksForAtMostItsPictureCountAndPixels)
     for (int i = 0; i < 40; ++i)
         server.route(QString("/p%1.png").arg(i), LoopbackHttpServer::page(large, "image/png"));
     server.route("/many.html", LoopbackHttpServer::page(page));
-    QSignalSpy placed(&viewer, &HTMLViewer::picturesPlaced);
     show("/many.html");
-    ASSERT_TRUE(placed.wait(20000));
 
     int asked = 0;
     int shown = 0;
@@ -253,6 +258,317 @@ TEST_F(Viewer, APageThatCannotBeLoadedSaysWhichAndWhyAtTheWindowsTextSize)
     ASSERT_TRUE(failedToo.wait(10000));
     EXPECT_TRUE(fresh.toPlainText().contains("HTTP status 404"));
     EXPECT_TRUE(fresh.toPlainText().contains(server.base() + "/missing.html"));
+}
+
+// The processes this one started that still run: the viewer's trial program, here.
+QList<qint64> childProcesses()
+{
+    QList<qint64> pids;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == getpid() && !TestSupport::processEnded(pid))
+            pids.append(pid);
+    }
+    return pids;
+}
+
+// The longest the event loop worked without running a timer while this lived, in processor
+// time: what the window waits for, whatever else the machine runs.
+struct Liveness {
+    QTimer timer;
+    qint64 last = threadProcessorMs();
+    qint64 longest = 0;
+    int ticks = 0;
+
+    Liveness()
+    {
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
+            const qint64 now = threadProcessorMs();
+            longest = std::max(longest, now - last);
+            last = now;
+            ++ticks;
+        });
+        timer.start(10);
+    }
+    // Lets the loop run until the timer has ticked `more` times again.
+    void tick(int more)
+    {
+        const int until = ticks + more;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= until; }, 600000));
+    }
+};
+
+// Longer than a page within the trial's budget takes to be set here, with the sanitizers; the
+// pages below held the event loop from seconds to minutes.
+constexpr qint64 kHeldLong = 4000;
+
+// A progressive JPEG of one grey whose first AC scan is repeated: each repeat is a few bytes
+// and costs the decoder a pass over every block.
+QByteArray manyScanJpeg(int width, int height, int repeats)
+{
+    QImage grey(width, height, QImage::Format_Grayscale8);
+    grey.fill(128);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        if (!writer.write(grey))
+            return {};
+    }
+    const auto byteAt = [&](qsizetype i) { return i < bytes.size() ? uchar(bytes.at(i)) : 0; };
+    qsizetype at = 2;
+    while (at + 4 < bytes.size() && byteAt(at) == 0xff) {
+        const int marker = byteAt(at + 1);
+        const qsizetype length = byteAt(at + 2) << 8 | byteAt(at + 3);
+        qsizetype end = at + 2 + length;
+        if (marker == 0xda) {
+            // The scan's data runs to the next marker that is neither a stuffed byte nor a restart.
+            while (end + 1 < bytes.size() && !(byteAt(end) == 0xff && byteAt(end + 1) != 0 && (byteAt(end + 1) & 0xf8) != 0xd0))
+                ++end;
+            const int components = byteAt(at + 4);
+            const int firstCoefficient = byteAt(at + 5 + 2 * components);
+            if (firstCoefficient > 0)
+                return bytes.left(end) + bytes.mid(at, end - at).repeated(repeats) + bytes.mid(end);
+        }
+        at = end;
+    }
+    return {};
+}
+
+TEST_F(Viewer, PagesThatHeldTheWindowAreShownWithinTheBudgetOrRefusedWithoutHoldingIt)
+{
+    QByteArray tables = QByteArray("<table><tr><td>").repeated(PageBounds::kMaxTableDepth);
+    QByteArray closes = QByteArray("</td></tr></table>").repeated(PageBounds::kMaxTableDepth);
+    QByteArray grid = "<table>";
+    for (int row = 0; row < 200; ++row)
+        grid += "<tr>" + ("<td>" + QByteArray("word ").repeated(20) + "</td>").repeated(5) + "</tr>";
+    grid += "</table>";
+    const QByteArray scans = manyScanJpeg(4096, 1024, 30000);
+    ASSERT_FALSE(scans.isEmpty());
+    const struct {
+        const char *name;
+        QByteArray page;
+        QByteArray picture;   // served as /shapes/picture
+    } cases[] = {
+        {"paragraph separators in a list", "<ol><li>" + QString("x\u2029").repeated(49500).toUtf8(), {}},
+        {"mixed-direction text in nested tables",
+         tables + QString("abcd \u05d0\u05d1\u05d2\u05d3 ").repeated(9900).toUtf8() + closes, {}},
+        {"one large picture 32 times in nested tables",
+         tables + QByteArray("<img src=\"picture\">").repeated(32) + closes, pngBytes(2048, 2048)},
+        {"a table of 200 x 5 cells and 100,000 characters", grid, {}},
+        {"a picture of 30,000 scans", "<p>scans</p><img src=\"picture\">", scans},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/shapes/page.html", LoopbackHttpServer::page(c.page));
+        server.route("/shapes/picture", LoopbackHttpServer::page(c.picture, "image/png"));
+        QSignalSpy loaded(&viewer, &HTMLViewer::pageLoaded);
+        QSignalSpy failed(&viewer, &HTMLViewer::loadFailed);
+        Liveness live;
+        viewer.LoadURL(server.base() + "/shapes/page.html");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty() || !failed.isEmpty(); }, 600000));
+        (void)viewer.grab();
+        // Whatever the page still does with the loop running is measured too.
+        live.tick(20);
+        EXPECT_LT(live.longest, kHeldLong);
+        if (!failed.isEmpty()) {
+            EXPECT_EQ(failed.at(0).at(1).toString(), "it takes too long to lay out");
+            EXPECT_TRUE(viewer.toPlainText().startsWith("This page could not be shown: it takes too long to lay out."))
+                << viewer.toPlainText().left(200).toStdString();
+        } else {
+            EXPECT_EQ(loaded.count(), 1);
+        }
+    }
+}
+
+TEST_F(Viewer, AnOrdinaryPageIsSetOnceWithItsPicturesAndItsTrialProgramIsKept)
+{
+    QByteArray page = "<h1>Set-up</h1>" + QByteArray("<p>Open the courier's page and print the label.</p>").repeated(40)
+                      + "<table border=\"1\"><tr><td>Size</td><td>4 x 6 in</td></tr><tr><td>Dots</td><td>203</td></tr></table>";
+    for (const char *name : {"a", "b", "c"}) {
+        page += QByteArray("<p><img src=\"") + name + ".png\"></p>";
+        server.route(QString("/help/%1.png").arg(name), LoopbackHttpServer::page(pngBytes(120, 80), "image/png"));
+    }
+    server.route("/help/ordinary.html", LoopbackHttpServer::page(page));
+    server.route("/help/next.html", LoopbackHttpServer::page("<p>next</p>"));
+    QSignalSpy set(&viewer, &QTextEdit::textChanged);
+    show("/help/ordinary.html");
+    for (const char *name : {"a", "b", "c"})
+        EXPECT_EQ(picture(QString("/help/%1.png").arg(name)).size(), QSize(120, 80)) << name;
+    EXPECT_TRUE(viewer.toPlainText().contains("4 x 6 in"));
+    EXPECT_FALSE(set.wait(200));
+    EXPECT_EQ(set.count(), 1) << "the page is set once, with its pictures";
+
+    const QList<qint64> trial = childProcesses();
+    EXPECT_EQ(trial.size(), 1) << "the trial program runs";
+    show("/help/next.html");
+    EXPECT_TRUE(viewer.toPlainText().contains("next"));
+    EXPECT_EQ(childProcesses(), trial) << "the same program tries the next page";
+}
+
+TEST_F(Viewer, APictureCountsInThePagesPixelsOnceForEachUse)
+{
+    server.route("/help/large.png", LoopbackHttpServer::page(pngBytes(2048, 2048), "image/png"));
+    const struct {
+        int uses;
+        bool shown;
+    } cases[] = {{PageBounds::kMaxPagePixels / (2048 * 2048), true}, {PageBounds::kMaxPagePixels / (2048 * 2048) + 1, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.uses);
+        const QString path = QString("/help/uses-%1.html").arg(c.uses);
+        server.route(path, LoopbackHttpServer::page("<p>uses</p>" + QByteArray("<img src=\"large.png\">").repeated(c.uses)));
+        show(path);
+        EXPECT_EQ(picture("/help/large.png").isNull(), !c.shown);
+        EXPECT_EQ(viewer.toPlainText().endsWith(PageBounds::kCutNote), !c.shown);
+    }
+}
+
+TEST_F(Viewer, ANewerLoadGivesUpThePageStillOnTrial)
+{
+    server.route("/help/first.html", LoopbackHttpServer::page("<p>first</p><img src=\"slow.png\">"));
+    server.route("/help/slow.png", LoopbackHttpServer::drip(pngBytes(40, 20), 50));
+    server.route("/help/second.html", LoopbackHttpServer::page("<p>second</p>"));
+    QSignalSpy loaded(&viewer, &HTMLViewer::pageLoaded);
+    QSignalSpy failed(&viewer, &HTMLViewer::loadFailed);
+    viewer.LoadURL(server.base() + "/help/first.html");
+    // The first page has arrived: its trial waits for its picture.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests("/help/slow.png") == 1; }, 10000));
+    viewer.LoadURL(server.base() + "/help/second.html");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 10000));
+    EXPECT_FALSE(loaded.wait(500)) << "the first page came after all";
+    ASSERT_EQ(loaded.count(), 1);
+    EXPECT_EQ(loaded.at(0).at(0).toUrl().path(), "/help/second.html");
+    EXPECT_TRUE(failed.isEmpty());
+    EXPECT_EQ(viewer.toPlainText(), "second");
+}
+
+TEST(ViewerTrial, TheTrialProgramEndsWithTheViewer)
+{
+    LoopbackHttpServer server;
+    server.route("/help/page.html", LoopbackHttpServer::page("<p>page</p>"));
+    server.route("/help/waiting.html", LoopbackHttpServer::page("<p>waiting</p><img src=\"slow.png\">"));
+    server.route("/help/slow.png", LoopbackHttpServer::drip(pngBytes(40, 20), 200));
+    for (const char *page : {"/help/page.html", "/help/waiting.html"}) {
+        SCOPED_TRACE(page);
+        auto *viewer = new HTMLViewer;
+        viewer->CancelLoad = [](const QUrl &) { return false; };
+        QSignalSpy loaded(viewer, &HTMLViewer::pageLoaded);
+        viewer->LoadURL(server.base() + page);
+        // Shown, or on trial while its picture drips in.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty() || server.requests("/help/slow.png") > 0; }, 10000));
+        const QList<qint64> trial = childProcesses();
+        EXPECT_EQ(trial.size(), 1);
+        delete viewer;
+        for (const qint64 pid : trial)
+            EXPECT_TRUE(TestSupport::processEnded(pid)) << pid;
+    }
+}
+
+// The viewer with a stand-in for the trial program.
+struct StandInTrial : Viewer {
+    QTemporaryDir resources;
+    TestSupport::ScopedEnv resourcesEnv{"TOLVANE_RESOURCES", resources.path().toUtf8()};
+};
+
+TEST_F(StandInTrial, ATrialPastItsBudgetIsEndedAndThePageRefusedWithTheMessage)
+{
+    server.route("/help/page.html", LoopbackHttpServer::page("<p>never shown</p>"));
+    const struct {
+        const char *name;
+        QByteArray program;
+    } cases[] = {
+        {"it works on and on", "#!/bin/sh\necho ready\nwhile :; do :; done\n"},
+        {"it never answers", "#!/bin/sh\necho ready\nexec sleep 600\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::writeFile(resources.filePath("tolvane-page-trial"), c.program, 0700);
+        HTMLViewer tried;
+        tried.CancelLoad = [](const QUrl &) { return false; };
+        QSignalSpy loaded(&tried, &HTMLViewer::pageLoaded);
+        QSignalSpy failed(&tried, &HTMLViewer::loadFailed);
+        tried.LoadURL(server.base() + "/help/page.html");
+        ASSERT_TRUE(QTest::qWaitFor([] { return !childProcesses().isEmpty(); }, 10000));
+        const QList<qint64> trial = childProcesses();
+        ASSERT_TRUE(failed.wait(20000));
+        EXPECT_TRUE(loaded.isEmpty());
+        EXPECT_EQ(failed.at(0).at(0).toUrl().path(), "/help/page.html");
+        EXPECT_EQ(failed.at(0).at(1).toString(), "it takes too long to lay out");
+        const QString shown = tried.toPlainText();
+        EXPECT_TRUE(shown.startsWith("This page could not be shown: it takes too long to lay out.")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(server.base() + "/help/page.html")) << shown.toStdString();
+        EXPECT_FALSE(shown.contains("never shown"));
+        for (const qint64 pid : trial)
+            EXPECT_TRUE(QTest::qWaitFor([pid] { return TestSupport::processEnded(pid); }, 10000)) << pid;
+        if (qstrcmp(c.name, "it never answers") == 0)
+            TestSupport::saveGrab(&tried, "htmlviewer-refused");
+    }
+}
+
+// A stand-in that answers as the trial program does, except that it never paints a page
+// holding "slow": it says the page is laid out, then goes quiet.
+const QByteArray kSlowPainter = R"(#!/bin/bash
+echo ready
+while read -r verb a b c d e f g h; do
+  case $verb in
+    page) head -c $((e + f + g)) >/dev/null; html=$(head -c "$h"); echo set ;;
+    picture) head -c $((a + b)) >/dev/null; echo undecodable ;;
+    lay) head -c "$a" >/dev/null; echo laid
+         case $html in *slow*) exec sleep 600 ;; esac
+         echo shown 0 ;;
+  esac
+done
+)";
+
+TEST_F(StandInTrial, APageLaidOutButNotYetPaintedByItsTrialIsNotPainted)
+{
+    TestSupport::writeFile(resources.filePath("tolvane-page-trial"), kSlowPainter, 0700);
+    server.route("/help/quick.html", LoopbackHttpServer::page("<p>quick</p>"));
+    server.route("/help/slow.html", LoopbackHttpServer::page("<p>slow</p>"));
+    const struct {
+        const char *name;
+        bool newerLoad;   // a newer load comes while the page waits for its painting
+    } cases[] = {{"the trial runs over", false}, {"a newer load", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HTMLViewer tried;
+        tried.CancelLoad = [](const QUrl &) { return false; };
+        tried.resize(600, 400);
+        tried.show();
+        QSignalSpy loaded(&tried, &HTMLViewer::pageLoaded);
+        QSignalSpy failed(&tried, &HTMLViewer::loadFailed);
+        tried.LoadURL(server.base() + "/help/quick.html");
+        ASSERT_TRUE(loaded.wait(10000));
+        ASSERT_EQ(tried.toPlainText(), "quick");
+
+        tried.LoadURL(server.base() + "/help/slow.html");
+        // Laid out in the window: it is not painted before its trial has.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tried.updatesEnabled(); }, 10000));
+        if (c.newerLoad) {
+            tried.LoadURL(server.base() + "/help/quick.html");
+            EXPECT_TRUE(tried.updatesEnabled());
+            EXPECT_EQ(tried.toPlainText(), "quick") << "the page shown before is back";
+            EXPECT_EQ(tried.pageUrl().path(), "/help/quick.html");
+            ASSERT_TRUE(loaded.wait(10000));
+            EXPECT_EQ(tried.toPlainText(), "quick");
+            EXPECT_TRUE(failed.isEmpty());
+        } else {
+            ASSERT_TRUE(failed.wait(20000));
+            EXPECT_EQ(failed.at(0).at(1).toString(), "it takes too long to lay out");
+            EXPECT_TRUE(tried.toPlainText().startsWith("This page could not be shown")) << tried.toPlainText().toStdString();
+            EXPECT_EQ(tried.pageUrl().path(), "/help/slow.html");
+        }
+        EXPECT_TRUE(tried.updatesEnabled());
+        EXPECT_EQ(loaded.count(), c.newerLoad ? 2 : 1);
+    }
 }
 
 } // namespace

@@ -333,7 +333,7 @@ TEST_F(IncludeRules, TheReadmeDrawsTheRowsOfSrc)
     const Rows rows = layoutRows(readmePath(root));
     ASSERT_GE(rows.size(), 3);
     EXPECT_EQ(rows.first(), QStringList{"main.cpp"});
-    EXPECT_EQ(rows.last(), (QStringList{"platform", "pdfpages"}));
+    EXPECT_EQ(rows.last(), (QStringList{"platform", "pdfpages", "pagetrial"}));
     QStringList drawn;
     for (const QStringList &row : rows)
         drawn << row;

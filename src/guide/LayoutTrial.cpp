@@ -1,0 +1,259 @@
+#include "guide/LayoutTrial.h"
+
+#include "pagetrial/TrialProtocol.h"
+#include "platform/Paths.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kTooLong = QStringLiteral("it takes too long to lay out");
+const QString kEnded = QStringLiteral("it needs more memory or processor time than a help page may take");
+constexpr qint64 kMaxAnswerLine = 256;
+constexpr int kWatchMs = 20;
+// The program's own start (Qt and the fonts), before a trial's budget counts.
+constexpr int kStartMs = 15000;
+
+// The processor time a process has used, all its threads, in milliseconds; -1 when it
+// cannot be read.
+qint64 processorMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's name, which may hold spaces: state, ppid, ... utime, stime.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    static const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    return (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 / std::max(ticksPerSecond, 1L);
+}
+
+} // namespace
+
+LayoutTrial::LayoutTrial(const TrialBudget &budget, QObject *parent)
+    : QObject(parent)
+    , m_budget(budget)
+{
+    m_watch.setInterval(kWatchMs);
+    connect(&m_watch, &QTimer::timeout, this, &LayoutTrial::check);
+}
+
+LayoutTrial::~LayoutTrial()
+{
+    m_active = false;
+    // Killed ones not yet reaped too: none outlives the viewer.
+    for (QProcess *process : findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+}
+
+void LayoutTrial::prepare()
+{
+    if (!m_process)
+        start();
+}
+
+void LayoutTrial::start()
+{
+    m_ready = false;
+    m_unanswered.clear();
+    m_startClock.start();
+    m_process = new QProcess(this);
+    connect(m_process, &QProcess::readyReadStandardOutput, this, &LayoutTrial::readAnswers);
+    connect(m_process, &QProcess::finished, this, &LayoutTrial::ended);
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            ended();
+    });
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const int seconds = (m_budget.processorMs + 999) / 1000 + 1;
+    m_process->start(Paths::resource(QLatin1String(TrialProtocol::kProgram)),
+                     {QString::number(m_budget.addressSpace), QString::number(seconds)});
+}
+
+void LayoutTrial::stop()
+{
+    if (!m_process)
+        return;
+    QProcess *process = m_process;
+    m_process = nullptr;
+    m_ready = false;
+    m_unanswered.clear();
+    process->disconnect(this);
+    // Reaped from the event loop: killing does not wait here.
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    if (process->state() == QProcess::NotRunning)
+        process->deleteLater();
+    else
+        process->kill();
+}
+
+void LayoutTrial::begin(const PageLayout &layout, const QUrl &address, const QString &html)
+{
+    abandon();
+    if (!m_process)
+        start();
+    m_active = true;
+    m_finished = false;
+    m_clock.invalidate();
+    m_processorStart = m_ready ? processorMs(m_process->processId()) : -1;
+    m_watch.start();
+    const QSize size = layout.viewport.expandedTo(QSize(1, 1));
+    send("page " + QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + ' '
+             + QByteArray::number(layout.margin, 'g', 17) + ' ' + QByteArray::number(layout.wrapMode),
+         {layout.font.toString().toUtf8(), layout.styleSheet.toUtf8(), address.toEncoded(), html.toUtf8()},
+         {Asked::Page, {}, {}});
+}
+
+void LayoutTrial::addPicture(const QUrl &address, const QByteArray &bytes, const QSize &size)
+{
+    if (!m_active || m_finished)
+        return;
+    send("picture", {address.toEncoded(), bytes}, {Asked::Picture, address, size});
+}
+
+void LayoutTrial::finish(const QString &note)
+{
+    if (!m_active || m_finished)
+        return;
+    m_finished = true;
+    if (m_ready)
+        m_clock.start();
+    send("lay", {note.toUtf8()}, {Asked::Lay, {}, {}});
+}
+
+void LayoutTrial::abandon()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_watch.stop();
+    // A program still at work on the page would make the next one wait for it.
+    if (!m_unanswered.isEmpty()) {
+        stop();
+        start();
+    }
+}
+
+void LayoutTrial::send(const QByteArray &request, std::initializer_list<QByteArray> parts, const Asked &asked)
+{
+    if (!m_process)
+        return;
+    QByteArray line = request;
+    for (const QByteArray &part : parts)
+        line += ' ' + QByteArray::number(part.size());
+    m_process->write(line + '\n');
+    for (const QByteArray &part : parts)
+        m_process->write(part);
+    m_unanswered.append(asked);
+}
+
+void LayoutTrial::readAnswers()
+{
+    while (m_process) {
+        if (!m_process->canReadLine()) {
+            if (m_process->bytesAvailable() > kMaxAnswerLine)
+                fail(kEnded);
+            return;
+        }
+        const QByteArray line = m_process->readLine().trimmed();
+        if (line == "ready" && !m_ready) {
+            m_ready = true;
+            if (m_active) {
+                m_processorStart = processorMs(m_process->processId());
+                if (m_finished)
+                    m_clock.start();
+            }
+            continue;
+        }
+        const QList<QByteArray> words = line.split(' ');
+        const QByteArray &verb = words.first();
+        const Asked asked = m_unanswered.value(0);
+        const QSize size(words.value(1).toInt(), words.value(2).toInt());
+        const bool inTurn = !m_unanswered.isEmpty()
+                            && (asked.kind == Asked::Page ? verb == "set"
+                                : asked.kind == Asked::Lay ? verb == "laid" || verb == "shown"
+                                                           : verb == "undecodable" || (verb == "decoded" && size == asked.size));
+        // Out of turn: not the program this speaks to, or not what it was asked.
+        if (!m_ready || !inTurn) {
+            if (m_active)
+                fail(kEnded);
+            else
+                stop();
+            return;
+        }
+        // A page is laid out first, then painted: its request is answered with the painting.
+        if (verb == "laid") {
+            if (m_active && m_unanswered.size() == 1)
+                Q_EMIT laidOut();
+            continue;
+        }
+        m_unanswered.removeFirst();
+        if (asked.kind == Asked::Picture && m_active)
+            Q_EMIT pictureDecoded(asked.address, verb == "decoded");
+        if (asked.kind == Asked::Page && m_active)
+            Q_EMIT pageRead();
+        if (verb != "shown" || !m_active || !m_finished || !m_unanswered.isEmpty())
+            continue;
+        m_active = false;
+        m_watch.stop();
+        bool ok = false;
+        const qint64 used = words.value(1).toLongLong(&ok);
+        if (!ok || used > m_budget.processorMs || (m_clock.isValid() && m_clock.elapsed() > m_budget.wallMs))
+            Q_EMIT refused(kTooLong);
+        else
+            Q_EMIT passed();
+        return;
+    }
+}
+
+void LayoutTrial::check()
+{
+    if (!m_active || !m_process)
+        return;
+    if (!m_ready) {
+        if (m_startClock.elapsed() > kStartMs)
+            fail(QStringLiteral("the program that lays pages out, %1, does not start").arg(m_process->program()));
+        return;
+    }
+    if (m_processorStart >= 0) {
+        const qint64 now = processorMs(m_process->processId());
+        if (now >= 0 && now - m_processorStart > m_budget.processorMs)
+            return fail(kTooLong);
+    }
+    if (m_finished && m_clock.isValid() && m_clock.elapsed() > m_budget.wallMs)
+        fail(kTooLong);
+}
+
+void LayoutTrial::fail(const QString &why)
+{
+    m_active = false;
+    m_watch.stop();
+    stop();
+    // Started again at once, so the next page finds it ready.
+    start();
+    Q_EMIT refused(why);
+}
+
+void LayoutTrial::ended()
+{
+    if (!m_process)
+        return;
+    const bool failedToStart = m_process->error() == QProcess::FailedToStart;
+    const QString program = m_process->program();
+    stop();
+    if (!m_active)
+        return;
+    m_active = false;
+    m_watch.stop();
+    Q_EMIT refused(failedToStart ? QStringLiteral("the program that lays pages out, %1, cannot be started").arg(program)
+                                 : kEnded);
+}
