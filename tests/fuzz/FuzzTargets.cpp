@@ -470,9 +470,10 @@ QString htmlPage(const QByteArray &data)
     const qreal height = viewer.document()->documentLayout()->documentSize().height();
     (void)viewer.grab();
     const qint64 took = threadProcessorMs() - before;
-    // The viewer refuses a page its trial takes longer over; twice that here, where the
-    // sanitizers slow down what runs of the utility's own code.
-    if (took > 2 * TrialBudget().processorMs)
+    // The viewer refuses a page its trial takes longer over; four times that here, where the
+    // sanitizers slow down the utility's own code and the corpus runs beside the other tests
+    // (the shapes this catches cost minutes).
+    if (took > 4 * TrialBudget().processorMs)
         return QStringLiteral("%1 ms of processor time to set, lay out and paint").arg(took);
     if (!(height > 0 && std::isfinite(height)))
         return QStringLiteral("laid out %1 high").arg(height);
