@@ -465,11 +465,19 @@ QString htmlPage(const QByteArray &data)
     HTMLViewer viewer;
     viewer.resize(600, 400);
     viewer.show();
-    const qint64 before = threadProcessorMs();
-    viewer.setHtml(page.html);
+    const auto setLaidOutPainted = [&] {
+        const qint64 before = threadProcessorMs();
+        viewer.setHtml(page.html);
+        (void)viewer.document()->documentLayout()->documentSize();
+        (void)viewer.grab();
+        return threadProcessorMs() - before;
+    };
+    qint64 took = setLaidOutPainted();
+    // The first page of a script loads its fallback fonts (a cold font cache can cost seconds),
+    // once per process: a slow first setting is timed again.
+    if (took > 4 * TrialBudget().processorMs)
+        took = setLaidOutPainted();
     const qreal height = viewer.document()->documentLayout()->documentSize().height();
-    (void)viewer.grab();
-    const qint64 took = threadProcessorMs() - before;
     // The viewer refuses a page its trial takes longer over; four times that here, where the
     // sanitizers slow down the utility's own code and the corpus runs beside the other tests
     // (the shapes this catches cost minutes).
