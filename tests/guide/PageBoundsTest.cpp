@@ -372,6 +372,28 @@ TEST(PageBounds, TextIsWeightedByTheRunsQtLaysItOutIn)
     }
 }
 
+// The weights in figures: a page of 100,000, a character starting a run weighs five, and a
+// table doubles what lies within it.
+TEST(PageBounds, LettersChangingDirectionFillThePageAtAFifthOfItsText)
+{
+    const struct {
+        const char *name;
+        QString page;
+        int kept;   // right-to-left letters kept
+    } cases[] = {
+        // "a" goes on the page's own run, at one; each letter after it starts a run.
+        {"a Latin letter first", QString("a\u05D0").repeated(15000), 10000},
+        {"digits after Hebrew letters", QString("\u05D0" "1").repeated(15000), 10000},
+        {"the same in a table", "<table><tr><td>" + QString("a\u05D0").repeated(15000), 5000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Page bounded = bound(c.page);
+        EXPECT_TRUE(bounded.cut);
+        EXPECT_EQ(bounded.html.count(QChar(0x05D0)), c.kept);
+    }
+}
+
 TEST(PageBounds, ImpliedClosesDoNotDeepenThePage)
 {
     // Unclosed paragraphs, items and cells, as hand-written pages have them.
@@ -428,25 +450,41 @@ TEST(PageBounds, ABreakIsNeverPutInsideACharacterReference)
     EXPECT_FALSE(bounded.cut);
 }
 
+// "0061 FFFD 0062": a lone surrogate shows in a failure as it is.
+std::string codeUnits(const QString &text)
+{
+    QStringList units;
+    for (const QChar c : text)
+        units.append(QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+    return units.join(u' ').toStdString();
+}
+
 // The characters Qt's rich text gives a meaning of its own: a block, a line, an object in the
 // text, the beginning and end of a frame (U+FDD0 and U+FDD1, no public constants), the end of
-// a string; and the other noncharacters beside them. None reaches the document as written.
+// a string; and the other noncharacters and lone surrogates beside them. None reaches the
+// document as written: the separators read as a blank between words, the others as U+FFFD.
 TEST(PageBounds, CharactersQtReadsAsStructureAreReplaced)
 {
-    const char32_t beginningOfFrame = 0xFDD0;
-    const char32_t endOfFrame = 0xFDD1;
-    const char32_t characters[] = {QChar::ParagraphSeparator,
-                                   QChar::LineSeparator,
-                                   QChar::ObjectReplacementCharacter,
-                                   QChar::Null,
-                                   beginningOfFrame,
-                                   endOfFrame,
-                                   0xFDEF,
-                                   0xFFFE,
-                                   0x1FFFF,
-                                   QChar::LastValidCodePoint};
-    for (const char32_t c : characters) {
-        const QString character = QString::fromUcs4(&c, 1);
+    const QChar blank(u' ');
+    const QChar replacement(QChar::ReplacementCharacter);
+    const struct {
+        char32_t character;
+        QChar shown;
+    } characters[] = {{QChar::ParagraphSeparator, blank},
+                      {QChar::LineSeparator, blank},
+                      {QChar::ObjectReplacementCharacter, replacement},
+                      {QChar::Null, replacement},
+                      {0xFDD0, replacement},   // the beginning of a frame
+                      {0xFDD1, replacement},   // its end
+                      {0xFDEF, replacement},
+                      {0xFFFE, replacement},
+                      {0x1FFFF, replacement},
+                      {QChar::LastValidCodePoint, replacement},
+                      {0xD800, replacement},   // a high surrogate with no low one after it
+                      {0xDFFF, replacement}};  // a low one alone
+    for (const auto &[c, shown] : characters) {
+        // A lone surrogate as it stands in a string; fromUcs4() would replace it itself.
+        const QString character = c < 0x10000 ? QString(QChar(char16_t(c))) : QString::fromUcs4(&c, 1);
         const uint code = c;
         const struct {
             const char *name;
@@ -469,6 +507,10 @@ TEST(PageBounds, CharactersQtReadsAsStructureAreReplaced)
             const QString text = document.toRawText();
             EXPECT_FALSE(text.contains(character));
             EXPECT_EQ(text.count(u'x'), 500);
+
+            QTextDocument between;
+            between.setHtml(bound("a" + form.written + "b").html);
+            EXPECT_EQ(codeUnits(between.toRawText()), codeUnits(QString("a") + shown + "b"));
         }
     }
 }
@@ -602,8 +644,8 @@ TEST(PageBounds, PicturesAreDecodedOnlyWithinTheirPixelBounds)
         {"no picture", QByteArray("<html>"), 0, false},
         {"a JPEG", pictureBytes(40, 20, "JPEG"), 0, true},
         {"a progressive JPEG", progressiveJpeg(0), 0, true},
-        {"a JPEG at the scan bound", progressiveJpeg(kMaxJpegScans), 0, true},
-        {"one scan past it", progressiveJpeg(kMaxJpegScans + 1), 0, false},
+        {"a JPEG of 32 scans", progressiveJpeg(32), 0, true},
+        {"one of 33 scans", progressiveJpeg(33), 0, false},
         {"scan markers in a comment", jpegWithComment(progressiveJpeg(0), QByteArray("\xff\xda").repeated(kMaxJpegScans)),
          0, true},
         // Within the pixel bound; the PNG reader takes sides up to 1,000,000.
