@@ -162,14 +162,22 @@ TEST(PageTrialProgram, APageQuickToLayOutButSlowToPaintIsRefused)
     }
 }
 
-// A stand-in that reads the page and then works on and on; past two seconds of processor
-// time the kernel ends it. The trial must refuse the page for its time before that.
+// A stand-in that reads the page and then works on and on. At one and a half seconds of its
+// processor time it answers out of turn, which ends the trial for another reason: the trial
+// must have refused the page for its time before that.
 const QByteArray kBusyTrial = R"(#!/bin/bash
-ulimit -t 2
 echo ready
 read -r request
 echo set
-while :; do :; done
+ticks=$(getconf CLK_TCK)
+while :; do
+  for ((i = 0; i < 10000; ++i)); do :; done
+  read -ra stat < /proc/$$/stat
+  if (( (stat[13] + stat[14]) * 2 >= ticks * 3 )); then
+    echo out of turn
+    exec sleep 600
+  fi
+done
 )";
 
 // The page's picture is still on its way, so the page is not complete and no clock runs:
