@@ -258,11 +258,11 @@ TEST(ProcessRunner, TheCallReturnsOnceItsGroupHasEnded)
     QTemporaryDir dir;
     const QString mark = dir.filePath("mark");
     const QString member = dir.filePath("member.sh");
-    // It takes a moment over SIGTERM, notes its number, and ends. Its trap is set before it
-    // writes past the output bound, which ends the group.
-    TestSupport::writeFile(member, "trap 'sleep 0.05; echo $$ > \"$1\"; exit 0' TERM\n"
+    // Past SIGTERM, which it ignores, it lives a moment longer, notes its number, and ends.
+    // What it writes past the output bound ends the group.
+    TestSupport::writeFile(member, "trap '' TERM\n"
                                    "head -c 2048 /dev/zero | tr '\\0' x\n"
-                                   "while :; do sleep 1; done\n");
+                                   "sleep 0.3; echo $$ > \"$1\"\n");
     ProcessRunner::Options options;
     options.maxOutputChars = 1024;
     options.timeoutMs = 60000;
@@ -275,7 +275,7 @@ TEST(ProcessRunner, TheCallReturnsOnceItsGroupHasEnded)
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     EXPECT_TRUE(r.cutShort);
     const qint64 pid = TestSupport::readFile(mark).trimmed().toLongLong();
-    ASSERT_GT(pid, 0) << "the member did not take SIGTERM";
+    ASSERT_GT(pid, 0) << "the member did not end by itself";
     ::waitpid(pid_t(pid), nullptr, WNOHANG);
     // Well before the grace would have let it go.
     EXPECT_LT(returned - QFileInfo(mark).lastModified().toMSecsSinceEpoch(), kGraceMs / 2);
