@@ -741,6 +741,44 @@ std::vector<Row> rows(const QString &work, const QString &bin)
                             QStringLiteral("lpq -P through the administrator runner"), 0, window,
                             [=] { MainMod::doSecureShellString(PrintQueueCommands::commandLine(PrintQueueCommands::Action::ListJobs, queue)); }});
     }
+
+    // A command through the shipped administrator runner against sudo running the same line in
+    // a shell: what the runner adds to each administrator command (the name and password
+    // checks, the marker, the watch on root's side). As root only, where sudo asks nothing and
+    // the runner checks root's password against a shadow file of ours.
+    if (getuid() == 0) {
+        const QString password = QStringLiteral("bench-password");
+        const QString shadow = work + QStringLiteral("/shadow");
+        ProcessRunner::Options hash;
+        hash.input = password.toUtf8() + '\n';
+        const auto made = ProcessRunner::run(
+            QStringLiteral("perl"),
+            {QStringLiteral("-e"), QStringLiteral("my $p = <STDIN>; chomp $p; print crypt($p, '$6$benchsalt$');")}, hash);
+        QFile file(shadow);
+        if (!made.ok() || !file.open(QIODevice::WriteOnly) || file.write("root:" + made.output.toUtf8() + ":19000::::::\n") < 0)
+            fail(QStringLiteral("could not write ") + shadow);
+        file.close();
+        ProcessRunner::Options options;
+        options.timeoutMs = 60000;
+        options.input = password.toUtf8() + '\n';
+        options.environment = QProcessEnvironment::systemEnvironment();
+        options.environment->insert(QStringLiteral("TOLVANE_RUNNER_SHADOW"), shadow);
+        const QString runner = qEnvironmentVariable("TOLVANE_RESOURCES") + QStringLiteral("/secureShA");
+        rows.push_back({QStringLiteral("a command through the shipped runner, as root"),
+                        QStringLiteral("sudo running the line in a shell"), 0,
+                        [=] {
+                            const auto r = ProcessRunner::run(runner, {QStringLiteral("true"), QStringLiteral("root"),
+                                                                       QStringLiteral("60000")},
+                                                              options);
+                            if (!r.ok())
+                                fail(QStringLiteral("the shipped runner: ") + r.output.trimmed());
+                        },
+                        [] {
+                            run(QStringLiteral("sudo"), {QStringLiteral("-n"), QStringLiteral("-u"), QStringLiteral("root"),
+                                                         QStringLiteral("--"), QStringLiteral("/bin/sh"),
+                                                         QStringLiteral("-c"), QStringLiteral("true")});
+                        }});
+    }
     return rows;
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times start-up, queue creation, USB discovery, the PPD writer, the listing parse, the
-# Maintenance queue list, the print queue window, a help page in the HTML viewer and the extraction editor's repaint against the floor of the same work, side by side in one run
-# (median of alternating runs), and prints the ratios. Builds RelWithDebInfo into build-bench/ and starts a
+# Maintenance queue list, the print queue window, a help page in the HTML viewer, a command
+# through the shipped administrator runner (as root) and the extraction editor's repaint
+# against the floor of the same work, side by side in one run (median of alternating runs),
+# and prints the ratios. Builds RelWithDebInfo into build-bench/ and starts a
 # private cupsd of its own. Not a test: run it on a quiet machine.
 # Usage: scripts/bench.sh [--runs N] [--only TEXT]   (BENCH_WRAPPER="perf record --" profiles it)
 set -euo pipefail

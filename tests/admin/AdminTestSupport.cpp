@@ -125,14 +125,23 @@ void CommandLog::clear()
 void expectNothingOutlives(const CommandToOutlive &c)
 {
     SCOPED_TRACE(c.what);
+    const int limitMs = qEnvironmentVariableIntValue("TOLVANE_ADMIN_LIMIT_MS");
+    ASSERT_GT(limitMs, 0) << "the test sets the limit";
     TestSupport::TracedSleep sleep;
     QElapsedTimer timer;
     timer.start();
-    const MainMod::Outcome outcome = MainMod::run(QString::fromUtf8(c.command).arg(sleep.command()));
-    EXPECT_LT(timer.elapsed(), sleep.seconds() * 1000);
+    // The line's own shell is the first of its group, under either runner: its number names it.
+    const MainMod::Outcome outcome = MainMod::run("echo $$; " + QString::fromUtf8(c.command).arg(sleep.command()));
+    // The limit, the 2 s the caller gives the runner's group after SIGTERM, and a margin for a
+    // busy machine.
+    EXPECT_LT(timer.elapsed(), limitMs + 2000 + 1500);
     EXPECT_EQ(outcome.ended, c.ended);
     EXPECT_EQ(outcome.done(), !c.ended) << outcome.failure().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sleep.left().isEmpty(); })) << sleep.left().size() << " left";
+    const qint64 group = outcome.output.section('\n', 0, 0).toLongLong();
+    ASSERT_GT(group, 0) << outcome.output.toStdString();
+    // What was killed last may take a moment to die.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TestSupport::groupEnded(group); }));
+    EXPECT_EQ(sleep.left().size(), 0);
 }
 
 QString hashPassword(const QString &password)

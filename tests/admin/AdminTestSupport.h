@@ -74,9 +74,9 @@ struct CommandToOutlive {
     bool ended;            // ended at its limit, else done
 };
 
-// Runs the command with a traced sleep of its own: the call returns before the sleep could
-// have, the command was ended or done as the case says, and no process holding the sleep
-// is left afterwards.
+// Runs the command with a traced sleep of its own, under the limit TOLVANE_ADMIN_LIMIT_MS: the
+// call returns within the limit and the grace, the command was ended or done as the case
+// says, and nothing of the line's group is left afterwards.
 void expectNothingOutlives(const CommandToOutlive &c);
 
 // crypt(3) of the password with a fresh SHA-512 salt.

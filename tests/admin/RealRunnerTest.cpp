@@ -7,7 +7,9 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +18,7 @@
 
 #include <atomic>
 #include <thread>
+#include <signal.h>
 #include <unistd.h>
 
 // The real Resources/secureShA. These tests run as root, as the project's CI does; sudo
@@ -133,11 +136,75 @@ TEST_F(RealRunner, TheRunnerEndsItsCommandAtItsLimitItself)
     options.input = password.toUtf8() + '\n';
     // The caller's own limit, far past the runner's, only ends the runner itself.
     options.timeoutMs = 60000;
-    const auto r = ProcessRunner::run(runner.runner(), {command, "root", "1000"}, options);
+    const int limitMs = 1000;
+    QElapsedTimer timer;
+    timer.start();
+    const auto r = ProcessRunner::run(runner.runner(), {command, "root", QString::number(limitMs)}, options);
+    // The limit, the second the group has after SIGTERM, and a margin for a busy machine.
+    EXPECT_LT(timer.elapsed(), limitMs + 1000 + 1500);
     EXPECT_FALSE(r.timedOut) << "the runner did not end its command";
     EXPECT_NE(r.exitCode, 0) << r.output.toStdString();
     EXPECT_EQ(TestSupport::readFile(marker), "told\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return sleep.left().isEmpty(); })) << sleep.left().size() << " left";
+}
+
+// Any user may start a process whose name, in /proc/<pid>/stat, reads like the fields of
+// the line's group ("x) R 1 <group>"): the watch on root's side is not held by it, and the
+// runner ends within a second of its line, with the line's status.
+TEST_F(RealRunner, AProcessNamedLikeTheLinesGroupHoldsNothing)
+{
+    REQUIRE_ROOT();
+    AdminTest::RealRunnerAsRoot runner(password);
+    const struct {
+        const char *what;
+        const char *line;   // %1: where it notes its group and its watch, %2: the file it ends at
+        bool terminated;    // the watch is sent SIGTERM, else the line exits once %2 exists
+        int exitCode;
+    } cases[] = {
+        {"the line exits, leaving a child that ends at SIGTERM",
+         "echo $$ $PPID > %1; sleep 100000 & while [ ! -e %2 ]; do sleep 0.01; done; exit 3", false, 3},
+        {"the watch is told to end", "echo $$ $PPID > %1; exec sleep 100000", true, 128 + SIGTERM},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString noted = dir.filePath("noted");
+        const QString go = dir.filePath("go");
+        QProcess run;
+        run.start(runner.runner(),
+                  {QString(c.line).replace("%1", Shell::quote(noted)).replace("%2", Shell::quote(go)), "root",
+                   "600000"});
+        ASSERT_TRUE(run.waitForStarted());
+        run.write(password.toUtf8() + '\n');
+        run.closeWriteChannel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TestSupport::readFile(noted).endsWith('\n'); }, 30000));
+        const QList<QByteArray> ids = TestSupport::readFile(noted).trimmed().split(' ');
+        ASSERT_EQ(ids.size(), 2);
+        const QString named = dir.filePath(") R 1 " + QString::fromLatin1(ids[0]));
+        ASSERT_TRUE(QFile::copy("/bin/sleep", named));
+        QProcess beside;
+        beside.start(named, {"100000"});
+        ASSERT_TRUE(beside.waitForStarted());
+        // Read from its first bracket, its stat names the line's group as its own.
+        ASSERT_TRUE(TestSupport::readFile(QStringLiteral("/proc/%1/stat").arg(beside.processId()))
+                        .contains("() R 1 " + ids[0] + ") "));
+
+        QElapsedTimer sinceTheLine;
+        sinceTheLine.start();
+        if (c.terminated)
+            ::kill(pid_t(ids[1].toLongLong()), SIGTERM);
+        else
+            QFile(go).open(QIODevice::WriteOnly);
+        const bool ended = run.waitForFinished(5000);
+        const qint64 took = sinceTheLine.elapsed();
+        beside.kill();
+        beside.waitForFinished();
+        ASSERT_TRUE(ended || run.waitForFinished(5000));
+        EXPECT_TRUE(ended) << "the runner was held by the process beside it";
+        EXPECT_LT(took, 1000);
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), c.exitCode) << run.readAll().toStdString();
+    }
 }
 
 TEST_F(RealRunner, CommandsKeepTheCallersCupsServer)

@@ -2,12 +2,17 @@
 
 #include "TestSupport.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -171,6 +176,11 @@ TEST(ProcessRunner, EndingItsGroupEndsWhatTheChildStarted)
 
 namespace {
 
+// How long a group has after SIGTERM before the call kills what is left of it.
+constexpr int kGraceMs = 2000;
+// Room for starting and reading the processes on a busy machine, under the sanitizers.
+constexpr int kMarginMs = 1500;
+
 // Whatever way its processes take SIGTERM, nothing of the child's group outlives the call,
 // whether the limit ended the child or it exited by itself; a child that exited is judged
 // by its exit status, even while what it left keeps its output open.
@@ -193,28 +203,82 @@ TEST(ProcessRunner, NothingOfItsGroupOutlivesTheCall)
         options.ownGroup = true;
         QElapsedTimer timer;
         timer.start();
-        const auto r = ProcessRunner::run("/bin/sh", {"-c", QString(c.script).arg(sleep.command())}, options);
-        EXPECT_LT(timer.elapsed(), sleep.seconds() * 1000);
+        // The leader of its own group: its number is the group's.
+        const auto r = ProcessRunner::run("/bin/sh", {"-c", "echo $$; " + QString(c.script).arg(sleep.command())}, options);
+        EXPECT_LT(timer.elapsed(), options.timeoutMs + kGraceMs + kMarginMs);
         EXPECT_EQ(r.timedOut, c.timedOut);
         EXPECT_EQ(r.ok(), !c.timedOut);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return sleep.left().isEmpty(); })) << sleep.left().size() << " left";
+        const qint64 group = r.output.section('\n', 0, 0).toLongLong();
+        ASSERT_GT(group, 0) << r.output.toStdString();
+        // What was killed last may take a moment to die.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TestSupport::groupEnded(group); }));
+        EXPECT_EQ(sleep.left().size(), 0);
     }
 }
 
-// The group is asked to end before it is killed, so a command can clean up on SIGTERM.
-TEST(ProcessRunner, ItsGroupIsToldToEndBeforeItIsKilled)
+// The group is asked to end before it is killed and given its grace, so a command can clean
+// up on SIGTERM. Each command sets its trap, then writes past the output bound, which ends it.
+TEST(ProcessRunner, ItsGroupIsToldToEndAndGivenItsGrace)
+{
+    const struct {
+        const char *what;
+        const char *trap;   // run at SIGTERM; $1: the mark
+        QByteArray mark;
+    } cases[] = {
+        {"it notes SIGTERM and goes on: only SIGKILL ends it", "echo told > \"$1\"", "told\n"},
+        {"it needs about a second to clean up", "sleep 1; echo cleaned > \"$1\"; exit 0", "cleaned\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString mark = dir.filePath("mark");
+        ProcessRunner::Options options;
+        options.maxOutputChars = 1024;
+        options.timeoutMs = 60000;
+        options.ownGroup = true;
+        QElapsedTimer timer;
+        timer.start();
+        const auto r = ProcessRunner::run(
+            "/bin/sh",
+            {"-c", QStringLiteral("trap '%1' TERM; echo $$; head -c 2048 /dev/zero | tr '\\0' x; while :; do sleep 1; done")
+                       .arg(c.trap),
+             "sh", mark},
+            options);
+        EXPECT_LT(timer.elapsed(), kGraceMs + kMarginMs);
+        EXPECT_TRUE(r.cutShort);
+        EXPECT_TRUE(ended(r.output.section('\n', 0, 0).toLongLong()));
+        EXPECT_EQ(TestSupport::readFile(mark), c.mark);
+    }
+}
+
+// The call returns once its group has ended, not at the grace's end: a process that ended is
+// left to its reaper, here the test, which takes its time.
+TEST(ProcessRunner, TheCallReturnsOnceItsGroupHasEnded)
 {
     QTemporaryDir dir;
-    const QString marker = dir.filePath("told");
+    const QString mark = dir.filePath("mark");
+    const QString member = dir.filePath("member.sh");
+    // Past SIGTERM, which it ignores, it lives a moment longer, notes its number, and ends.
+    // What it writes past the output bound ends the group.
+    TestSupport::writeFile(member, "trap '' TERM\n"
+                                   "head -c 2048 /dev/zero | tr '\\0' x\n"
+                                   "sleep 0.3; echo $$ > \"$1\"\n");
     ProcessRunner::Options options;
-    options.timeoutMs = 500;
+    options.maxOutputChars = 1024;
+    options.timeoutMs = 60000;
     options.ownGroup = true;
-    // The trap notes SIGTERM and goes on: only SIGKILL ends it.
-    const auto r = ProcessRunner::run(
-        "/bin/sh", {"-c", "trap 'echo told > \"$1\"' TERM; echo $$; while :; do sleep 1; done", "sh", marker}, options);
-    EXPECT_TRUE(r.timedOut);
-    EXPECT_TRUE(ended(r.output.section('\n', 0, 0).toLongLong()));
-    EXPECT_EQ(TestSupport::readFile(marker), "told\n");
+    // Its leader ends at SIGTERM at once and the member is left to us: it stays a zombie.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const auto r = ProcessRunner::run("/bin/sh", {"-c", "/bin/sh \"$1\" \"$2\" & exec sleep 100000", "sh", member, mark},
+                                      options);
+    const qint64 returned = QDateTime::currentMSecsSinceEpoch();
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(r.cutShort);
+    const qint64 pid = TestSupport::readFile(mark).trimmed().toLongLong();
+    ASSERT_GT(pid, 0) << "the member did not end by itself";
+    ::waitpid(pid_t(pid), nullptr, WNOHANG);
+    // Well before the grace would have let it go.
+    EXPECT_LT(returned - QFileInfo(mark).lastModified().toMSecsSinceEpoch(), kGraceMs / 2);
 }
 
 } // namespace

@@ -116,6 +116,9 @@ void writeFile(const QString &path, const QByteArray &content, int mode = -1);
 QByteArray readFile(const QString &path);
 // Whether the process has ended (gone, or a zombie no one has reaped yet).
 bool processEnded(qint64 pid);
+// Whether no live process is left in the process group (zombies have ended). Read from
+// /proc/<pid>/stat, which stays readable through an exec, where a command line may not.
+bool groupEnded(qint64 group);
 
 // A long `sleep` for a command line, of a length no other command line holds, so that
 // whatever is left of the command can be found by it afterwards. What is left when it
