@@ -324,16 +324,13 @@ TEST_F(Askwin, DuringTheCheckKeysAndClicksAreDroppedAndACloseQuitsOnceItIsDone)
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
             w->EditField1(0)->setFocus();
             bool given = false;
-            QTimer give;
-            QObject::connect(&give, &QTimer::timeout, [&] {
-                if (given || !checking() || !prompt)
+            slow.whenStarted(w, [&] {
+                if (!prompt)
                     return;
                 c.give(prompt);
                 given = true;
             });
-            give.start(10);
             typeAndPressOk(w, "wrong");
-            give.stop();
             EXPECT_TRUE(given);
             // Whatever the window system still holds is handed in now.
             QCoreApplication::processEvents();

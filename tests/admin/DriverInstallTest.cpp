@@ -79,7 +79,7 @@ protected:
     QStringList startListingErrors(const QString &picture = {})
     {
         QStringList rows;
-        AdminTest::whenModalShows("errors", [&](QWidget *modal) {
+        const auto listing = AdminTest::whenModalShows("errors", [&](QWidget *modal) {
             auto *window = static_cast<errors *>(modal);
             for (int i = 0; i < window->Listbox1()->count(); ++i)
                 rows << window->Listbox1()->item(i)->text();
@@ -264,7 +264,7 @@ TEST_F(DriverInstall, RefusedCredentialsListEveryFailureThenQuit)
 {
     App::instance()->userPass = QStringLiteral("wrong");
     QStringList rows;
-    AdminTest::whenModalShows("errors", [&](QWidget *modal) {
+    const auto listing = AdminTest::whenModalShows("errors", [&](QWidget *modal) {
         auto *window = static_cast<errors *>(modal);
         for (int i = 0; i < window->Listbox1()->count(); ++i)
             rows << window->Listbox1()->item(i)->text();
@@ -340,7 +340,7 @@ TEST_F(DriverInstall, UnderAFolderRootTheBackendFolderIsMadeWithTheOthers)
     const QString backends = at(Paths::kCupsBackendDir);
     ASSERT_TRUE(QDir(backends).removeRecursively());
     bool errorsShown = false;
-    AdminTest::whenModalShows("errors", [&](QWidget *modal) {
+    const auto listing = AdminTest::whenModalShows("errors", [&](QWidget *modal) {
         errorsShown = true;
         static_cast<errors *>(modal)->PushButton1_Action();
     });
@@ -359,7 +359,7 @@ TEST_F(DriverInstall, AMissingBackendFolderIsNamedWithTheSystemsError)
     const QString backends = at(Paths::kCupsBackendDir);
     ASSERT_TRUE(QDir(backends).removeRecursively());
     QStringList rows;
-    AdminTest::whenModalShows("errors", [&](QWidget *modal) {
+    const auto listing = AdminTest::whenModalShows("errors", [&](QWidget *modal) {
         auto *window = static_cast<errors *>(modal);
         for (int i = 0; i < window->Listbox1()->count(); ++i)
             rows << window->Listbox1()->item(i)->text();

@@ -142,7 +142,7 @@ TEST_F(StartUpOnTheWindow, AComponentThatCannotBeInstalledEndsTheStartAtItsError
 
     QStringList listed;
     QStringList commandsByTheList;
-    TestSupport::whenModalShows("errors", [&](QWidget *modal) {
+    const auto listing = TestSupport::whenModalShows("errors", [&](QWidget *modal) {
         auto *list = static_cast<errors *>(modal);
         for (int i = 0; i < list->Listbox1()->count(); ++i)
             listed << list->Listbox1()->item(i)->text();

@@ -74,7 +74,9 @@ protected:
     void start(const std::function<void(askwin *)> &answer)
     {
         bool prompted = false;
-        QTimer::singleShot(0, [&] {
+        // Goes with this call when no prompt's loop ran it: it holds this call's locals.
+        const QObject scope;
+        QTimer::singleShot(0, &scope, [&] {
             prompted = askwin::instance()->isVisible();
             answer(askwin::instance());
         });

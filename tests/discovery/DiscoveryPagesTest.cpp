@@ -28,6 +28,7 @@
 #include "wizard/NamePage.h"
 
 #include "Artifacts.h"
+#include "Handshake.h"
 #include "Environment.h"
 #include "TestSupport.h"
 #include "WindowSystem.h"
@@ -638,22 +639,21 @@ TEST_F(DiscoveryPages, TheNetworkFormChecksTheAddressBeforeItGoesOn)
 // dropped: the printer page shows the devices found and no device is chosen for the user.
 TEST_F(DiscoveryPages, AClickDuringTheUsbListingDoesNotReachTheListsNext)
 {
-    // The listing takes a second.
+    // The listing waits until the click is handed in.
+    const TestSupport::Handshake listing;
     const QString tusb = root("/usr/lib/cups/backend/tusb");
     TestSupport::writeFile(tusb + ".listing", kTusbListing);
-    TestSupport::writeFile(tusb, "#!/bin/sh\nsleep 1\ncat " + Shell::quote(tusb + ".listing").toUtf8() + "\n", 0755);
+    TestSupport::writeFile(tusb, "#!/bin/sh\n" + listing.stop() + "cat " + Shell::quote(tusb + ".listing").toUtf8() + "\n",
+                           0755);
     writeBackend("usb", "");
     bool given = false;
-    QTimer give;
-    QObject::connect(&give, &QTimer::timeout, [&] {
-        if (given || !printer->collected->isVisible())
+    listing.whenStarted(window, [&] {
+        if (!printer->collected->isVisible())
             return;
         TestSupport::queueClick(printer->nextBtn4, printer->nextBtn4->rect().center());
         given = true;
     });
-    give.start(10);
     nextOn(UsbRow);
-    give.stop();
     ASSERT_TRUE(given) << "no click while the listing ran";
     // Whatever the window system still holds is handed in now.
     QCoreApplication::processEvents();
@@ -669,13 +669,13 @@ TEST_F(DiscoveryPages, AClickDuringTheUsbListingDoesNotReachTheListsNext)
 // the listing and the message it ends with are done: then the utility ends.
 TEST_F(DiscoveryPages, ClosedDuringTheUsbListingEndsTheUtilityAfterItsMessage)
 {
-    // The listing takes a second and finds nothing.
+    // The listing waits until the close is handed in, and finds nothing.
+    const TestSupport::Handshake listing;
     const QString tusb = root("/usr/lib/cups/backend/tusb");
-    TestSupport::writeFile(tusb, "#!/bin/sh\nsleep 1\n", 0755);
+    TestSupport::writeFile(tusb, "#!/bin/sh\n" + listing.stop(), 0755);
     writeBackend("usb", "");
     const TestSupport::CloseWatch watch([this] { return window; }, [this] { return messages.shown().empty(); });
-    const TestSupport::ClosedWhile run = TestSupport::closeWhileRunning(
-        window, [this] { return printer->collected->isVisible(); }, [this] { nextOn(UsbRow); });
+    const TestSupport::ClosedWhile run = TestSupport::closeWhileRunning(window, listing, [this] { nextOn(UsbRow); });
 
     EXPECT_TRUE(run.asked) << "no close while the listing ran";
     EXPECT_EQ(run.exitCode, 0) << "the utility did not end";

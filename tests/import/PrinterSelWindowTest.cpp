@@ -3,6 +3,7 @@
 
 #include "FakeMainWindowPort.h"
 #include "LateAnswer.h"
+#include "Handshake.h"
 #include "WindowSystem.h"
 #include "widgets/Pictures.h"
 #include "discovery/DeviceRows.h"
@@ -151,21 +152,21 @@ TEST_F(ImportWindow, ADoubleClickOnNextRunsOneListing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         fakeUsb(kZebraUsb);
-        // Each listing is logged as it starts and takes a second.
+        // Each listing is logged as it starts and waits until the second press is handed in.
+        const TestSupport::Handshake listing;
         const QString folder = root("/usr/lib/cups/backend/");
         const QString log = folder + "tusb.log";
         QFile::remove(log);
         TestSupport::writeFile(folder + "tusb",
-                               "#!/bin/sh\necho listed >> " + Shell::quote(log).toUtf8() + "\nsleep 1\ncat "
+                               "#!/bin/sh\necho listed >> " + Shell::quote(log).toUtf8() + "\n" + listing.stop() + "cat "
                                    + Shell::quote(folder + "tusb.listing").toUtf8() + "\n",
                                0755);
         importDefault();
         QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
         const QPoint middle = window->nextBtn->rect().center();
         bool pressedAgain = false;
-        QTimer press;
-        QObject::connect(&press, &QTimer::timeout, [&] {
-            if (pressedAgain || !QFile::exists(log))
+        listing.whenStarted(window, [&] {
+            if (c.doubleClick)
                 return;
             QAccessibleInterface *next = QAccessible::queryAccessibleInterface(window->nextBtn);
             if (next && next->actionInterface())
@@ -175,10 +176,7 @@ TEST_F(ImportWindow, ADoubleClickOnNextRunsOneListing)
         TestSupport::queueClick(window->nextBtn, middle);
         if (c.doubleClick)
             TestSupport::queueClick(window->nextBtn, middle);
-        else
-            press.start(10);
         ASSERT_TRUE(finished.wait(10000));
-        press.stop();
         EXPECT_EQ(pressedAgain, !c.doubleClick);
         // Whatever the window system still holds is handed in now.
         QCoreApplication::processEvents();

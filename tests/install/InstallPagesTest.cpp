@@ -179,7 +179,7 @@ TEST_F(InstallFlow, ClosedDuringInstallEndsTheUtilityOnceItIsDone)
     const auto installing = [this] { return labelText() != "Did the test label print?"; };
     const TestSupport::CloseWatch watch([this] { return window; }, installing);
     const TestSupport::ClosedWhile run = TestSupport::closeWhileRunning(
-        window, [&] { return slow.running(); }, [this] { window->installPage()->addPrinterBtn->click(); });
+        window, slow, [this] { window->installPage()->addPrinterBtn->click(); });
 
     EXPECT_TRUE(run.asked) << "no command ran";
     EXPECT_EQ(run.exitCode, 0) << "the utility did not end";

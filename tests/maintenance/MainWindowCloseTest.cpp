@@ -58,7 +58,7 @@ TEST_F(MaintenanceOnTheMainWindow, ClosedDuringAnActionEndsTheUtilityOnceTheActi
         const TestSupport::CloseWatch watch([this] { return main; }, [this] { return commandRunning(); });
         QPushButton *button = maintenance->*c.button;
         const TestSupport::ClosedWhile run = TestSupport::closeWhileRunning(
-            main, [this] { return commandRunning(); }, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+            main, *slow, [button] { QTest::mouseClick(button, Qt::LeftButton); });
 
         EXPECT_TRUE(run.asked) << "no command ran";
         EXPECT_EQ(run.exitCode, 0) << "the utility did not end";

@@ -122,8 +122,9 @@ protected:
     // As logCommands(), but only lines starting with `prefix` (no quote in it) are refused.
     void refuseCommandsStartingWith(const QString &prefix) { wrapRunner(prefix); }
 
-    // As logCommands(), and each command runs a second longer, so that a user can act while
-    // it runs; commandRunning() says whether one runs.
+    // As logCommands(), and a command that starts while a hook of `slow` is armed waits until
+    // the test has handed in its input, so that a user acts while it runs; commandRunning()
+    // says whether one runs.
     void slowCommands() { wrapRunner(std::nullopt, true); }
     bool commandRunning() const { return slow && slow->running(); }
 

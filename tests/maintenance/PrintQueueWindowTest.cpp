@@ -223,10 +223,10 @@ TEST_F(PrintQueueWindow, ClosedWhileACommandRunsGoesOnceItIsDone)
         const TestSupport::CloseWatch watch([] { return returneddata::existing(); }, [this] { return commandRunning(); });
         // Given once the action's first command runs.
         bool asked = false;
-        QTimer give;
-        QObject::connect(&give, &QTimer::timeout, [&] {
+        QObject hooks;
+        slow->whenStarted(&hooks, [&] {
             returneddata *w = returneddata::existing();
-            if (asked || !commandRunning() || !w || !w->windowHandle())
+            if (!w || !w->windowHandle())
                 return;
             if (c.escape)
                 TestSupport::queueKey(w, Qt::Key_Escape);
@@ -234,7 +234,6 @@ TEST_F(PrintQueueWindow, ClosedWhileACommandRunsGoesOnceItIsDone)
                 TestSupport::queueWindowClose(w);
             asked = true;
         });
-        give.start(10);
         switch (c.act) {
         case Act::Open:
             tab->maintQueueBtn->click();
@@ -246,7 +245,6 @@ TEST_F(PrintQueueWindow, ClosedWhileACommandRunsGoesOnceItIsDone)
             QTest::mouseClick(opened->PushButton2, Qt::LeftButton);
             break;
         }
-        give.stop();
         ASSERT_TRUE(asked);
         // Whatever the window system still holds is handed in now.
         QCoreApplication::processEvents();
@@ -280,16 +278,11 @@ TEST_F(PrintQueueWindow, APressWhileACommandRunsIsDropped)
     slowCommands();
     const QPoint middle = w->pauseCanv->rect().center();
     bool pressed = false;
-    QTimer press;
-    QObject::connect(&press, &QTimer::timeout, [&] {
-        if (pressed || !commandRunning())
-            return;
+    slow->whenStarted(w, [&] {
         TestSupport::queueClick(w->pauseCanv, middle);
         pressed = true;
     });
-    press.start(10);
     QTest::mouseClick(w->pauseCanv, Qt::LeftButton, {}, middle);
-    press.stop();
     ASSERT_TRUE(pressed);
     // Whatever the window system still holds is handed in now.
     QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 // the pointer shows a wait cursor meanwhile.
 #include "platform/ProcessRunner.h"
 
+#include "Handshake.h"
 #include "WindowSystem.h"
 
 #include <QCursor>
@@ -95,8 +96,9 @@ TEST(InputDrop, KeysAndClicksDuringACommandAreDroppedAndTheCloseComesThrough)
         {"a click", [&] { return &window; }, [](Recorder *w) { TestSupport::queueClick(w, QPoint(50, 50)); }, {}},
         {"the window manager's close", [&] { return &window; }, [](Recorder *w) { TestSupport::queueWindowClose(w); },
          {QEvent::Close}},
+        // Away from the click before, which would make it the second of a double click.
         {"a click on a window opened meanwhile", ask,
-         [](Recorder *w) { TestSupport::queueClick(w, QPoint(50, 50)); },
+         [](Recorder *w) { TestSupport::queueClick(w, QPoint(150, 50)); },
          {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}},
     };
     for (const auto &c : cases) {
@@ -105,20 +107,17 @@ TEST(InputDrop, KeysAndClicksDuringACommandAreDroppedAndTheCloseComesThrough)
         Recorder *given = nullptr;
         Qt::CursorShape cursorMeanwhile = Qt::ArrowCursor;
         // Given once the command runs, from within its wait.
-        QTimer give;
-        QObject::connect(&give, &QTimer::timeout, [&] {
-            if (given || !QFile::exists(marker))
-                return;
+        const TestSupport::Handshake command;
+        command.whenStarted(&window, [&] {
             if (const QCursor *cursor = QGuiApplication::overrideCursor())
                 cursorMeanwhile = cursor->shape();
             given = c.window();
             c.give(given);
         });
-        give.start(10);
         ProcessRunner::Options options;
         options.eventsThrough = true;
-        const auto r = ProcessRunner::run("/bin/sh", {"-c", "touch \"$1\"; sleep 1; rm \"$1\"", "sh", marker}, options);
-        give.stop();
+        const auto r = ProcessRunner::run(
+            "/bin/sh", {"-c", "touch \"$1\"\n" + QString::fromUtf8(command.stop()) + "rm \"$1\"", "sh", marker}, options);
         ASSERT_TRUE(r.ok()) << r.output.toStdString();
         ASSERT_TRUE(given) << "the input was not given while the command ran";
         // Whatever the window system still holds is handed in now.

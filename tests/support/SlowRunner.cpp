@@ -14,9 +14,8 @@ SlowRunner::SlowRunner()
     const QString marker = m_dir.filePath(QStringLiteral("running"));
     const QString wrapper = m_dir.filePath(QStringLiteral("slow-runner"));
     writeFile(wrapper,
-              QStringLiteral("#!/bin/sh\ntouch %1\nsleep 1\n%2 \"$@\"\nstatus=$?\nrm -f %1\nexit $status\n")
-                  .arg(Shell::quote(marker), Shell::quote(MainMod::runnerPath()))
-                  .toUtf8(),
+              "#!/bin/sh\ntouch " + Shell::quote(marker).toUtf8() + "\n" + stop() + Shell::quote(MainMod::runnerPath()).toUtf8()
+                  + " \"$@\"\nstatus=$?\nrm -f " + Shell::quote(marker).toUtf8() + "\nexit $status\n",
               0755);
     m_runner.emplace("TOLVANE_ADMIN_RUNNER", wrapper.toLocal8Bit());
 }

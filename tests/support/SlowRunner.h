@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Handshake.h"
 #include "ScopedEnv.h"
 
 #include <QTemporaryDir>
@@ -8,10 +9,11 @@
 
 namespace TestSupport {
 
-// Puts a wrapper in front of the administrator runner in use, for as long as it lives: each
-// command starts a second late, so that a user can act while it runs, and running() says
-// whether one runs (from the wait before it to its end).
-class SlowRunner
+// Puts a wrapper in front of the administrator runner in use, for as long as it lives: a
+// command that starts while a hook is armed (whenStarted) waits until the test has handed
+// in its input, so that a user acts while it runs; running() says whether one runs (from
+// the wait before it to its end).
+class SlowRunner : public Handshake
 {
 public:
     SlowRunner();

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 #include <cerrno>
 #include <cstring>
@@ -272,23 +273,36 @@ QStringList ShellPayload::run(const QString &line) const
     return out;
 }
 
-void whenModalShows(const char *className, const std::function<void(QWidget *)> &action)
+ModalHook::ModalHook(QTimer *timer)
+    : m_timer(timer)
 {
-    auto *timer = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [=] {
+}
+
+ModalHook::ModalHook(ModalHook &&other) noexcept
+    : m_timer(std::exchange(other.m_timer, nullptr))
+{
+}
+
+ModalHook::~ModalHook()
+{
+    delete m_timer;
+}
+
+ModalHook whenModalShows(const char *className, const std::function<void(QWidget *)> &action)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=, tries = 0]() mutable {
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal->inherits(className)) {
-            timer->deleteLater();
             timer->stop();
             action(modal);
-        } else if (++*tries > 500) {
-            timer->deleteLater();
+        } else if (++tries > 500) {
             timer->stop();
             ADD_FAILURE() << "no " << className << " window showed";
         }
     });
     timer->start(20);
+    return ModalHook(timer);
 }
 
 } // namespace TestSupport

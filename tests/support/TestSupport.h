@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+class QTimer;
 class QWidget;
 
 namespace TestSupport {
@@ -108,8 +109,23 @@ private:
 };
 
 // Runs `action` with the first modal window of the class once one shows (checked every
-// 20 ms while the caller's own modal loop runs); fails the test when none comes.
-void whenModalShows(const char *className, const std::function<void(QWidget *)> &action);
+// 20 ms while the caller's own modal loop runs); fails the test when none comes. Armed for
+// as long as the handle lives: the test holds it, so the action, which uses the test's
+// locals, is never run for a window of a later test.
+class ModalHook
+{
+public:
+    explicit ModalHook(QTimer *timer);
+    ~ModalHook();
+    ModalHook(ModalHook &&) noexcept;
+    ModalHook &operator=(ModalHook &&) = delete;
+    ModalHook(const ModalHook &) = delete;
+    ModalHook &operator=(const ModalHook &) = delete;
+
+private:
+    QTimer *m_timer;
+};
+[[nodiscard]] ModalHook whenModalShows(const char *className, const std::function<void(QWidget *)> &action);
 
 // Writes a file (making its folder), optionally with a mode.
 void writeFile(const QString &path, const QByteArray &content, int mode = -1);

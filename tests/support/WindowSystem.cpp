@@ -22,6 +22,7 @@ public:
     static bool handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global, Qt::MouseButtons state,
                                  Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
                                  Qt::MouseEventSource source);
+    static int windowSystemEventsQueued();
 };
 
 namespace TestSupport {
@@ -52,6 +53,11 @@ void queueClick(QWidget *widget, const QPoint &at)
                                                          type, Qt::NoModifier, Qt::MouseEventNotSynthesized);
 }
 
+bool inputHandedIn()
+{
+    return QWindowSystemInterface::windowSystemEventsQueued() == 0;
+}
+
 CloseWatch::CloseWatch(std::function<QWidget *()> find, std::function<bool()> during)
     : m_find(std::move(find))
     , m_during(std::move(during))
@@ -78,23 +84,26 @@ bool CloseWatch::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-ClosedWhile closeWhileRunning(QWidget *window, const std::function<bool()> &when, const std::function<void()> &start)
+ClosedWhile closeWhileRunning(QWidget *window, const Handshake &standIn, const std::function<void()> &start)
 {
     ClosedWhile result;
-    QTimer close;
-    QObject::connect(&close, &QTimer::timeout, [&] {
-        if (result.asked || !when())
-            return;
-        queueWindowClose(window);
-        result.asked = true;
-    });
-    close.start(10);
-    QTimer::singleShot(0, window, start);
-    QTimer lost;
-    lost.setSingleShot(true);
-    QObject::connect(&lost, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    lost.start(60000);
-    result.exitCode = QCoreApplication::exec();
+    const QPointer<QWidget> closing(window);
+    {
+        // The hook goes with this call: it holds the result.
+        QObject hooks;
+        standIn.whenStarted(&hooks, [&] {
+            if (!closing)
+                return;
+            queueWindowClose(closing);
+            result.asked = true;
+        });
+        QTimer::singleShot(0, window, start);
+        QTimer lost;
+        lost.setSingleShot(true);
+        QObject::connect(&lost, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        lost.start(60000);
+        result.exitCode = QCoreApplication::exec();
+    }
     return result;
 }
 

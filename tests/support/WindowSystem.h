@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Handshake.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -20,6 +22,9 @@ void queueWindowClose(QWidget *window);
 void queueKey(QWidget *window, int key);
 // A left-button press and release at `at` in `widget`'s coordinates.
 void queueClick(QWidget *widget, const QPoint &at);
+// Whether the window system has handed in all it queued, to the application's filters
+// and windows.
+bool inputHandedIn();
 
 // Notes when the window manager's close first reached a window and when the window was
 // first hidden, each with whether `during` held then (a command ran, say). It watches from
@@ -44,13 +49,14 @@ private:
 };
 
 // Runs the application's own event loop, as a user runs the utility: `start` runs from it,
-// and the window manager's close of `window` is queued once `when` holds (a command runs).
-// `exitCode` is the loop's, or 1 when nothing ended it within a minute (a close that was
-// lost); `asked` whether the close was queued.
+// and the window manager's close of `window` is queued once a stand-in of `standIn` has
+// started (a command runs), which goes on once the close is handed in. `exitCode` is the
+// loop's, or 1 when nothing ended it within a minute (a close that was lost); `asked`
+// whether the close was queued.
 struct ClosedWhile {
     int exitCode = 1;
     bool asked = false;
 };
-ClosedWhile closeWhileRunning(QWidget *window, const std::function<bool()> &when, const std::function<void()> &start);
+ClosedWhile closeWhileRunning(QWidget *window, const Handshake &standIn, const std::function<void()> &start);
 
 } // namespace TestSupport
