@@ -267,7 +267,7 @@ TEST_F(ImportWindow, TheWindowManagersCloseCancelsAfterARunningListing)
         } else {
             TestSupport::queueWindowClose(window);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }, 20000));
         step.stop();
         window = nullptr;
         ASSERT_EQ(finished.count(), 1);
