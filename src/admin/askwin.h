@@ -70,6 +70,8 @@ private:
     void Event_Open();
     // Queues one move of the window by dx points and starts it.
     void shakeStep(int dx);
+    // Says `text` in red, with the password's text selected in the focused field.
+    void showRefusal(const QString &text);
     void finish(int result);
 
     QPushButton *m_ok;

@@ -594,9 +594,8 @@ void Window1::paintEvent(QPaintEvent *)
 void Window1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Its native window exists from the first showing on.
-    if (windowHandle() && !windowHandle()->findChild<PageClicks *>(QString(), Qt::FindDirectChildrenOnly))
-        new PageClicks(windowHandle(), {PagePanel3, TabPanel1, mainPanel});
+    if (!findChild<PageClicks *>(QString(), Qt::FindDirectChildrenOnly))
+        new PageClicks(this, {PagePanel3, TabPanel1, mainPanel});
 }
 
 void Window1::closeEvent(QCloseEvent *event)

@@ -9,6 +9,7 @@
 #include "widgets/Label.h"
 #include "widgets/LayoutFont.h"
 #include "widgets/LumoCocoaAnimation.h"
+#include "widgets/PageClicks.h"
 #include "widgets/Rectangle.h"
 #include "widgets/WindowLayout.h"
 
@@ -152,6 +153,7 @@ instrWin::instrWin(QWidget *parent)
     connect(dontChk, &QCheckBox::toggled, this, &instrWin::dontChk_Action);
     connect(closeBtn, &QPushButton::clicked, this, &instrWin::closeBtn_Action);
     connect(Animator1, &LumoCocoaAnimation::AnimationFinished, this, &instrWin::Animator1_AnimationFinished);
+    new PageClicks(this, {}, {Animator1});
 
     Event_Open();
 }

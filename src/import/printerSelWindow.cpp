@@ -15,12 +15,14 @@
 #include "settings/UtilityMod.h"
 #include "widgets/CloseHold.h"
 #include "widgets/LumoCocoaAnimation.h"
+#include "widgets/PageClicks.h"
 #include "widgets/RuleFields.h"
 #include "widgets/Sheet.h"
 #include "widgets/WindowLayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -137,6 +139,7 @@ printerSelWindow::printerSelWindow()
     for (QWidget *p : {Rectangle1, Rectangle4, Rectangle6, Rectangle7})
         finishPage(p);
     connectHandlers();
+    new PageClicks(this, {}, {Animator});
     connectionPop_Open();
     PopupMenu1_Open();
 }
@@ -314,6 +317,14 @@ void printerSelWindow::cancelBtn3_Action()
 
 void printerSelWindow::reject()
 {
+}
+
+void printerSelWindow::closeEvent(QCloseEvent *event)
+{
+    // Hidden, it is handing its record over to the main window's installation.
+    if (isVisible())
+        cancelBtn_Action();
+    event->accept();
 }
 
 void printerSelWindow::keyPressEvent(QKeyEvent *event)

@@ -129,6 +129,8 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
+    // The window manager's close (Alt+F4) is the window's Cancel.
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -1,5 +1,6 @@
 #include "widgets/LumoCocoaAnimationPrivate.h"
 
+#include "platform/InputDrop.h"
 #include "widgets/WindowLayout.h"
 
 #include <QAbstractAnimation>
@@ -171,7 +172,9 @@ void LumoCocoaAnimationPrivate::StartAnimation(double duration, int curve, bool 
     if (runSerial == run && animationRef) {
         QEventLoop loop;
         QEventLoop *outer = std::exchange(blockingLoop, &loop);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // Input held for later would land on what the run brought in under the pointer.
+        const InputDrop busy;
+        loop.exec();
         blockingLoop = outer;
     }
     // The loop can also end because the application quits: the run still ends once. A

@@ -1,17 +1,47 @@
 #include "widgets/PageClicks.h"
 
+#include "widgets/LumoCocoaAnimation.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStyleHints>
+#include <QWidget>
 #include <QWindow>
 
-PageClicks::PageClicks(QWindow *window, const QList<QStackedWidget *> &panels)
+#include <algorithm>
+
+PageClicks::PageClicks(QWidget *window, const QList<QStackedWidget *> &panels, const QList<LumoCocoaAnimation *> &slides)
     : QObject(window)
+    , m_window(window)
 {
-    window->installEventFilter(this);
     for (QStackedWidget *panel : panels)
         connect(panel, &QStackedWidget::currentChanged, this, [this] { ++m_showing; });
+    for (LumoCocoaAnimation *slide : slides) {
+        m_slides.append(slide);
+        // The page that slid in is shown from the slide's end on.
+        connect(slide, &LumoCocoaAnimation::AnimationFinished, this, [this] { ++m_showing; });
+    }
+    // Presses reach the native window first, which a widget has from its first showing on.
+    window->installEventFilter(this);
+    watchNativeWindow();
+}
+
+void PageClicks::watchNativeWindow()
+{
+    // A window given a new parent gets a new native window.
+    QWindow *native = m_window->windowHandle();
+    if (!native || native == m_native)
+        return;
+    native->installEventFilter(this);
+    m_native = native;
+}
+
+bool PageClicks::sliding() const
+{
+    return std::any_of(m_slides.begin(), m_slides.end(), [](const QPointer<LumoCocoaAnimation> &slide) {
+        return slide && slide->isRunning();
+    });
 }
 
 bool PageClicks::secondPressOnAnotherPage(const Press &earlier, const Press &press, int interval, int distance)
@@ -23,15 +53,21 @@ bool PageClicks::secondPressOnAnotherPage(const Press &earlier, const Press &pre
 
 bool PageClicks::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window) {
+        if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
+            watchNativeWindow();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const Press press{mouse->timestamp(), mouse->position().toPoint(), m_showing};
         const QStyleHints *hints = QGuiApplication::styleHints();
-        if (m_lastPress
-            && secondPressOnAnotherPage(*m_lastPress, press, hints->mouseDoubleClickInterval(),
-                                        hints->mouseDoubleClickDistance())) {
+        if (sliding()
+            || (m_lastPress
+                && secondPressOnAnotherPage(*m_lastPress, press, hints->mouseDoubleClickInterval(),
+                                            hints->mouseDoubleClickDistance()))) {
             m_dropping = true;
             return true;
         }

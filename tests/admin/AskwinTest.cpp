@@ -12,9 +12,13 @@
 #include "TestSupport.h"
 #include "SlowRunner.h"
 #include "WindowSystem.h"
+#include "ScopedEnv.h"
+#include "platform/ShellQuote.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -353,6 +357,129 @@ TEST_F(Askwin, DuringTheCheckKeysAndClicksAreDroppedAndACloseQuitsOnceItIsDone)
         App::instance()->userPass.reset();
         App::instance()->userName.reset();
     }
+}
+
+// A runner in front of the one in use that says it runs and waits for the test's word, so
+// that what the test hands in meanwhile comes during the check however busy the machine is.
+class HeldRunner
+{
+public:
+    HeldRunner()
+    {
+        TestSupport::writeFile(m_dir.filePath("held-runner"),
+                               QStringLiteral("#!/bin/sh\ntouch %1\nn=0\nwhile [ ! -e %2 ] && [ $n -lt 3000 ]; do "
+                                              "sleep 0.01; n=$((n+1)); done\n%3 \"$@\"\nstatus=$?\nrm -f %1 %2\n"
+                                              "exit $status\n")
+                                   .arg(Shell::quote(m_dir.filePath("running")), Shell::quote(m_dir.filePath("go")),
+                                        Shell::quote(MainMod::runnerPath()))
+                                   .toUtf8(),
+                               0755);
+        m_runner.emplace("TOLVANE_ADMIN_RUNNER", m_dir.filePath("held-runner").toLocal8Bit());
+    }
+    bool running() const { return QFile::exists(m_dir.filePath("running")); }
+    void release() const { TestSupport::writeFile(m_dir.filePath("go"), ""); }
+
+private:
+    QTemporaryDir m_dir;
+    std::optional<TestSupport::ScopedEnv> m_runner;
+};
+
+// Counts the key presses the window system hands to a window.
+class KeysSeen : public QObject
+{
+public:
+    explicit KeysSeen(QWindow *window)
+        : m_window(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~KeysSeen() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+};
+
+// The name is filled in: the first typing is the password, and Return sends it.
+TEST_F(Askwin, TypingAndReturnRightAfterTheOpeningAreAccepted)
+{
+    showPrompt([&](askwin *w) {
+        TestSupport::queueText(w, TestSupport::fixturePassword());
+        TestSupport::queueKey(w, Qt::Key_Return);
+    });
+    EXPECT_EQ(App::instance()->userPass, TestSupport::fixturePassword());
+    EXPECT_EQ(App::instance()->userName, MainMod::getUser());
+}
+
+// Keys typed during a check are dropped; what the user types after the refusal is the
+// password whole, not the refused one with the rest of the retype added.
+TEST_F(Askwin, ARetypeDuringASlowCheckEndsWithThePasswordTypedAfterIt)
+{
+    const HeldRunner held;
+    QStringList tried;
+    showPrompt([&](askwin *w) {
+        QPointer<askwin> prompt = w;
+        // The check may answer once the keys typed during it have reached the prompt. Made
+        // once the check runs, the watch sees them before the drop does.
+        std::optional<KeysSeen> seen;
+        QTimer step;
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            if (seen && seen->presses >= 3)
+                held.release();
+            if (seen || !prompt || !held.running())
+                return;
+            seen.emplace(prompt->windowHandle());
+            TestSupport::queueText(prompt, "fix");
+        });
+        step.start(10);
+        TestSupport::queueText(w, "wrong");
+        TestSupport::queueKey(w, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return prompt && prompt->Label1()->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }));
+        step.stop();
+        ASSERT_TRUE(seen && seen->presses >= 3);
+        EXPECT_EQ(prompt->EditField1(0)->text(), "wrong") << "what was typed is kept";
+        held.release();
+        TestSupport::queueText(prompt, TestSupport::fixturePassword());
+        TestSupport::queueKey(prompt, Qt::Key_Return);
+    });
+    EXPECT_EQ(App::instance()->userPass, TestSupport::fixturePassword());
+}
+
+// A close during the check is Quit, even when the check then accepts the password.
+TEST_F(Askwin, ACloseDuringTheCheckQuitsEvenWhenThePasswordIsRight)
+{
+    const HeldRunner held;
+    QPointer<askwin> prompt;
+    const TestSupport::CloseWatch watch([&] { return prompt.data(); }, [&] { return held.running(); });
+    QList<int> results;
+    showPrompt([&](askwin *w) {
+        prompt = w;
+        QObject::connect(w, &QDialog::finished, [&](int result) { results.append(result); });
+        QTimer step;
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            if (prompt && held.running() && !step.property("asked").toBool()) {
+                TestSupport::queueWindowClose(prompt);
+                step.setProperty("asked", true);
+            }
+            if (watch.closedDuring)
+                held.release();
+        });
+        step.start(10);
+        typeAndPressOk(w, TestSupport::fixturePassword());
+    });
+    EXPECT_EQ(watch.closedDuring, std::optional<bool>(true));
+    EXPECT_TRUE(App::instance()->quiter);
+    EXPECT_EQ(results, QList<int>{QDialog::Rejected});
+    // The queued quit request runs here, with no event loop left for it to end.
+    QCoreApplication::processEvents();
 }
 
 TEST_F(Askwin, AcceptedCredentialsStayForLaterCommands)

@@ -574,6 +574,43 @@ TEST_F(Window, ADroppedFileThatFailsToReadLeavesTheShownPageAndItsFile)
     EXPECT_EQ(UtilityMod::extractionImage, first);
 }
 
+// A file dropped over page 3 of another: Save pressed before it is read (a key, or a click
+// between the drop and its read) is refused; the new file opens on its first page, which
+// the popup names, and its other pages can be chosen.
+TEST_F(Window, AFileDroppedOverPageThreeOpensOnItsFirstPageAndSaveWaitsForIt)
+{
+    const QString first = letterPdf(3);
+    const QString second = ExtractionFixtures::writePdf(
+        dir, QStringLiteral("second.pdf"),
+        {{QPageSize(QPageSize::A4)}, {QPageSize(QPageSize::A4)}, {QPageSize(QPageSize::A6)}});
+    UtilityMod::extractionImage = first;
+    open();
+    window->repeatsNBtn->click();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->pdfPagePopup->setCurrentIndex(2);
+    ASSERT_EQ(editor()->PDFPage(), 3);
+    QSignalSpy closed(window, &ExtracWindow::Closed);
+    QSignalSpy dropped(window->SelectControl1, &SelectControl::FileDropped);
+    messages.emplace();
+    whenNoticeShows([](instrWin *notice) { notice->closeBtn->click(); });
+
+    dropFile(editor(), second);
+    window->saveBtn->click();
+    EXPECT_EQ(messages->texts(), QStringList({"A file is still being read: save once its page is shown."}));
+    EXPECT_TRUE(closed.isEmpty());
+    EXPECT_EQ(UtilityMod::extractionImage, first);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dropped.isEmpty(); }, 30000));
+    EXPECT_EQ(editor()->pictureLoc, second);
+    EXPECT_EQ(editor()->PDFPage(), 1);
+    EXPECT_EQ(window->pdfPagePopup->currentText(), "1");
+    EXPECT_EQ(editor()->pageSize(), QSize(595, 842));
+    window->pdfPagePopup->setCurrentIndex(2);
+    EXPECT_EQ(editor()->PDFPage(), 3);
+    EXPECT_EQ(editor()->pageSize(), QSize(297, 420));
+}
+
 TEST_F(Window, APdfAsksAboutSeveralLabelsAPictureDoesNot)
 {
     open();

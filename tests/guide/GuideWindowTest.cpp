@@ -5,6 +5,7 @@
 #include "FakeMainWindowPort.h"
 #include "LoopbackHttpServer.h"
 #include "ScopedEnv.h"
+#include "WindowSystem.h"
 #include "widgets/Pictures.h"
 #include "widgets/Label.h"
 #include "widgets/LumoCocoaAnimation.h"
@@ -102,6 +103,31 @@ TEST_F(Guide, PreviewGivesTwoPagesAndASecondNextCloses)
     ASSERT_TRUE(QTest::qWaitFor([&] { return guide.isNull(); }));
     EXPECT_EQ(instrWin::existing(), nullptr);
     EXPECT_NE(instrWin::instance(), nullptr) << "the next use makes a fresh guide";
+}
+
+// After the slide Next reads Done at the same place: the second press of a double click on
+// step 1's Next is dropped, and the guide stays on step 2 until a click of its own.
+TEST_F(Guide, ADoubleClickOnNextMovesOneStep)
+{
+    choose("Other Website Or Application", "PDF Viewer");
+    QPointer<instrWin> guide = instrWin::instance();
+    guide->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+    const QPoint at = guide->nextBtn->rect().center();
+    QSignalSpy finished(guide->Animator1, &LumoCocoaAnimation::AnimationFinished);
+    const ulong first = 7000000;
+    TestSupport::queueClick(guide->nextBtn, at, first);
+    ASSERT_TRUE(finished.wait(3000));
+    ASSERT_EQ(guide->nextBtn->text(), "Done");
+    ASSERT_TRUE(guide->nextBtn->isEnabled());
+    TestSupport::queueClick(guide->nextBtn, at, first + 380);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(guide.isNull()) << "the second press was taken as Done";
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->pageOn, 1);
+
+    TestSupport::queueClick(guide->nextBtn, at, first + 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guide.isNull(); }));
 }
 
 TEST_F(Guide, FourPicturesSlideBothWaysWithTheirBadges)

@@ -188,6 +188,95 @@ TEST_F(ImportWindow, ADoubleClickOnNextRunsOneListing)
     }
 }
 
+// The name page's Next stands where the device page's was: the second press of a double
+// click on the device page's Next, made as the name page has just slid in, is dropped and
+// the name is seen before anything is installed.
+TEST_F(ImportWindow, ADoubleClickOnTheDevicePagesNextStopsOnTheNamePage)
+{
+    fakeUsb(kZebraUsb);
+    importDefault();
+    slideWith(window->nextBtn);
+    ASSERT_EQ(pageInView(), window->Rectangle4);
+    const QPoint at = window->nextBtn1->mapTo(window, window->nextBtn1->rect().center());
+    QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
+    const ulong first = 5000000;
+    TestSupport::queueClick(window, at, first);
+    ASSERT_TRUE(finished.wait(3000));
+    ASSERT_EQ(pageInView(), window->Rectangle7);
+    ASSERT_TRUE(window->nextBtn2->isEnabled());
+    ASSERT_TRUE(window->nextBtn2->geometry().contains(window->Rectangle7->mapFrom(window, at)));
+    TestSupport::queueClick(window, at, first + 380);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->Animator->isRunning()) << "the name page's Next took the second press";
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(pageInView(), window->Rectangle7);
+    EXPECT_EQ(port.installs, 0);
+
+    // A click of its own, later, is the name page's Next.
+    TestSupport::queueClick(window, at, first + 2000);
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_EQ(pageInView(), window->Rectangle6);
+}
+
+// The window manager's close (Alt+F4) is the window's Cancel: at once when idle, and once
+// the device listing that runs has ended.
+TEST_F(ImportWindow, TheWindowManagersCloseCancelsAfterARunningListing)
+{
+    const struct {
+        const char *what;
+        bool duringListing;
+    } cases[] = {{"idle", false}, {"during the listing", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeUsb(kZebraUsb);
+        // The listing says it runs and waits until the test lets it go on.
+        const QString folder = root("/usr/lib/cups/backend/");
+        const QString started = folder + "tusb.started";
+        const QString go = folder + "tusb.go";
+        const QString ended = folder + "tusb.ended";
+        for (const QString &f : {started, go, ended})
+            QFile::remove(f);
+        TestSupport::writeFile(folder + "tusb",
+                               "#!/bin/sh\ntouch " + Shell::quote(started).toUtf8() + "\nn=0\nwhile [ ! -e "
+                                   + Shell::quote(go).toUtf8()
+                                   + " ] && [ $n -lt 3000 ]; do sleep 0.01; n=$((n+1)); done\ncat "
+                                   + Shell::quote(folder + "tusb.listing").toUtf8() + "\ntouch "
+                                   + Shell::quote(ended).toUtf8() + "\n",
+                               0755);
+        importDefault();
+        QPointer<printerSelWindow> open = window;
+        const TestSupport::CloseWatch watch([&] { return open.data(); }, [&] { return QFile::exists(started) && !QFile::exists(ended); });
+        QSignalSpy finished(window, &QDialog::finished);
+        QTimer step;
+        if (c.duringListing) {
+            QObject::connect(&step, &QTimer::timeout, [&] {
+                if (!open)
+                    return;
+                if (QFile::exists(started) && !watch.closedDuring.has_value() && !step.property("asked").toBool()) {
+                    TestSupport::queueWindowClose(open);
+                    step.setProperty("asked", true);
+                }
+                // The listing goes on only once the close has reached the window.
+                if (watch.closedDuring.has_value())
+                    TestSupport::writeFile(go, "");
+            });
+            step.start(10);
+            TestSupport::queueClick(window->nextBtn, window->nextBtn->rect().center());
+        } else {
+            TestSupport::queueWindowClose(window);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }, 20000));
+        step.stop();
+        window = nullptr;
+        ASSERT_EQ(finished.count(), 1);
+        EXPECT_EQ(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
+        EXPECT_EQ(port.installs, 0);
+        EXPECT_EQ(watch.closedDuring, std::optional<bool>(c.duringListing));
+        EXPECT_EQ(watch.hiddenDuring, std::optional<bool>(false)) << "the window went before the listing ended";
+        EXPECT_EQ(QFile::exists(ended), c.duringListing);
+    }
+}
+
 TEST_F(ImportWindow, TheNameProposalFiltersTheRowText)
 {
     importDefault();

@@ -23,6 +23,10 @@ public:
                                  Qt::MouseButton button, QEvent::Type type, Qt::KeyboardModifiers mods,
                                  Qt::MouseEventSource source);
     static int windowSystemEventsQueued();
+    template <typename Delivery>
+    static bool handleMouseEvent(QWindow *window, ulong timestamp, const QPointF &local, const QPointF &global,
+                                 Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                 Qt::KeyboardModifiers mods, Qt::MouseEventSource source);
 };
 
 namespace TestSupport {
@@ -42,15 +46,49 @@ void queueKey(QWidget *window, int key)
     QWindowSystemInterface::handleKeyEvent<Queued>(native, QEvent::KeyRelease, key, Qt::NoModifier, text, false, 1);
 }
 
-void queueClick(QWidget *widget, const QPoint &at)
+namespace {
+
+// A left-button press and release at `at` in `widget`'s coordinates, each handed to `send`
+// with the native window, the points, the buttons held and the event's type.
+template <typename Send>
+void pressAndRelease(QWidget *widget, const QPoint &at, const Send &send)
 {
     QWidget *top = widget->window();
     const QPointF local = widget->mapTo(top, at);
     const QPointF global = widget->mapToGlobal(at);
     for (const auto &[type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
                                         std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons()}})
-        QWindowSystemInterface::handleMouseEvent<Queued>(top->windowHandle(), local, global, buttons, Qt::LeftButton,
-                                                         type, Qt::NoModifier, Qt::MouseEventNotSynthesized);
+        send(top->windowHandle(), local, global, buttons, type);
+}
+
+} // namespace
+
+void queueClick(QWidget *widget, const QPoint &at)
+{
+    pressAndRelease(widget, at, [](QWindow *w, const QPointF &local, const QPointF &global, Qt::MouseButtons buttons,
+                                   QEvent::Type type) {
+        QWindowSystemInterface::handleMouseEvent<Queued>(w, local, global, buttons, Qt::LeftButton, type,
+                                                         Qt::NoModifier, Qt::MouseEventNotSynthesized);
+    });
+}
+
+void queueClick(QWidget *widget, const QPoint &at, ulong timestamp)
+{
+    pressAndRelease(widget, at, [timestamp](QWindow *w, const QPointF &local, const QPointF &global,
+                                            Qt::MouseButtons buttons, QEvent::Type type) {
+        QWindowSystemInterface::handleMouseEvent<Queued>(w, timestamp, local, global, buttons, Qt::LeftButton, type,
+                                                         Qt::NoModifier, Qt::MouseEventNotSynthesized);
+    });
+}
+
+void queueText(QWidget *window, const QString &text)
+{
+    QWindow *native = window->window()->windowHandle();
+    for (const QChar c : text) {
+        const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QWindowSystemInterface::handleKeyEvent<Queued>(native, type, key, Qt::NoModifier, QString(c), false, 1);
+    }
 }
 
 bool inputHandedIn()

@@ -25,6 +25,11 @@ void queueClick(QWidget *widget, const QPoint &at);
 // Whether the window system has handed in all it queued, to the application's filters
 // and windows.
 bool inputHandedIn();
+// The same, stamped `timestamp` ms on the window system's clock: the presses of a double
+// click stay that far apart however long the test takes between them.
+void queueClick(QWidget *widget, const QPoint &at, ulong timestamp);
+// The presses and releases that type `text` on the native window of `window`.
+void queueText(QWidget *window, const QString &text);
 
 // Notes when the window manager's close first reached a window and when the window was
 // first hidden, each with whether `during` held then (a command ran, say). It watches from

@@ -1,6 +1,9 @@
 #include "widgets/LumoCocoaAnimation.h"
 
+#include "WindowSystem.h"
+
 #include <QGraphicsOpacityEffect>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -189,6 +192,28 @@ TEST(Animator, ABlockingRunReturnsOnlyAfterItsEnd)
     EXPECT_FALSE(animator.isRunning());
     QTest::qWait(50);
     EXPECT_EQ(finished.count(), 1);
+}
+
+// A click given while a blocking run moves a button in under the pointer is dropped, not
+// kept for the button to take once the run is over.
+TEST(Animator, AClickDuringABlockingRunIsDropped)
+{
+    Scene s;
+    auto *button = new QPushButton(QStringLiteral("Next"), &s.window);
+    button->setGeometry(200, 100, 100, 30);
+    button->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.window));
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    LumoCocoaAnimation animator;
+    // Halfway, a click where the button is going.
+    QObject::connect(&animator, &LumoCocoaAnimation::AnimationReachedProgressMark,
+                     [&] { TestSupport::queueClick(&s.window, QPoint(250, 215)); });
+    animator.Move(button, 200, 200);
+    animator.StartAnimation(0.15, LumoCocoaAnimation::Linear, true, {0.5});
+    // Whatever the window system still holds is handed in now.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(button->pos(), QPoint(200, 200));
 }
 
 TEST(Animator, AStartWhileRunningIsIgnored)
