@@ -216,6 +216,8 @@ TEST_F(Viewer, APageAsksForAtMostItsPictureCountAndPixels)
     for (int i = 0; i < 40; ++i)
         server.route(QString("/p%1.png").arg(i), LoopbackHttpServer::page(large, "image/png"));
     server.route("/many.html", LoopbackHttpServer::page(page));
+    // Every picture is waited for: what is asked is counted here, not how soon it comes.
+    viewer.pictureWaitMs = 60000;
     show("/many.html");
 
     int asked = 0;
