@@ -33,9 +33,10 @@ struct TrialBudget {
 // A help page tried before it is shown: Resources/tolvane-page-trial sets, lays out and paints
 // it as the viewer would, with its pictures, in a process kept from page to page. The page is
 // given as soon as it arrives and each picture as it arrives, so the trial works while the
-// rest is fetched; finish() says the page is complete. pageRead(), pictureDecoded() and
-// laidOut() say when the program has read the page, decoded a picture or laid the page out
-// within the budget, so that the viewer may do the same while the trial goes on; passed() or
+// rest is fetched; finish() says the page is complete. pageRead() and laidOut() say when the
+// program has read the page or laid it out within the budget, so that the viewer may do the
+// same while the trial goes on; pictureDecoded() brings the pixels of a picture the program
+// decoded, so that the viewer never decodes one itself; passed() or
 // refused() follows, once per trial, when it has painted it or ran over. All from the event
 // loop: nothing here waits. A trial past its budget is ended by killing the process, which
 // starts again for the next page.
