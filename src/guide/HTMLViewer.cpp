@@ -178,7 +178,7 @@ void HTMLViewer::fetchPicture(const QUrl &address)
 void HTMLViewer::pictureArrived(const HttpResult &result, const QUrl &address)
 {
     --m_coming.waiting;
-    // Only its length is looked at here: the trial program reads and decodes it.
+    // Passed on unread: the trial program reads and decodes it.
     if (result.ok())
         trial()->addPicture(address, result.body, m_coming.uses.value(address, 1), PageBounds::pictureBounds());
     if (m_coming.waiting == 0)

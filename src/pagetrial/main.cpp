@@ -214,7 +214,8 @@ int main(int argc, char **argv)
         } else if (verb == "picture" && words.size() == 8 && page && readBytes(words, 6, bytes)) {
             const PictureReader::Bounds bounds{words.at(2).toInt(), words.at(3).toLongLong(), words.at(4).toLongLong(),
                                                words.at(5).toInt()};
-            QImage picture = PictureReader::forSending(PictureReader::read(bytes.at(1), bounds, pagePixels, words.at(1).toInt()));
+            const int uses = words.at(1).toInt();
+            QImage picture = PictureReader::forSending(PictureReader::read(bytes.at(1), bounds, pagePixels, uses));
             if (picture.isNull()) {
                 answer("undecodable");
                 continue;
