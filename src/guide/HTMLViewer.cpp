@@ -14,6 +14,8 @@ HTMLViewer::HTMLViewer(QWidget *parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HTMLViewer::followLink);
+    m_pictureWait.setSingleShot(true);
+    connect(&m_pictureWait, &QTimer::timeout, this, &HTMLViewer::picturesLate);
 }
 
 HTMLViewer::~HTMLViewer()
@@ -113,7 +115,33 @@ void HTMLViewer::pageArrived(const HttpResult &result, const QUrl &asked)
     for (const QUrl &address : std::as_const(order))
         fetchPicture(address);
     if (m_coming.waiting == 0)
-        trial()->finish(comingNote());
+        finishComing();
+    else
+        m_pictureWait.start(pictureWaitMs);
+}
+
+void HTMLViewer::finishComing()
+{
+    if (m_coming.complete)
+        return;
+    m_coming.complete = true;
+    m_pictureWait.stop();
+    trial()->finish(comingNote());
+}
+
+void HTMLViewer::picturesLate()
+{
+    for (const QPointer<HttpFetch> &fetch : std::as_const(m_coming.fetches)) {
+        if (fetch) {
+            fetch->cancel();
+            fetch->deleteLater();
+        }
+    }
+    m_coming.fetches.clear();
+    if (m_coming.waiting > 0)
+        m_coming.picturesLeftOut = true;
+    m_coming.waiting = 0;
+    finishComing();
 }
 
 QString HTMLViewer::comingNote() const
@@ -150,21 +178,11 @@ void HTMLViewer::fetchPicture(const QUrl &address)
 void HTMLViewer::pictureArrived(const HttpResult &result, const QUrl &address)
 {
     --m_coming.waiting;
-    if (result.ok()) {
-        // Only the header is read here: the pixels are decoded once the trial has.
-        const QSize size = PageBounds::pictureSize(result.body);
-        const qint64 pixels = qint64(std::max(size.width(), 0)) * std::max(size.height(), 0);
-        const int uses = m_coming.uses.value(address, 1);
-        if (PageBounds::pictureFits(size, m_coming.pixels + (uses - 1) * pixels)) {
-            m_coming.pixels += uses * pixels;
-            m_coming.arrived.insert(address, result.body);
-            trial()->addPicture(address, result.body, size);
-        } else {
-            m_coming.picturesLeftOut = true;
-        }
-    }
+    // Passed on unread: the trial program reads and decodes it.
+    if (result.ok())
+        trial()->addPicture(address, result.body, m_coming.uses.value(address, 1), PageBounds::pictureBounds());
     if (m_coming.waiting == 0)
-        trial()->finish(comingNote());
+        finishComing();
 }
 
 void HTMLViewer::pageRead()
@@ -180,16 +198,17 @@ void HTMLViewer::pageRead()
     m_coming.document->setHtml(m_coming.html);
 }
 
-void HTMLViewer::pictureDecoded(const QUrl &address, bool decoded)
+void HTMLViewer::pictureDecoded(const QUrl &address, const QImage &picture)
 {
-    const QByteArray bytes = m_coming.arrived.take(address);
-    // The trial decoded it within the budget, so it takes as little here, while the trial goes on.
-    qint64 pixels = 0;
-    const QImage picture = decoded ? PageBounds::decodePicture(bytes, pixels) : QImage();
-    if (picture.isNull() || picture.size() != PageBounds::pictureSize(bytes)) {
+    // The trial program decoded it within the bounds; the page's pixels are counted again
+    // here, once per use, so that the window never holds more than a page may.
+    const qint64 pixels = qint64(picture.width()) * picture.height();
+    const int uses = m_coming.uses.value(address, 1);
+    if (picture.isNull() || !PageBounds::pictureFits(picture.size(), m_coming.pixels + (uses - 1) * pixels)) {
         m_coming.picturesLeftOut = true;
         return;
     }
+    m_coming.pixels += uses * pixels;
     m_coming.pictures.insert(address, QPixmap::fromImage(picture));
 }
 
@@ -205,7 +224,11 @@ void HTMLViewer::trialLaidOut()
         end.movePosition(QTextCursor::End);
         end.insertHtml(note);
     }
-    m_before = {document(), m_page, std::move(m_pictures)};
+    // The browser deletes its own document when it is given another: a copy of it is kept.
+    QTextDocument *shown = document();
+    if (shown->parent() != this)
+        shown = shown->clone(this);
+    m_before = {shown, m_page, std::move(m_pictures)};
     m_page = m_coming.url;
     m_pictures = std::move(m_coming.pictures);
     m_coming.laidOut = true;
@@ -276,6 +299,7 @@ const QImage &HTMLViewer::notShown()
 
 void HTMLViewer::giveUpComing()
 {
+    m_pictureWait.stop();
     for (const QPointer<HttpFetch> &fetch : std::as_const(m_coming.fetches)) {
         if (fetch) {
             fetch->cancel();

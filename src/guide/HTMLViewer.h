@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -29,10 +30,11 @@ class QTextDocument;
 // for each time the page uses it (PageBounds.h); the rest is left out and a line says so.
 // Even so, a page is shown only once LayoutTrial has set, laid out and painted it with its
 // pictures within its budget; past it, the viewer says that the page could not be shown. The
-// page is then shown once, with its pictures. Each step is the trial's first: the viewer
-// reads the page, decodes a picture (of which it reads only the header before) and lays the
-// page out once the trial has, within the budget, while the trial goes on; it paints the page
-// once the trial has painted it.
+// page is then shown once, with the pictures that arrived within 2 s of its text. Each step
+// is the trial's first: the viewer reads the page and lays it out once the trial has, within
+// the budget, while the trial goes on, and paints it once the trial has painted it. It never
+// reads a picture's bytes: the trial program decodes each and sends its pixels, which the
+// viewer only takes.
 class HTMLViewer : public QTextBrowser
 {
     Q_OBJECT
@@ -55,6 +57,9 @@ public:
 
     HttpLimits pageLimits{30000, 60000, 4 * 1024 * 1024};
     HttpLimits pictureLimits{30000, 60000, 8 * 1024 * 1024};
+    // How long a page waits for its pictures once its text is in: those not there by then are
+    // left out, and the page is laid out without them.
+    int pictureWaitMs = 2000;
 
 Q_SIGNALS:
     // The page was set, with its pictures.
@@ -75,11 +80,11 @@ private:
         bool cut = false;
         QHash<QUrl, int> uses;                  // how often the page shows each picture
         QPointer<QTextDocument> document;       // read, once the trial has
-        QHash<QUrl, QByteArray> arrived;        // pictures whose headers are accepted
         QHash<QUrl, QPixmap> pictures;          // decoded, once the trial has
         QList<QPointer<HttpFetch>> fetches;
         int waiting = 0;                        // pictures asked for and not yet arrived
-        qint64 pixels = 0;                      // the accepted pictures' pixels, per use
+        bool complete = false;                  // the trial has the whole page
+        qint64 pixels = 0;                      // the decoded pictures' pixels, per use
         bool picturesLeftOut = false;           // pictures past the bounds
         bool laidOut = false;                   // its document is in the window, not yet painted
     };
@@ -99,7 +104,11 @@ private:
     // The note put at the end of the coming page for the pictures left out, if any.
     QString comingNote() const;
     void pageRead();
-    void pictureDecoded(const QUrl &address, bool decoded);
+    void pictureDecoded(const QUrl &address, const QImage &picture);
+    // The page is complete: its trial lays it out.
+    void finishComing();
+    // The pictures not there in time are left out.
+    void picturesLate();
     void trialLaidOut();
     void trialPassed();
     void trialRefused(const QString &why);
@@ -115,6 +124,7 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     LayoutTrial *m_trial = nullptr;
     QPointer<HttpFetch> m_loading;
+    QTimer m_pictureWait;
     Coming m_coming;
     Shown m_before;
     QUrl m_page;

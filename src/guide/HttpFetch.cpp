@@ -7,6 +7,12 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+namespace {
+
+const QString kRedirectsEndNowhere = QStringLiteral("the redirects do not end at a page");
+
+} // namespace
+
 HttpFetch::HttpFetch(QNetworkAccessManager *manager, const QUrl &url, const HttpLimits &limits,
                      RedirectFilter allowRedirect, QObject *parent)
     : QObject(parent)
@@ -33,7 +39,9 @@ HttpFetch::HttpFetch(QNetworkAccessManager *manager, const QUrl &url, const Http
     if (allowRedirect) {
         connect(m_reply, &QNetworkReply::redirected, this, [this, allowRedirect](const QUrl &target) {
             const QUrl next = m_reply->url().resolved(target);
-            if (allowRedirect(next))
+            if (++m_redirects > kMaxRedirects)
+                fail(kRedirectsEndNowhere);
+            else if (allowRedirect(next))
                 Q_EMIT m_reply->redirectAllowed();
             else
                 fail(QStringLiteral("redirect to %1 refused").arg(next.toString()));
@@ -74,7 +82,8 @@ void HttpFetch::take()
     // Counted as it arrives, and never more kept than one byte past the cap: that byte
     // tells a body that is too large.
     const qint64 room = m_limits.maxBytes + 1 - m_result.body.size();
-    m_result.body += m_reply->read(room);
+    // Only what has come: a read of the whole room would take that much memory each time.
+    m_result.body += m_reply->read(qMin(room, m_reply->bytesAvailable()));
     if (m_result.body.size() > m_limits.maxBytes)
         fail(tooLarge());
 }
@@ -104,6 +113,13 @@ void HttpFetch::finish()
     const bool httpError = m_result.status >= 300 && error >= QNetworkReply::ContentAccessDenied;
     if (!m_abandoned.isEmpty())
         m_result.error = m_abandoned;
+    else if (m_redirects > 0 && error == QNetworkReply::NoError && m_result.status < 400
+             && !(m_result.status >= 200 && m_result.status < 300))
+        // A redirect back to an address already asked ends the reply with no error and no page.
+        m_result.error = kRedirectsEndNowhere;
+    else if (error == QNetworkReply::OperationCanceledError)
+        // Only the transfer's idle limit aborts it without saying why.
+        m_result.error = QStringLiteral("nothing arrived for %1 ms").arg(m_limits.idleMs);
     else if (error != QNetworkReply::NoError && !httpError)
         m_result.error = m_reply->errorString();
     else if (const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);

@@ -53,6 +53,8 @@ Q_SIGNALS:
 private:
     // The most a reply holds unread before its transfer waits.
     static constexpr qint64 kReadBufferBytes = 256 * 1024;
+    // The redirects one GET follows at most.
+    static constexpr int kMaxRedirects = 20;
 
     QString tooLarge() const;
     void take();
@@ -65,4 +67,5 @@ private:
     QTimer m_deadline;
     QString m_abandoned;
     bool m_over = false;
+    int m_redirects = 0;
 };

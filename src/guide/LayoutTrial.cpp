@@ -5,16 +5,27 @@
 
 #include <QFile>
 
+#include <csignal>
+#include <utility>
+
 #include <unistd.h>
 
 namespace {
 
 const QString kTooLong = QStringLiteral("it takes too long to lay out");
 const QString kEnded = QStringLiteral("it needs more memory or processor time than a help page may take");
+
+// Why a page was refused when the program itself failed.
+QString programFault(const QString &program, const char *what)
+{
+    return QStringLiteral("the program that lays pages out, %1, %2").arg(program, QLatin1String(what));
+}
+
 constexpr qint64 kMaxAnswerLine = 256;
 constexpr int kWatchMs = 20;
-// The program's own start (Qt and the fonts), before a trial's budget counts.
-constexpr int kStartMs = 15000;
+// The program's own start (Qt and the fonts), before a trial's budget counts: a warm start
+// takes a fraction of a second.
+constexpr int kStartMs = 5000;
 
 // The processor time a process has used, all its threads, in milliseconds; -1 when it
 // cannot be read.
@@ -64,6 +75,8 @@ void LayoutTrial::prepare()
 void LayoutTrial::start()
 {
     m_ready = false;
+    m_laid = false;
+    m_pixelsDue = QImage();
     m_unanswered.clear();
     m_startClock.start();
     m_process = new QProcess(this);
@@ -86,6 +99,8 @@ void LayoutTrial::stop()
     QProcess *process = m_process;
     m_process = nullptr;
     m_ready = false;
+    m_laid = false;
+    m_pixelsDue = QImage();
     m_unanswered.clear();
     process->disconnect(this);
     // Reaped from the event loop: killing does not wait here.
@@ -103,6 +118,7 @@ void LayoutTrial::begin(const PageLayout &layout, const QUrl &address, const QSt
         start();
     m_active = true;
     m_finished = false;
+    m_laid = false;
     m_clock.invalidate();
     m_processorStart = m_ready ? processorMs(m_process->processId()) : -1;
     m_watch.start();
@@ -113,11 +129,14 @@ void LayoutTrial::begin(const PageLayout &layout, const QUrl &address, const QSt
          {Asked::Page, {}, {}});
 }
 
-void LayoutTrial::addPicture(const QUrl &address, const QByteArray &bytes, const QSize &size)
+void LayoutTrial::addPicture(const QUrl &address, const QByteArray &bytes, int uses, const PictureReader::Bounds &bounds)
 {
     if (!m_active || m_finished)
         return;
-    send("picture", {address.toEncoded(), bytes}, {Asked::Picture, address, size});
+    send("picture " + QByteArray::number(uses) + ' ' + QByteArray::number(bounds.side) + ' '
+             + QByteArray::number(bounds.pixels) + ' ' + QByteArray::number(bounds.pagePixels) + ' '
+             + QByteArray::number(bounds.jpegScans),
+         {address.toEncoded(), bytes}, {Asked::Picture, address, bounds});
 }
 
 void LayoutTrial::finish(const QString &note)
@@ -159,9 +178,14 @@ void LayoutTrial::send(const QByteArray &request, std::initializer_list<QByteArr
 void LayoutTrial::readAnswers()
 {
     while (m_process) {
+        if (!m_pixelsDue.isNull()) {
+            if (!takePixels())
+                return;
+            continue;
+        }
         if (!m_process->canReadLine()) {
             if (m_process->bytesAvailable() > kMaxAnswerLine)
-                fail(kEnded);
+                fail(programFault(m_process->program(), "answered out of turn"));
             return;
         }
         const QByteArray line = m_process->readLine().trimmed();
@@ -178,27 +202,41 @@ void LayoutTrial::readAnswers()
         const QByteArray &verb = words.first();
         const Asked asked = m_unanswered.value(0);
         const QSize size(words.value(1).toInt(), words.value(2).toInt());
+        const auto format = QImage::Format(words.value(3).toInt());
+        const int colors = words.value(4).toInt();
         const bool inTurn = !m_unanswered.isEmpty()
                             && (asked.kind == Asked::Page ? verb == "set"
-                                : asked.kind == Asked::Lay ? verb == "laid" || verb == "shown"
-                                                           : verb == "undecodable" || (verb == "decoded" && size == asked.size));
+                                : asked.kind == Asked::Lay ? (verb == "laid" && !m_laid) || verb == "shown"
+                                                           : verb == "undecodable"
+                                                                 || (verb == "decoded" && words.size() == 5
+                                                                     && PictureReader::fits(size, asked.bounds, 0)
+                                                                     && colors == PictureReader::colorsSent(format)));
         // Out of turn: not the program this speaks to, or not what it was asked.
         if (!m_ready || !inTurn) {
             if (m_active)
-                fail(kEnded);
+                fail(programFault(m_process->program(), "answered out of turn"));
             else
                 stop();
             return;
         }
         // A page is laid out first, then painted: its request is answered with the painting.
         if (verb == "laid") {
+            m_laid = true;
             if (m_active && m_unanswered.size() == 1)
                 Q_EMIT laidOut();
             continue;
         }
+        // Its pixels follow; the request is answered once they are in.
+        if (verb == "decoded") {
+            m_pixelsDue = QImage(size, format);
+            if (m_pixelsDue.isNull())
+                return fail(kEnded);
+            m_pixelsDue.setColorCount(colors);
+            continue;
+        }
         m_unanswered.removeFirst();
         if (asked.kind == Asked::Picture && m_active)
-            Q_EMIT pictureDecoded(asked.address, verb == "decoded");
+            Q_EMIT pictureDecoded(asked.address, QImage());
         if (asked.kind == Asked::Page && m_active)
             Q_EMIT pageRead();
         if (verb != "shown" || !m_active || !m_finished || !m_unanswered.isEmpty())
@@ -215,13 +253,31 @@ void LayoutTrial::readAnswers()
     }
 }
 
+bool LayoutTrial::takePixels()
+{
+    // Within the picture's bounds: readAnswers checked its size, format and colours.
+    const qint64 table = qint64(m_pixelsDue.colorCount()) * qint64(sizeof(QRgb));
+    if (m_process->bytesAvailable() < table + m_pixelsDue.sizeInBytes())
+        return false;
+    QImage picture = std::exchange(m_pixelsDue, QImage());
+    const Asked asked = m_unanswered.takeFirst();
+    // The bytes go straight into the picture: its table, then its rows as QImage holds them.
+    QList<QRgb> colors(picture.colorCount());
+    m_process->read(reinterpret_cast<char *>(colors.data()), table);
+    picture.setColorTable(colors);
+    m_process->read(reinterpret_cast<char *>(picture.bits()), picture.sizeInBytes());
+    if (m_active)
+        Q_EMIT pictureDecoded(asked.address, picture);
+    return true;
+}
+
 void LayoutTrial::check()
 {
     if (!m_active || !m_process)
         return;
     if (!m_ready) {
         if (m_startClock.elapsed() > kStartMs)
-            fail(QStringLiteral("the program that lays pages out, %1, does not start").arg(m_process->program()));
+            fail(programFault(m_process->program(), "does not start"));
         return;
     }
     if (m_processorStart >= 0) {
@@ -248,12 +304,19 @@ void LayoutTrial::ended()
     if (!m_process)
         return;
     const bool failedToStart = m_process->error() == QProcess::FailedToStart;
+    const bool crashed = m_process->exitStatus() == QProcess::CrashExit;
+    // A crashed process's exit code is the signal that ended it.
+    const int signal = m_process->exitCode();
     const QString program = m_process->program();
     stop();
     if (!m_active)
         return;
     m_active = false;
     m_watch.stop();
-    Q_EMIT refused(failedToStart ? QStringLiteral("the program that lays pages out, %1, cannot be started").arg(program)
-                                 : kEnded);
+    // The limits end it so: the kernel's processor limit, a kill at its hard limit or for
+    // memory, an allocation that failed.
+    const bool limited = crashed && (signal == SIGXCPU || signal == SIGKILL || signal == SIGABRT);
+    Q_EMIT refused(failedToStart ? programFault(program, "cannot be started")
+                   : limited     ? kEnded
+                                 : programFault(program, "ended unexpectedly"));
 }

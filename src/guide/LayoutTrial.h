@@ -1,7 +1,10 @@
 #pragma once
 
+#include "pagetrial/PictureReader.h"
+
 #include <QElapsedTimer>
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QProcess>
@@ -30,9 +33,10 @@ struct TrialBudget {
 // A help page tried before it is shown: Resources/tolvane-page-trial sets, lays out and paints
 // it as the viewer would, with its pictures, in a process kept from page to page. The page is
 // given as soon as it arrives and each picture as it arrives, so the trial works while the
-// rest is fetched; finish() says the page is complete. pageRead(), pictureDecoded() and
-// laidOut() say when the program has read the page, decoded a picture or laid the page out
-// within the budget, so that the viewer may do the same while the trial goes on; passed() or
+// rest is fetched; finish() says the page is complete. pageRead() and laidOut() say when the
+// program has read the page or laid it out within the budget, so that the viewer may do the
+// same while the trial goes on; pictureDecoded() brings the pixels of a picture the program
+// decoded, so that the viewer never decodes one itself; passed() or
 // refused() follows, once per trial, when it has painted it or ran over. All from the event
 // loop: nothing here waits. A trial past its budget is ended by killing the process, which
 // starts again for the next page.
@@ -47,8 +51,9 @@ public:
     void prepare();
     // Starts a trial of a page; one under way is given up.
     void begin(const PageLayout &layout, const QUrl &address, const QString &html);
-    // A picture of the page, whose header gives `size`.
-    void addPicture(const QUrl &address, const QByteArray &bytes, const QSize &size);
+    // A picture the page shows `uses` times: the program decodes it when it fits `bounds`,
+    // and sends its pixels.
+    void addPicture(const QUrl &address, const QByteArray &bytes, int uses, const PictureReader::Bounds &bounds);
     // The page is complete once `note` is put at its end.
     void finish(const QString &note = QString());
     // Gives up the trial under way, if any: nothing more is emitted for it.
@@ -57,8 +62,9 @@ public:
 Q_SIGNALS:
     // The program has read the page within the budget.
     void pageRead();
-    // The program decoded a picture to the size its header gives (`decoded`), or could not.
-    void pictureDecoded(const QUrl &address, bool decoded);
+    // The program decoded a picture within its bounds and sent its pixels, or did not
+    // (a null picture).
+    void pictureDecoded(const QUrl &address, const QImage &picture);
     // The program has laid the complete page out; it paints it next.
     void laidOut();
     void passed();
@@ -68,13 +74,15 @@ private:
     struct Asked {
         enum Kind { Page, Picture, Lay } kind = Page;
         QUrl address;             // a picture's
-        QSize size;               // as its header gives it
+        PictureReader::Bounds bounds;   // a picture's
     };
 
     void start();
     void stop();
     void send(const QByteArray &request, std::initializer_list<QByteArray> parts, const Asked &asked);
     void readAnswers();
+    // Takes the pixels of the picture answered, once they are all in.
+    bool takePixels();
     void check();
     void fail(const QString &why);
     void ended();
@@ -89,4 +97,6 @@ private:
     bool m_finished = false;      // its page is complete
     QList<Asked> m_unanswered;    // requests sent and not yet answered, oldest first
     qint64 m_processorStart = -1; // the program's processor time when the trial began
+    bool m_laid = false;          // the program said it laid the page out
+    QImage m_pixelsDue;           // the picture whose pixels are still coming
 };

@@ -1,8 +1,8 @@
 #include "guide/PageBounds.h"
 
-#include <QBuffer>
+#include "pagetrial/PictureReader.h"
+
 #include <QHash>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QUrl>
@@ -838,38 +838,6 @@ private:
     bool m_ended = false;
 };
 
-// The scans of a JPEG, counted up to `most + 1` as a decoder meets them: a marker is an FF
-// byte followed by one that is neither 00 (an FF of entropy-coded data) nor FF (fill), and
-// whatever stands between segments is skipped to the next marker, as the decoder does.
-int jpegScans(const QByteArray &bytes, int most)
-{
-    const auto *b = reinterpret_cast<const uchar *>(bytes.constData());
-    const qsizetype size = bytes.size();
-    int scans = 0;
-    qsizetype i = 2;   // after the start-of-image marker
-    while (i + 1 < size) {
-        const uchar marker = b[i + 1];
-        if (b[i] != 0xFF || marker == 0xFF || marker == 0x00) {
-            ++i;
-            continue;
-        }
-        if (marker == 0xD9)   // end of image
-            break;
-        // Restarts, TEM and a start of image carry no length.
-        if ((marker >= 0xD0 && marker <= 0xD8) || marker == 0x01) {
-            i += 2;
-            continue;
-        }
-        if (marker == 0xDA && ++scans > most)
-            break;
-        if (i + 3 >= size)
-            break;
-        // A segment's length counts its own two bytes; a scan's data follows its header.
-        i += 2 + ((b[i + 2] << 8) | b[i + 3]);
-    }
-    return scans;
-}
-
 } // namespace
 
 Page bound(const QString &html)
@@ -882,54 +850,24 @@ QString cutNoteHtml()
     return QStringLiteral("<p><i>%1</i></p>").arg(QLatin1String(kCutNote));
 }
 
-bool pictureFits(const QSize &size, qint64 pagePixels)
+PictureReader::Bounds pictureBounds()
 {
-    if (!size.isValid() || size.isEmpty() || size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
-        return false;
-    const qint64 pixels = qint64(size.width()) * size.height();
-    return pixels <= kMaxPicturePixels && pagePixels + pixels <= kMaxPagePixels;
+    return {kMaxPictureSide, kMaxPicturePixels, kMaxPagePixels, kMaxJpegScans};
 }
 
-// The format is taken from the signature, and only its reader is tried.
-static const char *rasterFormat(const QByteArray &bytes)
+bool pictureFits(const QSize &size, qint64 pagePixels)
 {
-    return bytes.startsWith("\x89PNG\r\n\x1a\n")                         ? "png"
-           : bytes.startsWith("\xff\xd8\xff")                               ? "jpeg"
-           : bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a") ? "gif"
-                                                                    : nullptr;
+    return PictureReader::fits(size, pictureBounds(), pagePixels);
 }
 
 QSize pictureSize(const QByteArray &bytes)
 {
-    const char *format = rasterFormat(bytes);
-    // A JPEG's scans are counted before its header is trusted: each costs a pass over the picture.
-    if (format && qstrcmp(format, "jpeg") == 0 && jpegScans(bytes, kMaxJpegScans) > kMaxJpegScans)
-        return QSize();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!format || !buffer.open(QIODevice::ReadOnly))
-        return QSize();
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    return reader.size();
+    return PictureReader::headerSize(bytes, kMaxJpegScans);
 }
 
 QImage decodePicture(const QByteArray &bytes, qint64 &pagePixels)
 {
-    const char *format = rasterFormat(bytes);
-    if (!format || !pictureFits(pictureSize(bytes), pagePixels))
-        return QImage();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return QImage();
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    QImage picture = reader.read();
-    if (picture.isNull() || !pictureFits(picture.size(), pagePixels))
-        return QImage();
-    pagePixels += qint64(picture.width()) * picture.height();
-    return picture;
+    return PictureReader::read(bytes, pictureBounds(), pagePixels);
 }
 
 } // namespace PageBounds

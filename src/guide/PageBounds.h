@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pagetrial/PictureReader.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -82,13 +84,17 @@ Page bound(const QString &html);
 // The note said at the end of a cut page, as HTML.
 QString cutNoteHtml();
 
+// The picture bounds above, as the trial program is given them.
+PictureReader::Bounds pictureBounds();
+
 // Whether a picture of this size may be decoded when `pagePixels` are already used.
 bool pictureFits(const QSize &size, qint64 pagePixels);
 
 // The size a PNG, JPEG or GIF's header gives, reading no pixels; invalid for other bytes.
 QSize pictureSize(const QByteArray &bytes);
 
-// Decodes a picture's bytes when they are a PNG, JPEG or GIF whose header gives a size that
+// Decodes a picture's bytes here, as the trial program does (the viewer never does: it takes
+// the pixels the trial program sends), when they are a PNG, JPEG or GIF whose header gives a size that
 // fits, a JPEG of at most kMaxJpegScans scans, and adds its pixels to `pagePixels`; otherwise
 // a null picture, decoding nothing.
 QImage decodePicture(const QByteArray &bytes, qint64 &pagePixels);

@@ -9,8 +9,14 @@
 //       margin, <wrap> its QTextOption::WrapMode; the numbers after it are the byte lengths
 //       of what follows the line: the viewer's default font (QFont::toString), its default
 //       style sheet, the page's address and the page's HTML, all UTF-8
-//   picture <address> <bytes>   (lengths, then the address and the picture's bytes)
-//       -> decoded <width> <height> | undecodable
+//   picture <uses> <side> <pixels> <page pixels> <scans> <address> <bytes>
+//       (the last two lengths, then the address and the picture's bytes) the picture, used
+//       <uses> times in the page, is decoded when it is a PNG, JPEG or GIF of at most <side>
+//       pixels a side, <pixels> pixels and <scans> scans (PictureReader.h), and the page's
+//       pictures, each counted once per use, stay within <page pixels>
+//       -> decoded <width> <height> <format> <colours>, followed by its colour table
+//          (<colours> QRgb) and its rows as QImage of that QImage::Format holds them
+//          (PictureReader::forSending) | undecodable
 //   lay <note>                  (a length, then HTML put at the end of the page)
 //       -> laid, then shown <processor ms>
 // "lay" lays the page out with its pictures, says so, and paints what the viewer shows first;

@@ -5,13 +5,12 @@
 //
 // Usage: tolvane-page-trial <address space in bytes> <processor seconds per page>
 // The requests and answers are TrialProtocol.h's.
+#include "pagetrial/PictureReader.h"
 #include "pagetrial/TrialProtocol.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFont>
 #include <QImage>
-#include <QImageReader>
 #include <QPixmap>
 #include <QPointer>
 #include <QTextBrowser>
@@ -20,6 +19,7 @@
 #include <QTextOption>
 #include <QUrl>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -28,12 +28,25 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 void answer(const QByteArray &line)
 {
     const QByteArray out = line + '\n';
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fflush(stdout);
+}
+
+// "decoded", then the picture's colour table and rows as they are in memory.
+void sendPixels(const QImage &picture)
+{
+    answer("decoded " + QByteArray::number(picture.width()) + ' ' + QByteArray::number(picture.height()) + ' '
+           + QByteArray::number(int(picture.format())) + ' ' + QByteArray::number(picture.colorCount()));
+    const QList<QRgb> table = picture.colorTable();
+    std::fwrite(table.constData(), sizeof(QRgb), size_t(table.size()), stdout);
+    std::fwrite(picture.constBits(), 1, size_t(picture.sizeInBytes()), stdout);
     std::fflush(stdout);
 }
 
@@ -150,6 +163,8 @@ int main(int argc, char **argv)
         const rlimit space{memory, memory};
         setrlimit(RLIMIT_AS, &space);
     }
+    // A picture's pixels go through stdout: a larger pipe wakes the viewer less often for them.
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // A hostile picture can make a decoder warn once per scan.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
@@ -169,12 +184,14 @@ int main(int argc, char **argv)
     QTextDocument *page = nullptr;
     Viewport viewport;
     qint64 startedMs = 0;
+    qint64 pagePixels = 0;   // the page's pictures', each counted once per use
     QList<QByteArray> bytes;
     while (true) {
         const QList<QByteArray> words = readRequest();
         const QByteArray verb = words.value(0);
         if (verb == "page" && words.size() == 9 && readBytes(words, 5, bytes)) {
             startedMs = processorMs();
+            pagePixels = 0;
             if (seconds > 0)
                 allowSeconds(seconds);
             viewport.size = QSize(words.at(1).toInt(), words.at(2).toInt()).expandedTo(QSize(1, 1));
@@ -194,18 +211,19 @@ int main(int argc, char **argv)
             // document of its own has no layout yet: the browser's would lay it out at once.
             page->setHtml(QString::fromUtf8(bytes.at(3)));
             answer("set");
-        } else if (verb == "picture" && words.size() == 3 && page && readBytes(words, 1, bytes)) {
-            QBuffer buffer(&bytes[1]);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer);
-            QImage picture = reader.read();
+        } else if (verb == "picture" && words.size() == 8 && page && readBytes(words, 6, bytes)) {
+            const PictureReader::Bounds bounds{words.at(2).toInt(), words.at(3).toLongLong(), words.at(4).toLongLong(),
+                                               words.at(5).toInt()};
+            const int uses = words.at(1).toInt();
+            QImage picture = PictureReader::forSending(PictureReader::read(bytes.at(1), bounds, pagePixels, uses));
             if (picture.isNull()) {
                 answer("undecodable");
                 continue;
             }
-            answer("decoded " + QByteArray::number(picture.width()) + ' ' + QByteArray::number(picture.height()));
+            sendPixels(picture);
             // A pixmap, as the viewer gives its document: drawn as it is, not made again at each use.
             const QUrl address(QString::fromUtf8(bytes.at(0)));
+            // The pixmap takes the picture's memory over: a page's pictures are not held twice.
             page->addResource(QTextDocument::ImageResource, address, QPixmap::fromImage(std::move(picture)));
         } else if (verb == "lay" && words.size() == 2 && page && readBytes(words, 1, bytes)) {
             if (!bytes.at(0).isEmpty()) {

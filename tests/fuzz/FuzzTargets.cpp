@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "DocumentShape.h"
+#include "LoopbackHttpServer.h"
 #include "ThreadTime.h"
 
 #include "discovery/AvailablePrinters.h"
@@ -22,13 +23,17 @@
 #include "settings/QuasiSets.h"
 #include "settings/UtilityMod.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
+#include <QPixmap>
 #include <QTextDocument>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace FuzzTargets {
 namespace {
@@ -450,8 +455,84 @@ QString ppdWriter(const QByteArray &data)
     return {};
 }
 
-QString htmlPage(const QByteArray &data)
+// The viewer kept from input to input, as the guide keeps it from page to page: its trial
+// program starts once.
+struct ServedViewer {
+    TestSupport::LoopbackHttpServer server;
+    HTMLViewer viewer;
+
+    ServedViewer()
+    {
+        viewer.CancelLoad = [](const QUrl &) { return false; };
+        // Not shown: a window left at the end would outlive the application that ends it.
+        viewer.resize(600, 400);
+    }
+};
+
+// The page loaded by the viewer from a server in this process, with `picture` served at
+// every address of the page's host that it shows a picture from: shown or refused, and a
+// picture shown is the picture its bytes decode to, within the page's pixels.
+QString servedPage(const QByteArray &html, const QByteArray &picture)
 {
+    static ServedViewer *served = [] {
+        // Gone before the application, when that outlives this (libFuzzer's does); else left
+        // to the end of the process.
+        std::atexit([] {
+            if (QCoreApplication::instance())
+                delete served;
+        });
+        return new ServedViewer;
+    }();
+    const QUrl address(served->server.base() + QStringLiteral("/help/page.html"));
+    served->server.route(address.path(), TestSupport::LoopbackHttpServer::page(html));
+    QHash<QUrl, int> uses;
+    for (const QString &source : PageBounds::bound(QString::fromUtf8(html)).pictures) {
+        const QUrl at = address.resolved(QUrl(source));
+        if (at.scheme() == address.scheme() && at.host() == address.host() && at.port() == address.port()) {
+            served->server.route(at.path(), TestSupport::LoopbackHttpServer::page(picture, "image/png"));
+            ++uses[at.adjusted(QUrl::RemoveFragment)];
+        }
+    }
+    HTMLViewer &viewer = served->viewer;
+    bool shown = false;
+    bool over = false;
+    QObject context;
+    QObject::connect(&viewer, &HTMLViewer::pageLoaded, &context, [&] { shown = over = true; });
+    QObject::connect(&viewer, &HTMLViewer::loadFailed, &context, [&] { over = true; });
+    viewer.LoadURL(address.toString());
+    const QDeadlineTimer deadline(30000);
+    while (!over && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!over)
+        return QStringLiteral("the page was neither shown nor refused within 30 s");
+    if (!shown)
+        return {};
+    qint64 unused = 0;
+    const QImage decoded = PageBounds::decodePicture(picture, unused);
+    const QImage expected = QPixmap::fromImage(decoded).toImage().convertToFormat(QImage::Format_ARGB32);
+    qint64 pixels = 0;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
+        const QVariant resource = viewer.document()->resource(QTextDocument::ImageResource, it.key());
+        const QImage image = resource.value<QImage>();
+        if (image.isNull() || image.cacheKey() == HTMLViewer::notShown().cacheKey())
+            continue;
+        if (decoded.isNull())
+            return QStringLiteral("a picture shown that does not decode here");
+        if (image.convertToFormat(QImage::Format_ARGB32) != expected)
+            return QStringLiteral("a picture shown with other pixels than its bytes decode to");
+        pixels += qint64(it.value()) * image.width() * image.height();
+    }
+    if (pixels > PageBounds::kMaxPagePixels)
+        return QStringLiteral("%1 pixels of pictures shown").arg(pixels);
+    return {};
+}
+
+QString htmlPage(const QByteArray &input)
+{
+    // The page, then after a null byte the picture it shows.
+    const qsizetype end = input.indexOf('\0');
+    const QByteArray data = end < 0 ? input : input.left(end);
+    const QByteArray picture = end < 0 ? QByteArray() : input.mid(end + 1);
     const PageBounds::Page page = PageBounds::bound(QString::fromUtf8(data));
     if (page.pictures.size() > PageBounds::kMaxPictures)
         return QStringLiteral("%1 pictures passed on").arg(page.pictures.size());
@@ -510,7 +591,7 @@ QString htmlPage(const QByteArray &data)
                         + PageBounds::cutNoteHtml().size() + 2;
     if (document.characterCount() > most)
         return QStringLiteral("%1 characters laid out").arg(document.characterCount());
-    return {};
+    return servedPage(data, picture);
 }
 
 } // namespace FuzzTargets

@@ -41,12 +41,16 @@ QString instructionsJson(const QByteArray &data);
 // choice once and names one of them as its default.
 QString ppdWriter(const QByteArray &data);
 
-// The help page cutter over a page from the network: what it passes on, as Qt's rich text
-// reads it, stays within every bound (tables within tables, their columns and cells, cell
-// spans and the grid cells they add, list items, pictures and their sources, text), sets no
-// font size or family, and a cut page ends with the note; the viewer sets, lays out (to a
-// positive, finite height) and paints it at 600 x 400 within twice the processor time its
-// trial allows a page, and takes no picture from a file or the page's addresses.
+// The help page cutter over a page from the network (the bytes before the first null byte):
+// what it passes on, as Qt's rich text reads it, stays within every bound (tables within
+// tables, their columns and cells, cell spans and the grid cells they add, list items,
+// pictures and their sources, text), sets no font size or family, and a cut page ends with
+// the note; the viewer sets, lays out (to a positive, finite height) and paints it at 600 x
+// 400 within four times the processor time its trial allows a page, and takes no picture
+// from a file or the page's addresses. Then the viewer loads the page from a server in this
+// process, its trial program included, with the bytes after the null byte served as every
+// picture of the page's host: it is shown or refused, and a picture shown is what those
+// bytes decode to, within the page's pixels.
 QString htmlPage(const QByteArray &data);
 
 } // namespace FuzzTargets

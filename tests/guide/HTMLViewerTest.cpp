@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QBuffer>
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -216,6 +217,8 @@ TEST_F(Viewer, APageAsksForAtMostItsPictureCountAndPixels)
     for (int i = 0; i < 40; ++i)
         server.route(QString("/p%1.png").arg(i), LoopbackHttpServer::page(large, "image/png"));
     server.route("/many.html", LoopbackHttpServer::page(page));
+    // Every picture is waited for: what is asked is counted here, not how soon it comes.
+    viewer.pictureWaitMs = 60000;
     show("/many.html");
 
     int asked = 0;
@@ -389,6 +392,142 @@ TEST_F(Viewer, PagesThatHeldTheWindowAreShownWithinTheBudgetOrRefusedWithoutHold
     }
 }
 
+// A small JPEG of a colour ramp with `comments` empty comment segments put first: each is
+// four bytes, and a header reader keeps every one.
+QByteArray jpegWithComments(int comments)
+{
+    QImage ramp(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.setPixel(x, y, qRgb(x * 4, y * 5, 128));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ramp.save(&buffer, "JPEG");
+    return bytes.left(2) + QByteArray("\xff\xfe\x00\x02", 4).repeated(comments) + bytes.mid(2);
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= uchar(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray chunk;
+    const auto be32 = [&chunk](quint32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            chunk += char((v >> shift) & 0xff);
+    };
+    be32(quint32(data.size()));
+    chunk += type + data;
+    be32(crc32(type + data));
+    return chunk;
+}
+
+// A small PNG with `chunks` compressed text chunks before its pixels, each inflating to
+// `inflated` bytes: a reader inflates each to read the header.
+QByteArray pngWithTextChunks(int chunks, int inflated)
+{
+    const QByteArray png = pngBytes(40, 20);
+    // qCompress puts the length before the zlib stream.
+    const QByteArray text = "Comment" + QByteArray(2, '\0') + qCompress(QByteArray(inflated, 'a'), 9).mid(4);
+    const qsizetype afterHeader = 8 + 8 + 13 + 4;
+    return png.left(afterHeader) + pngChunk("zTXt", text).repeated(chunks) + png.mid(afterHeader);
+}
+
+TEST_F(Viewer, PagesOfHostilePicturesAreShownOrRefusedWithin3sWithoutHoldingTheWindow)
+{
+    const QByteArray comments = jpegWithComments(40000);
+    const QByteArray texts = pngWithTextChunks(100, 8 * 1000 * 1000);
+    const QByteArray shared = jpegWithComments(20000);
+    QByteArray everywhere = "<p>one picture</p>";
+    for (int i = 0; i < 32; ++i) {
+        everywhere += "<img src=\"p" + QByteArray::number(i) + "\">";
+        server.route(QString("/shapes/p%1").arg(i), LoopbackHttpServer::page(shared, "image/jpeg"));
+    }
+    const struct {
+        const char *name;
+        QByteArray page;
+        LoopbackHttpServer::Reply picture;   // served as /shapes/picture
+    } cases[] = {
+        {"a JPEG of 40,000 comments", "<p>comments</p><img src=\"picture\">", LoopbackHttpServer::page(comments, "image/jpeg")},
+        {"a PNG of 100 text chunks of 8 MB", "<p>texts</p><img src=\"picture\">", LoopbackHttpServer::page(texts, "image/png")},
+        {"a JPEG of 20,000 comments at 32 addresses", everywhere, {}},
+        {"a picture sent a byte every 500 ms", "<p>dripping</p><img src=\"picture\">",
+         LoopbackHttpServer::drip(pngBytes(40, 20), 500)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/shapes/page.html", LoopbackHttpServer::page(c.page));
+        server.route("/shapes/picture", c.picture);
+        QSignalSpy loaded(&viewer, &HTMLViewer::pageLoaded);
+        QSignalSpy failed(&viewer, &HTMLViewer::loadFailed);
+        Liveness live;
+        QElapsedTimer clock;
+        clock.start();
+        viewer.LoadURL(server.base() + "/shapes/page.html");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty() || !failed.isEmpty(); }, 600000));
+        EXPECT_LT(clock.elapsed(), 3000);
+        (void)viewer.grab();
+        live.tick(20);
+        EXPECT_LT(live.longest, 500);
+        if (!failed.isEmpty())
+            EXPECT_TRUE(viewer.toPlainText().startsWith("This page could not be shown")) << viewer.toPlainText().toStdString();
+        else
+            EXPECT_TRUE(viewer.toPlainText().endsWith(PageBounds::kCutNote)) << "the picture left out is said";
+    }
+}
+
+// Pictures of each format and depth, as a pixmap of the picture the test decodes itself.
+TEST_F(Viewer, APictureShownShowsItsOwnPixels)
+{
+    QImage ramp(96, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x)
+            ramp.setPixel(x, y, qRgba(x * 2, y * 3, (x + y) % 256, x < 48 ? 255 : 128));
+    const auto encoded = [&ramp](const char *format, QImage::Format as) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ramp.convertToFormat(as).save(&buffer, format);
+        return bytes;
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"png", encoded("PNG", QImage::Format_ARGB32)},
+        {"jpeg", encoded("JPEG", QImage::Format_RGB32)},
+        {"gif", QByteArray("GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 43)},
+        {"mono", pngBytes(40, 20)},
+        {"palette", encoded("PNG", QImage::Format_Indexed8)},
+    };
+    QByteArray page = "<p>pictures</p>";
+    for (const auto &c : cases) {
+        page += QByteArray("<img src=\"") + c.name + "\">";
+        server.route(QString("/help/%1").arg(c.name), LoopbackHttpServer::page(c.bytes, "image/png"));
+    }
+    server.route("/help/formats.html", LoopbackHttpServer::page(page));
+    show("/help/formats.html");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage expected = QPixmap::fromImage(QImage::fromData(c.bytes)).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(expected.isNull());
+        const QImage shown = picture(QString("/help/%1").arg(c.name)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), expected.size());
+        for (const QPoint at : {QPoint(0, 0), QPoint(expected.width() - 1, 0), QPoint(expected.width() / 2, expected.height() / 2),
+                                QPoint(expected.width() - 1, expected.height() - 1)})
+            EXPECT_EQ(shown.pixel(at), expected.pixel(at)) << at.x() << "," << at.y();
+    }
+}
+
 TEST_F(Viewer, AnOrdinaryPageIsSetOnceWithItsPicturesAndItsTrialProgramIsKept)
 {
     QByteArray page = "<h1>Set-up</h1>" + QByteArray("<p>Open the courier's page and print the label.</p>").repeated(40)
@@ -428,6 +567,27 @@ TEST_F(Viewer, APictureCountsInThePagesPixelsOnceForEachUse)
         show(path);
         EXPECT_EQ(picture("/help/large.png").isNull(), !c.shown);
         EXPECT_EQ(viewer.toPlainText().endsWith(PageBounds::kCutNote), !c.shown);
+    }
+}
+
+TEST_F(Viewer, EachPictureCountsInThePagesPixelsOnceForEachOfItsUses)
+{
+    server.route("/help/first.png", LoopbackHttpServer::page(pngBytes(2048, 2048), "image/png"));
+    server.route("/help/second.png", LoopbackHttpServer::page(pngBytes(2048, 2047), "image/png"));
+    const struct {
+        int firstUses;
+        int secondUses;
+        int shown;   // of the two
+    } cases[] = {{3, 1, 2}, {3, 2, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.firstUses << " and " << c.secondUses << " uses");
+        const QString path = QString("/help/two-%1-%2.html").arg(c.firstUses).arg(c.secondUses);
+        server.route(path, LoopbackHttpServer::page("<p>two</p>" + QByteArray("<img src=\"first.png\">").repeated(c.firstUses)
+                                                    + QByteArray("<img src=\"second.png\">").repeated(c.secondUses)));
+        show(path);
+        // They arrive in either order: the one that comes second is left out.
+        EXPECT_EQ(int(!picture("/help/first.png").isNull()) + int(!picture("/help/second.png").isNull()), c.shown);
+        EXPECT_EQ(viewer.toPlainText().endsWith(PageBounds::kCutNote), c.shown < 2);
     }
 }
 
@@ -568,6 +728,100 @@ TEST_F(StandInTrial, APageLaidOutButNotYetPaintedByItsTrialIsNotPainted)
         }
         EXPECT_TRUE(tried.updatesEnabled());
         EXPECT_EQ(loaded.count(), c.newerLoad ? 2 : 1);
+    }
+}
+
+// A stand-in that answers as the trial program does, with `lay` in place of its answer to "lay".
+QByteArray standIn(const QByteArray &lay)
+{
+    return R"(#!/bin/bash
+echo ready
+while read -r verb a b c d e f g h; do
+  case $verb in
+    page) head -c $((e + f + g + h)) >/dev/null; echo set ;;
+    picture) head -c $((f + g)) >/dev/null; echo undecodable ;;
+    lay) head -c "$a" >/dev/null; )" + lay + R"( ;;
+  esac
+done
+)";
+}
+
+TEST_F(StandInTrial, ATrialProgramThatFailsIsRefusedWithWhatHappened)
+{
+    server.route("/help/page.html", LoopbackHttpServer::page("<p>never shown</p>"));
+    const QString program = resources.filePath("tolvane-page-trial");
+    const struct {
+        const char *name;
+        QByteArray program;
+        QString why;
+    } cases[] = {
+        {"it crashes", standIn("kill -SEGV $$"), "the program that lays pages out, " + program + ", ended unexpectedly"},
+        {"it exits", standIn("exit 3"), "the program that lays pages out, " + program + ", ended unexpectedly"},
+        {"its processor limit ends it", standIn("kill -XCPU $$"),
+         "it needs more memory or processor time than a help page may take"},
+        {"it says twice that it laid the page out", standIn("echo laid; echo laid; echo shown 0"),
+         "the program that lays pages out, " + program + ", answered out of turn"},
+        {"it never gets ready", "#!/bin/sh\nexec sleep 600\n", "the program that lays pages out, " + program + ", does not start"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::writeFile(program, c.program, 0700);
+        HTMLViewer tried;
+        tried.CancelLoad = [](const QUrl &) { return false; };
+        QSignalSpy loaded(&tried, &HTMLViewer::pageLoaded);
+        QSignalSpy failed(&tried, &HTMLViewer::loadFailed);
+        tried.LoadURL(server.base() + "/help/page.html");
+        // A program that does not start is given a few seconds, not more.
+        ASSERT_TRUE(failed.wait(8000));
+        EXPECT_TRUE(loaded.isEmpty());
+        EXPECT_EQ(failed.at(0).at(1).toString(), c.why);
+        EXPECT_TRUE(tried.toPlainText().startsWith("This page could not be shown: " + c.why)) << tried.toPlainText().toStdString();
+    }
+}
+
+TEST_F(StandInTrial, ANewerLoadBringsBackTheFailureShownBeforeAPageLaidOutButNotPainted)
+{
+    TestSupport::writeFile(resources.filePath("tolvane-page-trial"), kSlowPainter, 0700);
+    server.route("/help/missing.html", LoopbackHttpServer::status(404));
+    server.route("/help/slow.html", LoopbackHttpServer::page("<p>slow</p>"));
+    server.route("/help/quick.html", LoopbackHttpServer::page("<p>quick</p>"));
+    HTMLViewer tried;
+    tried.CancelLoad = [](const QUrl &) { return false; };
+    tried.resize(600, 400);
+    tried.show();
+    QSignalSpy failed(&tried, &HTMLViewer::loadFailed);
+    QSignalSpy loaded(&tried, &HTMLViewer::pageLoaded);
+    tried.LoadURL(server.base() + "/help/missing.html");
+    ASSERT_TRUE(failed.wait(10000));
+    const QString failure = tried.toPlainText();
+    ASSERT_TRUE(failure.contains("The page could not be loaded.")) << failure.toStdString();
+
+    tried.LoadURL(server.base() + "/help/slow.html");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tried.updatesEnabled(); }, 10000));
+    tried.LoadURL(server.base() + "/help/quick.html");
+    EXPECT_EQ(tried.toPlainText(), failure) << "the page shown before is back";
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(tried.toPlainText(), "quick");
+}
+
+TEST_F(Viewer, APageThatCannotBeFetchedSaysWhatWentWrong)
+{
+    server.route("/help/idle.html", LoopbackHttpServer::drip("<p>idle</p>", 5000));
+    server.route("/help/loop.html", LoopbackHttpServer::redirect("/help/loop.html"));
+    viewer.pageLimits.idleMs = 300;
+    const struct {
+        const char *path;
+        const char *why;
+    } cases[] = {
+        {"/help/idle.html", "nothing arrived for 300 ms"},
+        {"/help/loop.html", "the redirects do not end at a page"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        QSignalSpy failed(&viewer, &HTMLViewer::loadFailed);
+        viewer.LoadURL(server.base() + c.path);
+        ASSERT_TRUE(failed.wait(20000));
+        EXPECT_EQ(failed.at(0).at(1).toString(), c.why);
     }
 }
 
