@@ -149,8 +149,9 @@ TEST(InputDrop, KeysAndClicksDuringACommandAreDroppedAndTheCloseComesThrough)
     }
 }
 
-// A shortcut's key given during a wait acts neither then nor afterwards: the wait's
-// window and a shortcut of the whole application alike.
+// A shortcut's key given during a wait acts neither then nor afterwards: one of the wait's
+// window, one of the whole application, and one of the application reached from a window
+// that opened meanwhile while the wait's window kept the keyboard (the key meant for it).
 TEST(InputDrop, AShortcutGivenDuringAWaitDoesNotAct)
 {
     QWidget window;
@@ -168,15 +169,35 @@ TEST(InputDrop, AShortcutGivenDuringAWaitDoesNotAct)
     QTest::qWaitFor([&] { return acted == 2; }, 5000);
     ASSERT_EQ(acted, 2) << "the shortcuts do not act at all";
 
-    acted = 0;
-    {
-        const InputDrop busy;
-        for (const int key : {Qt::Key_F5, Qt::Key_F6})
-            TestSupport::queueKey(&window, key);
+    QWidget opened;
+    opened.resize(100, 50);
+    const struct {
+        const char *what;
+        int key;
+        bool toTheOpened;
+    } cases[] = {
+        {"the window's", Qt::Key_F5, false},
+        {"the application's", Qt::Key_F6, false},
+        {"the application's, from a window opened meanwhile", Qt::Key_F6, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        acted = 0;
+        {
+            const InputDrop busy;
+            if (c.toTheOpened) {
+                opened.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened));
+                window.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            }
+            TestSupport::queueKey(c.toTheOpened ? &opened : &window, c.key);
+            QCoreApplication::processEvents();
+        }
         QCoreApplication::processEvents();
+        EXPECT_EQ(acted, 0);
+        opened.hide();
     }
-    QCoreApplication::processEvents();
-    EXPECT_EQ(acted, 0);
 }
 
 // A question opened during a wait nested in another still takes its clicks after the inner
