@@ -7,7 +7,6 @@
 #include "app/Window1.h"
 #include "discovery/SharedPrinterQuery.h"
 #include "settings/UtilityMod.h"
-#include "widgets/CloseHold.h"
 #include "widgets/GridDisplayListbox.h"
 #include "widgets/ProgressWheel.h"
 #include "widgets/loadingWin.h"
@@ -111,8 +110,5 @@ StartUp::Actions StartUp::on(Window1 *window)
 
 bool StartUp::open(Window1 *window)
 {
-    // A close asked during the steps acts after them, also where they run before the first
-    // event loop (a wait's own hold then ends at the first loop a step opens).
-    const CloseHold hold(window);
     return run(on(window)).constLast() == Step::Finished;
 }

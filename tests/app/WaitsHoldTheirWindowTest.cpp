@@ -206,8 +206,9 @@ TEST(WaitsHoldTheirWindow, ACloseDuringEachWaitActsOnceItsHandlerIsDone)
     }
 }
 
-// The start as the utility runs it, from its event loop: a close given while the step's
-// command runs ends the utility once every step is done, never with the start half done.
+// A close given while a start step's command runs acts once every step is done, never with
+// the start half done: ending the utility when the start runs from the event loop, as the
+// utility runs it, and closing the window when it runs before any loop.
 class StartClosed : public ::testing::Test
 {
 protected:
@@ -244,7 +245,8 @@ TEST_F(StartClosed, ACloseDuringAStepsCommandActsAfterTheStart)
         {"DebugFolder", "*chmod\\ -R\\ 755*Debug*"},
     };
     for (const auto &s : steps) {
-        SCOPED_TRACE(s.step);
+      for (const bool fromTheLoop : {true, false}) {
+        SCOPED_TRACE(std::string(s.step) + (fromTheLoop ? ", from the event loop" : ", before any loop"));
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString go = dir.filePath("go"), held = dir.filePath("held");
@@ -256,6 +258,7 @@ TEST_F(StartClosed, ACloseDuringAStepsCommandActsAfterTheStart)
                                    + Shell::quote(MainMod::runnerPath()).toUtf8() + " \"$@\"\n",
                                0755);
         const TestSupport::ScopedEnv gatedRunner("TOLVANE_ADMIN_RUNNER", runner.toLocal8Bit());
+        QDir(root("/Library/Application Support/Tolvane")).removeRecursively();
         if (QByteArray(s.step) == "DebugFolder") {
             QDir().mkpath(root("/Library/Application Support/Tolvane/Debug"));
             TestSupport::writeFile(root("/Library/Application Support/Tolvane/Debug/x"), "x", 0600);
@@ -280,20 +283,27 @@ TEST_F(StartClosed, ACloseDuringAStepsCommandActsAfterTheStart)
             }
         });
         poll.start(10);
-        QTimer::singleShot(0, window, [window] { window->Event_Open(); });
-        QTimer lost;
-        lost.setSingleShot(true);
-        QObject::connect(&lost, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        lost.start(60000);
-        const int exitCode = App::instance()->exec();
+        if (fromTheLoop) {
+            QTimer::singleShot(0, window, [window] { window->Event_Open(); });
+            QTimer lost;
+            lost.setSingleShot(true);
+            QObject::connect(&lost, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+            lost.start(60000);
+            EXPECT_EQ(App::instance()->exec(), 0) << "the close did not end the utility";
+        } else {
+            window->Event_Open();
+            // What the start's waits kept is carried out at the first loop after it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(window->isVisible());
+        }
 
         EXPECT_TRUE(asked) << "the step's command did not run";
-        EXPECT_EQ(exitCode, 0) << "the close did not end the utility";
         EXPECT_EQ(finished.count(), 1) << "the start did not finish";
         EXPECT_EQ(watch.closedDuring, std::optional<bool>(true));
         EXPECT_EQ(watch.hiddenDuring, std::optional<bool>(false)) << "the window went before the start finished";
         EXPECT_TRUE(DriverMod::fileErrors.isEmpty()) << DriverMod::fileErrors.join(" | ").toStdString();
         delete Window1::existing();
+      }
     }
 }
 
