@@ -134,8 +134,17 @@ TEST(WaitsHoldTheirWindow, ACloseDuringEachWaitActsOnceItsHandlerIsDone)
     bool stop = false;
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    // The page is answered once released, whether or not its request came by then.
     QPointer<QTcpSocket> client;
-    QObject::connect(&server, &QTcpServer::newConnection, [&] { client = server.nextPendingConnection(); });
+    bool answer = false;
+    const auto answerPage = [&] {
+        if (answer && client)
+            client->write("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    };
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        client = server.nextPendingConnection();
+        answerPage();
+    });
     FullListener full;
     ASSERT_TRUE(full.ok());
 
@@ -175,14 +184,15 @@ TEST(WaitsHoldTheirWindow, ACloseDuringEachWaitActsOnceItsHandlerIsDone)
              HttpFetch::get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())), HttpLimits());
          },
          [&] {
-             if (client)
-                 client->abort();
+             answer = true;
+             answerPage();
          }},
     };
     for (const auto &w : waits) {
         SCOPED_TRACE(w.what);
         QFile::remove(go);
         stop = false;
+        answer = false;
         HandlersWindow window;
         window.resize(200, 100);
         window.show();
