@@ -271,7 +271,8 @@ TEST(InputDrop, AClickWhileACommandsLeftoversAreEndedIsDropped)
 
     // Once the command is reaped (the runner then ends its group), the click is given as
     // the window system gives it; the leftover ends once the click reached the application,
-    // or after a while when nothing takes it.
+    // or after a minute when nothing takes it (a runner that blocks meanwhile kills it at
+    // the grace's end and hands the click in afterwards).
     const QString leader = dir.filePath("leader"), go = dir.filePath("go");
     std::thread user([&] {
         pid_t pid = 0;
@@ -282,7 +283,7 @@ TEST(InputDrop, AClickWhileACommandsLeftoversAreEndedIsDropped)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         TestSupport::queueClick(&button, QPoint(100, 50));
-        for (int i = 0; i < 100 && !press.seen; ++i)
+        for (int i = 0; i < 6000 && !press.seen; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         QFile(go).open(QIODevice::WriteOnly);
     });
