@@ -55,7 +55,7 @@ int PortNumber(const QString &text)
 }
 
 QString checkconnection(const QString &address, const QString &port, int timeoutMs,
-                        const std::function<bool()> &stop)
+                        const std::function<bool()> &stop, const InputDrop::WayOut &wayOut)
 {
     QTcpSocket socket;
     socket.connectToHost(address, quint16(PortNumber(port)));
@@ -65,7 +65,7 @@ QString checkconnection(const QString &address, const QString &port, int timeout
     QTimer wake;
     wake.start(kProbePollMs);
     QString status = QLatin1String(kOpenTcpPort);
-    const InputDrop busy;
+    const InputDrop busy(wayOut);
     while (socket.state() != QAbstractSocket::ConnectedState) {
         const auto error = socket.error();
         if (error != QAbstractSocket::UnknownSocketError && error != QAbstractSocket::SocketTimeoutError) {
@@ -77,8 +77,8 @@ QString checkconnection(const QString &address, const QString &port, int timeout
             break;
         }
         // One turn of the event loop per poll: the socket connects from it, and the window
-        // goes on meanwhile (timers, painting, the wait window's bar, a close; the user's
-        // keys and clicks are dropped).
+        // goes on meanwhile (timers, painting, the wait window's bar, a way out; the user's
+        // other keys and clicks are dropped).
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         if (stop && stop()) {
             status = QLatin1String(kNoConnection);
@@ -99,10 +99,11 @@ AddressCheck CheckOutcome(const QString &status)
 }
 
 AddressCheck checkprinterip(const QString &typedAddress, const QString &protocolItem, int timeoutMs,
-                            const std::function<bool()> &stop)
+                            const std::function<bool()> &stop, const InputDrop::WayOut &wayOut)
 {
     const AddressRule::PrinterAddress address = AddressRule::split(typedAddress);
-    return CheckOutcome(checkconnection(address.host, ProbePort(protocolItem, address.port), timeoutMs, stop));
+    return CheckOutcome(
+        checkconnection(address.host, ProbePort(protocolItem, address.port), timeoutMs, stop, wayOut));
 }
 
 } // namespace Discovery

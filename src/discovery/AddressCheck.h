@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/InputDrop.h"
+
 #include <QList>
 #include <QString>
 
@@ -50,11 +52,12 @@ int PortNumber(const QString &text);
 
 // Tries a TCP connection and closes it at once; returns kOpenTcpPort, kSocketError
 // (the socket failed: refused, host not found) or kNoConnection (time-out). The event
-// loop turns once per poll while it waits, the user's input dropped (InputDrop); `stop`,
-// when given, is asked after each turn and ends the wait at once (kNoConnection) when it
-// says so.
+// loop turns once per poll while it waits, the user's input dropped but for the clicks on
+// `wayOut` (InputDrop); `stop`, when given, is asked after each turn and ends the wait at
+// once (kNoConnection) when it says so.
 QString checkconnection(const QString &address, const QString &port,
-                        int timeoutMs = kProbeTimeoutMs, const std::function<bool()> &stop = {});
+                        int timeoutMs = kProbeTimeoutMs, const std::function<bool()> &stop = {},
+                        const InputDrop::WayOut &wayOut = {});
 
 struct AddressCheck {
     QString status;       // what checkconnection returned
@@ -65,6 +68,7 @@ AddressCheck CheckOutcome(const QString &status);
 
 // The whole check of an address as typed under a protocol item.
 AddressCheck checkprinterip(const QString &typedAddress, const QString &protocolItem,
-                            int timeoutMs = kProbeTimeoutMs, const std::function<bool()> &stop = {});
+                            int timeoutMs = kProbeTimeoutMs, const std::function<bool()> &stop = {},
+                            const InputDrop::WayOut &wayOut = {});
 
 } // namespace Discovery

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 namespace Discovery {
 
@@ -49,6 +50,28 @@ private:
     bool m_hidden = false;
 };
 
+// The user may still leave the form while it is checked: a press on one of its buttons on
+// screen and not locked (Back), or in its window outside it (another tab). It then ends the
+// check through the watch above; all other input is dropped.
+InputDrop::WayOut waysOutOf(QWidget *form)
+{
+    const QPointer<QWidget> held = form;
+    return [held](QWindow *window, const QPointF &at) {
+        if (!held)
+            return false;
+        QWidget *top = held->window();
+        if (top->windowHandle() != window)
+            return false;
+        QWidget *hit = top->childAt(at.toPoint());
+        if (!hit)
+            return false;
+        if (hit != held && !held->isAncestorOf(hit))
+            return true;
+        const auto *button = qobject_cast<QPushButton *>(hit);
+        return button && button->isEnabled() && button->isVisible();
+    };
+}
+
 } // namespace
 
 std::optional<AddressCheck> runAddressCheck(QWidget *form, const QString &typedAddress,
@@ -71,7 +94,7 @@ std::optional<AddressCheck> runAddressCheck(QWidget *form, const QString &typedA
     const QPointer<Canvas> shown = status;
     const LeaveWatch watch(form);
     const AddressCheck check =
-        checkprinterip(typedAddress, protocolItem, timeoutMs, [&watch] { return watch.left(); });
+        checkprinterip(typedAddress, protocolItem, timeoutMs, [&watch] { return watch.left(); }, waysOutOf(form));
     const bool left = watch.left();
     if (shown && !left) {
         shown->setBackdrop(check.responded ? Pictures::tick() : Pictures::exclaim());

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
 #include <QWindow>
@@ -54,24 +55,73 @@ bool isObjectInput(QEvent::Type type)
            || type == QEvent::GestureOverride;
 }
 
-// On the application, so it sees an event before the window it is meant for. Input is
-// dropped where it enters, at the window; a window that opens during the wait (a question
-// asked meanwhile) takes it, or nobody could answer. One list of such windows per hold:
-// a hold made inside such a window drops its input again.
+// One per drop alive: the windows opened during it, which take input, and its ways out.
+struct Drop {
+    QList<QPointer<QWindow>> opened;
+    InputDrop::WayOut wayOut;
+};
+
+// A window on screen when a hold began: how many holds keep its close, and whether the
+// window system asked for one meanwhile.
+struct Kept {
+    QPointer<QWindow> window;
+    int holds = 0;
+    bool closeAsked = false;
+};
+
+// On the application from its start on, so that it sees an event before the window it is
+// meant for; filters added later (tests' watches) see it before this one. Input is dropped
+// where it enters, at the window; a window that opens during the wait (a question asked
+// meanwhile) takes it, or nobody could answer. A hold made inside such a window drops its
+// input again.
 class Dropper : public QObject
 {
 public:
-    std::vector<QList<QPointer<QWindow>>> opened;
+    std::vector<Drop> drops;
+    std::vector<Kept> kept;
+
+    void hold(const QList<QPointer<QWindow>> &windows)
+    {
+        for (const QPointer<QWindow> &window : windows) {
+            if (Kept *k = keptOf(window))
+                ++k->holds;
+            else
+                kept.push_back({window, 1, false});
+        }
+    }
+
+    // Closes asked while a window was held are carried out once nothing holds it: the same
+    // road the window system's close takes, so its window's close handler sees one close.
+    void release(const QList<QPointer<QWindow>> &windows)
+    {
+        QList<QPointer<QWindow>> toClose;
+        for (const QPointer<QWindow> &window : windows) {
+            Kept *k = keptOf(window);
+            if (!k || --k->holds > 0)
+                continue;
+            if (k->closeAsked)
+                toClose.append(k->window);
+        }
+        std::erase_if(kept, [](const Kept &k) { return k.holds <= 0 || !k.window; });
+        for (const QPointer<QWindow> &window : toClose) {
+            if (window && window->isVisible())
+                window->close();
+        }
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::Close)
+            return keepClose(watched, event);
+        if (drops.empty())
+            return false;
         if (watched->isWindowType()) {
             auto *window = static_cast<QWindow *>(watched);
             if (type == QEvent::Show && !openedMeanwhile(window))
-                opened.back().append(window);
-            if (!isWindowInput(type) || openedMeanwhile(window))
+                drops.back().opened.append(window);
+            if (!isWindowInput(type) || openedMeanwhile(window) || leadsOut(window, event))
                 return false;
             // Taken by the window: no shortcut is looked for.
             if (type == QEvent::ShortcutOverride)
@@ -82,48 +132,138 @@ protected:
     }
 
 private:
+    // The window's close event comes first; its widget's comes within it, spontaneous when
+    // the window system asked (a close() call is not).
+    bool keepClose(QObject *watched, QEvent *event)
+    {
+        if (watched->isWindowType()) {
+            m_closing = static_cast<QWindow *>(watched);
+            return false;
+        }
+        Kept *k = event->spontaneous() ? keptOf(m_closing) : nullptr;
+        if (!k)
+            return false;
+        k->closeAsked = true;
+        // Ignored, not only eaten: an eaten close event still counts as accepted.
+        event->ignore();
+        return true;
+    }
+
+    // A press on a way out goes through, and so does the rest of that click.
+    bool leadsOut(QWindow *window, QEvent *event)
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const InputDrop::WayOut &wayOut = drops.back().wayOut;
+            m_pressedOut = mouse->button() == Qt::LeftButton && wayOut && wayOut(window, mouse->position());
+            return m_pressedOut;
+        }
+        if (type == QEvent::MouseButtonRelease && m_pressedOut) {
+            m_pressedOut = false;
+            return true;
+        }
+        return false;
+    }
+
+    Kept *keptOf(QWindow *window)
+    {
+        for (Kept &k : kept) {
+            if (window && k.window == window)
+                return &k;
+        }
+        return nullptr;
+    }
+
     bool openedMeanwhile(QWindow *window) const
     {
         for (; window; window = window->transientParent()) {
-            for (const QPointer<QWindow> &w : opened.back()) {
+            for (const QPointer<QWindow> &w : drops.back().opened) {
                 if (w == window)
                     return true;
             }
         }
         return false;
     }
+
+    QPointer<QWindow> m_closing;
+    bool m_pressedOut = false;
 };
 
-Dropper *dropper = nullptr;
+QPointer<Dropper> dropper;
+
+void installDropper()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || dropper)
+        return;
+    dropper = new Dropper;
+    dropper->setParent(app);
+    app->installEventFilter(dropper);
+}
+Q_COREAPP_STARTUP_FUNCTION(installDropper)
+
+// Ends a drop's hold on the windows' closes once the handler that waited is done: deleted
+// (deleteLater) when control is back in the event loop that ran the handler, not in the
+// loops of the messages the handler shows after the wait. A wait before the first event
+// loop has no such handler; the start's steps hold their window themselves.
+class Release : public QObject
+{
+public:
+    explicit Release(QList<QPointer<QWindow>> windows)
+        : m_windows(std::move(windows))
+    {
+    }
+    ~Release() override
+    {
+        if (dropper)
+            dropper->release(m_windows);
+    }
+
+private:
+    QList<QPointer<QWindow>> m_windows;
+};
+
+// The windows on screen: those a wait begun now holds.
+QList<QPointer<QWindow>> shownWindows()
+{
+    QList<QPointer<QWindow>> shown;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible())
+            shown.append(window);
+    }
+    return shown;
+}
 
 } // namespace
 
 InputDrop::InputDrop()
+    : InputDrop(WayOut())
+{
+}
+
+InputDrop::InputDrop(WayOut wayOut)
 {
     auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (!app || QThread::currentThread() != app->thread())
         return;
-    m_held = true;
-    if (!dropper) {
-        dropper = new Dropper;
-        app->installEventFilter(dropper);
-    }
-    dropper->opened.emplace_back();
+    installDropper();
+    const QList<QPointer<QWindow>> shown = shownWindows();
+    dropper->drops.push_back({{}, std::move(wayOut)});
+    dropper->hold(shown);
+    m_release = new Release(shown);
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
 InputDrop::~InputDrop()
 {
-    if (!m_held)
+    if (!m_release)
         return;
     QGuiApplication::restoreOverrideCursor();
-    const QList<QPointer<QWindow>> inner = dropper->opened.back();
-    dropper->opened.pop_back();
-    if (dropper->opened.empty()) {
-        delete dropper;
-        dropper = nullptr;
-        return;
-    }
-    // Opened during the outer hold too.
-    dropper->opened.back().append(inner);
+    const QList<QPointer<QWindow>> inner = dropper->drops.back().opened;
+    dropper->drops.pop_back();
+    m_release->deleteLater();
+    if (!dropper->drops.empty())
+        // Opened during the outer hold too.
+        dropper->drops.back().opened.append(inner);
 }

@@ -1,21 +1,41 @@
 #pragma once
 
-// Held while a handler waits on work with the event loop running (an administrator
-// command, the PDF reader, the connection check): the keys, clicks, wheel turns, touches,
-// shortcuts, context menus and drags the user gives the application's windows meanwhile
-// are dropped. Kept for later they would land on whatever the window shows by then, such
-// as the next page's button at the same place. The pointer shows a wait cursor. A window
-// manager's close still reaches its window, where the handler's CloseHold keeps it; a
-// window that opens during the wait takes input. Holds nest; one made outside the
-// application's main thread does nothing.
+// Held by every wait that runs the event loop inside a handler (an administrator command,
+// the PDF reader, the connection check, a listing, a web page): the keys, clicks, wheel
+// turns, touches, shortcuts, context menus and drags the user gives the application's
+// windows meanwhile are dropped. Kept for later they would land on whatever the window
+// shows by then, such as the next page's button at the same place. The pointer shows a
+// wait cursor. A window that opens during the wait (a question asked meanwhile) takes
+// input and closes as usual.
+//
+// The window manager's close of a window that was on screen when the wait began is kept,
+// not only during the wait but until the handler that started it is done (after the
+// messages it still shows); then it is carried out, as the window manager would have.
+// So no handler needs a hold of its own for a close, nor finds its window closed, or the
+// application ended, in the middle. Holds nest; one made outside the application's main
+// thread does nothing.
+//
+// A wait the user may leave names its ways out (Back, another tab): a left-button press
+// that `wayOut` says lands on one goes through with its release; all other input is
+// dropped.
+#include <QPointF>
+
+#include <functional>
+
+class QObject;
+class QWindow;
+
 class InputDrop
 {
 public:
     InputDrop();
+    using WayOut = std::function<bool(QWindow *window, const QPointF &at)>;
+    explicit InputDrop(WayOut wayOut);
     ~InputDrop();
     InputDrop(const InputDrop &) = delete;
     InputDrop &operator=(const InputDrop &) = delete;
 
 private:
-    bool m_held = false;
+    // Ends the hold on the windows' closes; null when nothing is held.
+    QObject *m_release = nullptr;
 };

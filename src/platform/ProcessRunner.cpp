@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <cerrno>
 
@@ -28,9 +29,9 @@ int remainingMs(const QDeadlineTimer &deadline)
     return deadline.isForever() ? -1 : int(std::max<qint64>(0, deadline.remainingTime()));
 }
 
-// Reads the child's output as it comes with the event loop running, user input dropped,
-// until the child ends, the output passes its bound or the deadline. Returns early when the
-// application ends its event loops; the caller then goes on without them.
+// Reads the child's output as it comes with the event loop running (the caller holds the
+// input drop), until the child ends, the output passes its bound or the deadline. Returns
+// early when the application ends its event loops; the caller then goes on without them.
 void readWithEvents(QProcess &process, const QDeadlineTimer &deadline, const std::function<bool()> &readSome)
 {
     if (!QCoreApplication::instance() || process.state() == QProcess::NotRunning)
@@ -46,8 +47,35 @@ void readWithEvents(QProcess &process, const QDeadlineTimer &deadline, const std
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     if (!deadline.isForever())
         timer.start(remainingMs(deadline));
-    const InputDrop busy;
     loop.exec();
+}
+
+// Waits up to `ms` for the child's end. With `events` the event loop runs meanwhile (the
+// caller holds the input drop), so nothing the user gives is queued to act afterwards.
+void waitForEnd(QProcess &process, int ms, bool events)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    if (events && QCoreApplication::instance()) {
+        QEventLoop loop;
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        // -1: the application ends its loops; then block as without events.
+        if (loop.exec() == 0)
+            return;
+    }
+    process.waitForFinished(ms);
+}
+
+void pause(int ms, bool events)
+{
+    if (events && QCoreApplication::instance()) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        if (loop.exec() == 0)
+            return;
+    }
+    QThread::msleep(ms);
 }
 
 // How long a group has after SIGTERM before what is left of it is killed.
@@ -88,30 +116,30 @@ bool groupLeft(pid_t group)
 // it is empty the number comes back only after the process numbers have gone round, so
 // looking again every few milliseconds and stopping at the first empty look keeps every
 // signal on this group.
-void endGroup(QProcess &process, pid_t group)
+void endGroup(QProcess &process, pid_t group, bool events)
 {
     if (!groupLeft(group))
         return;
     ::kill(-group, SIGTERM);
     const QDeadlineTimer grace(kGraceMs);
-    process.waitForFinished(remainingMs(grace));
+    waitForEnd(process, remainingMs(grace), events);
     while (groupLeft(group) && !grace.hasExpired())
-        QThread::msleep(10);
+        pause(10, events);
     if (groupLeft(group))
         ::kill(-group, SIGKILL);
-    process.waitForFinished(5000);
+    waitForEnd(process, 5000, events);
 }
 
 // Ends the child, and with its own group (its number, > 0) every process in it: a child
 // may have passed the group on to programs that outlive it, as sudo does.
-void end(QProcess &process, pid_t group)
+void end(QProcess &process, pid_t group, bool events)
 {
     if (group > 0) {
-        endGroup(process, group);
+        endGroup(process, group, events);
         return;
     }
     process.kill();
-    process.waitForFinished(5000);
+    waitForEnd(process, 5000, events);
 }
 
 } // namespace
@@ -150,8 +178,14 @@ Result run(const QString &program, const QStringList &arguments, const Options &
         result.output += utf8.decode(process.readAll());
         return over();
     };
-    if (options.eventsThrough)
+    // One hold from the read to the end of what the child left: input given meanwhile is
+    // dropped, and a close of the window waits for the handler that started the command.
+    const bool events = options.eventsThrough && QCoreApplication::instance();
+    std::optional<InputDrop> busy;
+    if (events) {
+        busy.emplace();
         readWithEvents(process, deadline, readSome);
+    }
     while (process.state() != QProcess::NotRunning && !over() && !deadline.hasExpired()) {
         if (process.waitForReadyRead(remainingMs(deadline)))
             readSome();
@@ -161,11 +195,11 @@ Result run(const QString &program, const QStringList &arguments, const Options &
     if (process.state() != QProcess::NotRunning) {
         result.cutShort = over();
         result.timedOut = !result.cutShort;
-        end(process, group);
+        end(process, group, events);
     } else if (group > 0) {
         // It exited by itself: its result is its exit status, and what it left in its group
         // (which may hold its output open) goes as well.
-        endGroup(process, group);
+        endGroup(process, group, events);
     }
     if (!over())
         readSome();

@@ -25,8 +25,9 @@ struct Options {
     std::optional<QProcessEnvironment> environment;
     QString workingDirectory;
     // While the child runs, the event loop runs (painting, timers, sockets, a window
-    // manager's close) instead of being blocked; the user's keys and clicks meanwhile are
-    // dropped (InputDrop).
+    // manager's close) instead of being blocked, up to the end of what the child left in its
+    // group; the user's keys and clicks meanwhile are dropped, and a window manager's close
+    // is carried out once the handler that ran the command is done (InputDrop).
     bool eventsThrough = false;
     // Reading stops once the output holds more than this many characters (> 0), so a reader
     // that takes whole lines within the bound sees whether the bound cut a line; the child is

@@ -3,10 +3,11 @@
 #include <QPointer>
 #include <QWidget>
 
-// Held by a window's handler while it waits with the event loop running (an administrator
-// command, a message box): a close asked meanwhile, by the window manager, Escape or a Close
-// button, is kept and carried out once the outermost hold on that window ends, and so is
-// its deletion; no handler finds its window freed under it, nor closed by a close request.
+// Held by a window's handler over its waits and message boxes: a close asked meanwhile, by
+// the window manager, Escape, a Close button or a close() call, is kept and carried out once
+// the outermost hold on that window ends, and so is its deletion; no handler finds its window
+// freed under it, nor closed by a close request. (Each wait keeps the window manager's close
+// by itself, InputDrop; this one also keeps the rest.)
 class CloseHold
 {
 public:

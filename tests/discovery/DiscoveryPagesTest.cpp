@@ -796,31 +796,78 @@ TEST_F(DiscoveryPages, AVerdictAfterTheUserLeftTheNetworkFormChangesNothing)
     window->showNormal();
 }
 
-// A click on Back given through the window system while the address is checked is dropped,
-// not taken then nor after: the check runs to its verdict and Next goes on with the address
-// that answered. (The test above leaves by clicks sent to the widgets straight.)
-TEST_F(DiscoveryPages, AClickDuringTheAddressCheckIsDropped)
+// During the address check, clicks given through the window system on Back or another tab
+// leave the form at once: the check ends there and nothing is stored or ticked. Other input
+// is dropped, not taken then nor after: the check runs to its verdict and Next goes on with
+// the address that answered.
+TEST_F(DiscoveryPages, DuringTheAddressCheckBackAndTheTabsLeaveAndOtherClicksAreDropped)
 {
-    nextOn(NetworkRow);
-    ASSERT_EQ(page(), 4);
-    printer->PopupMenu5->setCurrentIndex(2);   // LPR: the typed port is probed
-    printer->addressCheckTimeoutMs = 20000;
-    FullListener listener;
-    ASSERT_TRUE(listener.ok());
-    const QString typed = "127.0.0.1:" + listener.port();
-    printer->EditField5->setText(typed);
-    const WhileDisabled during(printer->nextBtn4, [&] {
-        TestSupport::queueClick(printer->backBtn4, printer->backBtn4->rect().center());
-        // Taken by the check's next turn, and only then answered.
-        QTimer::singleShot(0, [&] { listener.release(); });
-    });
-    pressNext4();
-    ASSERT_TRUE(during.done());
-    // Whatever the window system still holds is handed in now.
-    QCoreApplication::processEvents();
-    EXPECT_EQ(page(), 5);
-    EXPECT_EQ(setting("Address"), typed);
-    EXPECT_EQ(printer->valIPCanv->toolTip(), QString::fromUtf8(" \u2714 Response Received"));
+    const struct {
+        const char *what;
+        std::function<void(Window1 *)> give;
+        bool leaves;
+    } cases[] = {
+        {"Back",
+         [](Window1 *w) {
+             QPushButton *back = w->printerPage()->backBtn4;
+             TestSupport::queueClick(back, back->rect().center());
+         },
+         true},
+        {"the Maintenance tab",
+         [](Window1 *w) {
+             TestSupport::queueClick(w->MainTabs->viewport(), QPoint(Window1::kMaintenanceTab * 240 + 120, 20));
+         },
+         true},
+        {"the queue's check box",
+         [](Window1 *w) {
+             QCheckBox *box = w->printerPage()->CheckBox1;
+             TestSupport::queueClick(box, QPoint(5, box->height() / 2));
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window->MainTabs->setSelectedCell(Window1::kInstallTab);
+        window->PagePanel3->setCurrentIndex(3);
+        nextOn(NetworkRow);
+        ASSERT_EQ(page(), 4);
+        printer->PopupMenu5->setCurrentIndex(2);   // LPR: the typed port is probed
+        printer->addressCheckTimeoutMs = 20000;
+        printer->valIPCanv->setBackdrop(nullptr);
+        printer->CheckBox1->setChecked(false);
+        ASSERT_TRUE(printer->CheckBox1->isVisible());
+        printerVars.set(QStringLiteral("Address"), QStringLiteral("earlier"));
+        FullListener listener;
+        ASSERT_TRUE(listener.ok());
+        const QString typed = "127.0.0.1:" + listener.port();
+        printer->EditField5->setText(typed);
+        ReleaseIfStillWaiting late(listener);
+        const WhileDisabled during(printer->nextBtn4, [&] {
+            c.give(window);
+            if (c.leaves)
+                late.start();
+            else
+                // Taken by the check's next turn, and only then answered.
+                QTimer::singleShot(0, [&] { listener.release(); });
+        });
+        pressNext4();
+        late.stop();
+        ASSERT_TRUE(during.done());
+        // Whatever the window system still holds is handed in now.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+        EXPECT_FALSE(printer->CheckBox1->isChecked());
+        if (c.leaves) {
+            EXPECT_FALSE(late.fired()) << "the check waited on after the user left";
+            EXPECT_FALSE(printer->isVisible());
+            EXPECT_EQ(setting("Address"), "earlier");
+            EXPECT_EQ(printer->valIPCanv->backdrop(), nullptr);
+        } else {
+            EXPECT_EQ(page(), 5);
+            EXPECT_EQ(setting("Address"), typed);
+            EXPECT_EQ(printer->valIPCanv->toolTip(), QString::fromUtf8(" \u2714 Response Received"));
+        }
+    }
 }
 
 // 65535 is the last port: the address with it is checked, one past it is refused before.

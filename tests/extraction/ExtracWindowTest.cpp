@@ -399,6 +399,8 @@ TEST_F(Window, ClosedWhileAPageIsReadGoesOnceItIsShown)
         EXPECT_FALSE(closeDuring);
         ASSERT_TRUE(shown);
         EXPECT_EQ(editor()->PDFPage(), 3);
+        // The handler is done: what its wait kept is carried out.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(closed, QList<QVariantList>({{false}}));
         settle();
         EXPECT_EQ(ExtracWindow::existing(), nullptr);

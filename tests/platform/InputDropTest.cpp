@@ -1,7 +1,8 @@
 // What the user gives a window while a command runs with the event loop going: keys and
 // clicks are dropped, never handed in after the command, the window manager's close reaches
-// the window while the command still runs, a window opened meanwhile takes its clicks, and
-// the pointer shows a wait cursor meanwhile.
+// the window once the command is done, a window opened meanwhile takes its clicks, and the
+// pointer shows a wait cursor meanwhile.
+#include "platform/InputDrop.h"
 #include "platform/ProcessRunner.h"
 
 #include "Handshake.h"
@@ -11,13 +12,22 @@
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
+#include <atomic>
+#include <chrono>
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <thread>
+
+#include <signal.h>
 
 #include <gtest/gtest.h>
 
@@ -90,16 +100,18 @@ TEST(InputDrop, KeysAndClicksDuringACommandAreDroppedAndTheCloseComesThrough)
         const char *what;
         std::function<Recorder *()> window;   // the window given the input
         std::function<void(Recorder *)> give;
-        std::vector<QEvent::Type> reaching;   // what reaches it, all while the command runs
+        std::vector<QEvent::Type> reaching;   // what reaches it
+        bool duringCommand;                   // while the command runs, or once it is done
     } cases[] = {
-        {"a key", [&] { return &window; }, [](Recorder *w) { TestSupport::queueKey(w, Qt::Key_Escape); }, {}},
-        {"a click", [&] { return &window; }, [](Recorder *w) { TestSupport::queueClick(w, QPoint(50, 50)); }, {}},
+        {"a key", [&] { return &window; }, [](Recorder *w) { TestSupport::queueKey(w, Qt::Key_Escape); }, {}, true},
+        {"a click", [&] { return &window; }, [](Recorder *w) { TestSupport::queueClick(w, QPoint(50, 50)); }, {},
+         true},
         {"the window manager's close", [&] { return &window; }, [](Recorder *w) { TestSupport::queueWindowClose(w); },
-         {QEvent::Close}},
+         {QEvent::Close}, false},
         // Away from the click before, which would make it the second of a double click.
         {"a click on a window opened meanwhile", ask,
          [](Recorder *w) { TestSupport::queueClick(w, QPoint(150, 50)); },
-         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}},
+         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,18 +132,174 @@ TEST(InputDrop, KeysAndClicksDuringACommandAreDroppedAndTheCloseComesThrough)
             "/bin/sh", {"-c", "touch \"$1\"\n" + QString::fromUtf8(command.stop()) + "rm \"$1\"", "sh", marker}, options);
         ASSERT_TRUE(r.ok()) << r.output.toStdString();
         ASSERT_TRUE(given) << "the input was not given while the command ran";
-        // Whatever the window system still holds is handed in now.
+        // Whatever the window system still holds is handed in now, and what the wait kept
+        // for the end of its caller (here the test) is carried out.
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         std::vector<QEvent::Type> reached;
         for (const Recorder::Seen &s : given->seen) {
             reached.push_back(s.type);
-            EXPECT_TRUE(s.duringCommand) << "event " << s.type << " came after the command";
+            EXPECT_EQ(s.duringCommand, c.duringCommand) << "event " << s.type;
         }
         EXPECT_EQ(reached, c.reaching);
         EXPECT_EQ(cursorMeanwhile, Qt::WaitCursor);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
+}
+
+// A shortcut's key given during a wait acts neither then nor afterwards: one of the wait's
+// window, one of the whole application, and one of the application reached from a window
+// that opened meanwhile while the wait's window kept the keyboard (the key meant for it).
+TEST(InputDrop, AShortcutGivenDuringAWaitDoesNotAct)
+{
+    QWidget window;
+    window.resize(200, 100);
+    int acted = 0;
+    const QShortcut ofTheWindow(QKeySequence(Qt::Key_F5), &window, [&] { ++acted; });
+    const QShortcut ofTheApplication(QKeySequence(Qt::Key_F6), &window, [&] { ++acted; },
+                                     Qt::ApplicationShortcut);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Outside a wait both act.
+    for (const int key : {Qt::Key_F5, Qt::Key_F6})
+        TestSupport::queueKey(&window, key);
+    QTest::qWaitFor([&] { return acted == 2; }, 5000);
+    ASSERT_EQ(acted, 2) << "the shortcuts do not act at all";
+
+    QWidget opened;
+    opened.resize(100, 50);
+    const struct {
+        const char *what;
+        int key;
+        bool toTheOpened;
+    } cases[] = {
+        {"the window's", Qt::Key_F5, false},
+        {"the application's", Qt::Key_F6, false},
+        {"the application's, from a window opened meanwhile", Qt::Key_F6, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        acted = 0;
+        {
+            const InputDrop busy;
+            if (c.toTheOpened) {
+                opened.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened));
+                window.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            }
+            TestSupport::queueKey(c.toTheOpened ? &opened : &window, c.key);
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(acted, 0);
+        opened.hide();
+    }
+}
+
+// A question opened during a wait nested in another still takes its clicks after the inner
+// wait ended, while the outer one goes on: the user can answer it.
+TEST(InputDrop, AQuestionOpenedInAnInnerWaitIsAnsweredWhileTheOuterWaitGoesOn)
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const InputDrop outer;
+    QPushButton question(QStringLiteral("OK"));
+    int answered = 0;
+    QObject::connect(&question, &QPushButton::clicked, [&] { ++answered; });
+    {
+        const InputDrop inner;
+        question.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&question));
+    }
+    TestSupport::queueClick(&question, question.rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answered, 1);
+    // The wait's own window still drops its input.
+    bool reached = false;
+    QPushButton behind(QStringLiteral("Behind"), &window);
+    behind.show();
+    QObject::connect(&behind, &QPushButton::clicked, [&] { reached = true; });
+    TestSupport::queueClick(&behind, behind.rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(reached);
+}
+
+// Notes that a left-button press reached the application for `window`'s native window,
+// before any filter of the wait sees it.
+class PressSeen : public QObject
+{
+public:
+    explicit PressSeen(QWidget *window)
+        : m_window(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PressSeen() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::atomic<bool> seen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && watched == m_window->windowHandle())
+            seen = true;
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+// A command that exited left a process in its group that outlives the TERM: while the
+// runner ends it, a click given to the window is dropped, not handed in afterwards.
+TEST(InputDrop, AClickWhileACommandsLeftoversAreEndedIsDropped)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QPushButton button(QStringLiteral("Next"));
+    button.resize(200, 100);
+    bool clicked = false;
+    QObject::connect(&button, &QPushButton::clicked, [&] { clicked = true; });
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    const PressSeen press(&button);
+
+    // Once the command is reaped (the runner then ends its group), the click is given as
+    // the window system gives it; the leftover ends once the click reached the application,
+    // or after a minute when nothing takes it (a runner that blocks meanwhile kills it at
+    // the grace's end and hands the click in afterwards).
+    const QString leader = dir.filePath("leader"), go = dir.filePath("go");
+    std::thread user([&] {
+        pid_t pid = 0;
+        for (int i = 0; i < 6000 && (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH); ++i) {
+            QFile file(leader);
+            if (file.open(QIODevice::ReadOnly))
+                pid = file.readAll().trimmed().toInt();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        TestSupport::queueClick(&button, QPoint(100, 50));
+        for (int i = 0; i < 6000 && !press.seen; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        QFile(go).open(QIODevice::WriteOnly);
+    });
+    ProcessRunner::Options options;
+    options.eventsThrough = true;
+    options.ownGroup = true;
+    options.timeoutMs = 60000;
+    const auto r = ProcessRunner::run(
+        "/bin/sh",
+        {"-c", "(trap '' TERM; while [ ! -e \"$2\" ]; do sleep 0.01; done) >/dev/null 2>&1 & echo $$ > \"$1\"",
+         "sh", leader, go},
+        options);
+    user.join();
+    ASSERT_TRUE(r.ok()) << r.output.toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(press.seen) << "the click was not taken while the group was ended";
+    EXPECT_FALSE(clicked);
 }
 
 } // namespace
