@@ -166,6 +166,7 @@ private:
         return false;
     }
 
+public:
     Kept *keptOf(QWindow *window)
     {
         for (Kept &k : kept) {
@@ -175,6 +176,7 @@ private:
         return nullptr;
     }
 
+private:
     bool openedMeanwhile(QWindow *window) const
     {
         for (; window; window = window->transientParent()) {
@@ -266,4 +268,10 @@ InputDrop::~InputDrop()
     if (!dropper->drops.empty())
         // Opened during the outer hold too.
         dropper->drops.back().opened.append(inner);
+}
+
+bool InputDrop::closeKept(QWindow *window)
+{
+    const Kept *k = dropper ? dropper->keptOf(window) : nullptr;
+    return k && k->closeAsked;
 }

@@ -32,6 +32,10 @@ public:
     using WayOut = std::function<bool(QWindow *window, const QPointF &at)>;
     explicit InputDrop(WayOut wayOut);
     ~InputDrop();
+    // Whether the window system asked to close `window` while a hold kept it: a handler
+    // whose window's close means "stop" (a prompt's Quit) leaves its result alone then.
+    static bool closeKept(QWindow *window);
+
     InputDrop(const InputDrop &) = delete;
     InputDrop &operator=(const InputDrop &) = delete;
 
