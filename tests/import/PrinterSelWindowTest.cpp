@@ -188,6 +188,48 @@ TEST_F(ImportWindow, ADoubleClickOnNextRunsOneListing)
     }
 }
 
+// Counts the presses that reach a widget itself.
+class PressCount : public QObject
+{
+public:
+    explicit PressCount(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        return false;
+    }
+};
+
+// The device list is filled and painted after the listing, before the page turns: a click
+// the window system hands in then was aimed at the page before and is dropped, not taken
+// by whatever stands there once the list is in view.
+TEST_F(ImportWindow, AClickHandedInWhileTheDeviceListIsPaintedIsDropped)
+{
+    fakeUsb(kZebraUsb);
+    importDefault();
+    const PressCount next(window->nextBtn);
+    bool queued = false;
+    QObject::connect(window->printerPop->model(), &QAbstractItemModel::rowsInserted, window, [&] {
+        if (queued)
+            return;
+        queued = true;
+        TestSupport::queueClick(window->nextBtn, window->nextBtn->rect().center());
+    });
+    slideWith(window->nextBtn);
+    ASSERT_TRUE(queued) << "the list was not filled";
+    // Whatever the window system still holds is handed in now.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(next.presses, 0);
+    EXPECT_EQ(pageInView(), window->Rectangle4);
+}
+
 // The name page's Next stands where the device page's was: the second press of a double
 // click on the device page's Next, made as the name page has just slid in, is dropped and
 // the name is seen before anything is installed.
