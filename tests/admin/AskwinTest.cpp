@@ -13,11 +13,9 @@
 #include "SlowRunner.h"
 #include "WindowSystem.h"
 #include "ScopedEnv.h"
-#include "platform/ShellQuote.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -359,31 +357,6 @@ TEST_F(Askwin, DuringTheCheckKeysAndClicksAreDroppedAndACloseQuitsOnceItIsDone)
     }
 }
 
-// A runner in front of the one in use that says it runs and waits for the test's word, so
-// that what the test hands in meanwhile comes during the check however busy the machine is.
-class HeldRunner
-{
-public:
-    HeldRunner()
-    {
-        TestSupport::writeFile(m_dir.filePath("held-runner"),
-                               QStringLiteral("#!/bin/sh\ntouch %1\nn=0\nwhile [ ! -e %2 ] && [ $n -lt 3000 ]; do "
-                                              "sleep 0.01; n=$((n+1)); done\n%3 \"$@\"\nstatus=$?\nrm -f %1 %2\n"
-                                              "exit $status\n")
-                                   .arg(Shell::quote(m_dir.filePath("running")), Shell::quote(m_dir.filePath("go")),
-                                        Shell::quote(MainMod::runnerPath()))
-                                   .toUtf8(),
-                               0755);
-        m_runner.emplace("TOLVANE_ADMIN_RUNNER", m_dir.filePath("held-runner").toLocal8Bit());
-    }
-    bool running() const { return QFile::exists(m_dir.filePath("running")); }
-    void release() const { TestSupport::writeFile(m_dir.filePath("go"), ""); }
-
-private:
-    QTemporaryDir m_dir;
-    std::optional<TestSupport::ScopedEnv> m_runner;
-};
-
 // Counts the key presses the window system hands to a window.
 class KeysSeen : public QObject
 {
@@ -423,30 +396,23 @@ TEST_F(Askwin, TypingAndReturnRightAfterTheOpeningAreAccepted)
 // password whole, not the refused one with the rest of the retype added.
 TEST_F(Askwin, ARetypeDuringASlowCheckEndsWithThePasswordTypedAfterIt)
 {
-    const HeldRunner held;
-    QStringList tried;
+    const TestSupport::SlowRunner slow;
     showPrompt([&](askwin *w) {
         QPointer<askwin> prompt = w;
-        // The check may answer once the keys typed during it have reached the prompt. Made
+        // The check goes on once the keys typed during it have reached the prompt. Made
         // once the check runs, the watch sees them before the drop does.
         std::optional<KeysSeen> seen;
-        QTimer step;
-        QObject::connect(&step, &QTimer::timeout, [&] {
-            if (seen && seen->presses >= 3)
-                held.release();
-            if (seen || !prompt || !held.running())
+        slow.whenStarted(w, [&] {
+            if (!prompt)
                 return;
             seen.emplace(prompt->windowHandle());
             TestSupport::queueText(prompt, "fix");
         });
-        step.start(10);
         TestSupport::queueText(w, "wrong");
         TestSupport::queueKey(w, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return prompt && prompt->Label1()->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }));
-        step.stop();
         ASSERT_TRUE(seen && seen->presses >= 3);
         EXPECT_EQ(prompt->EditField1(0)->text(), "wrong") << "what was typed is kept";
-        held.release();
         TestSupport::queueText(prompt, TestSupport::fixturePassword());
         TestSupport::queueKey(prompt, Qt::Key_Return);
     });
@@ -456,23 +422,17 @@ TEST_F(Askwin, ARetypeDuringASlowCheckEndsWithThePasswordTypedAfterIt)
 // A close during the check is Quit, even when the check then accepts the password.
 TEST_F(Askwin, ACloseDuringTheCheckQuitsEvenWhenThePasswordIsRight)
 {
-    const HeldRunner held;
+    const TestSupport::SlowRunner slow;
     QPointer<askwin> prompt;
-    const TestSupport::CloseWatch watch([&] { return prompt.data(); }, [&] { return held.running(); });
+    const TestSupport::CloseWatch watch([&] { return prompt.data(); }, [&] { return slow.running(); });
     QList<int> results;
     showPrompt([&](askwin *w) {
         prompt = w;
         QObject::connect(w, &QDialog::finished, [&](int result) { results.append(result); });
-        QTimer step;
-        QObject::connect(&step, &QTimer::timeout, [&] {
-            if (prompt && held.running() && !step.property("asked").toBool()) {
+        slow.whenStarted(w, [&] {
+            if (prompt)
                 TestSupport::queueWindowClose(prompt);
-                step.setProperty("asked", true);
-            }
-            if (watch.closedDuring)
-                held.release();
         });
-        step.start(10);
         typeAndPressOk(w, TestSupport::fixturePassword());
     });
     EXPECT_EQ(watch.closedDuring, std::optional<bool>(true));

@@ -259,13 +259,12 @@ TEST_F(StartClosed, ACloseDuringAStepsCommandActsAfterTheStart)
         SCOPED_TRACE(std::string(s.step) + (fromTheLoop ? ", from the event loop" : ", before any loop"));
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        const QString go = dir.filePath("go"), held = dir.filePath("held");
+        // The step's command waits until the close is handed in.
+        const TestSupport::Handshake command;
         const QString runner = dir.filePath("runner");
         TestSupport::writeFile(runner,
-                               "#!/bin/sh\ncase \"$1\" in\n" + QByteArray(s.command) + ") : > "
-                                   + Shell::quote(held).toUtf8() + "\n"
-                                   + gated(go, "") + ";;\nesac\nexec "
-                                   + Shell::quote(MainMod::runnerPath()).toUtf8() + " \"$@\"\n",
+                               "#!/bin/sh\ncase \"$1\" in\n" + QByteArray(s.command) + ")\n" + command.stop()
+                                   + ";;\nesac\nexec " + Shell::quote(MainMod::runnerPath()).toUtf8() + " \"$@\"\n",
                                0755);
         const TestSupport::ScopedEnv gatedRunner("TOLVANE_ADMIN_RUNNER", runner.toLocal8Bit());
         QDir(root("/Library/Application Support/Tolvane")).removeRecursively();
@@ -280,31 +279,24 @@ TEST_F(StartClosed, ACloseDuringAStepsCommandActsAfterTheStart)
         QSignalSpy finished(window, &Window1::startupFinished);
         // "During": before the start finished.
         const TestSupport::CloseWatch watch([window] { return window; }, [&] { return finished.isEmpty(); });
-        const CloseSeen seen(window);
-        QTimer poll;
         bool asked = false;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!asked && QFile::exists(held)) {
-                TestSupport::queueWindowClose(window);
-                asked = true;
-            } else if (asked && seen.seen) {
-                poll.stop();
-                QFile(go).open(QIODevice::WriteOnly);
-            }
+        command.whenStarted(window, [&] {
+            TestSupport::queueWindowClose(window);
+            asked = true;
         });
-        poll.start(10);
         if (fromTheLoop) {
             QTimer::singleShot(0, window, [window] { window->Event_Open(); });
             QTimer lost;
             lost.setSingleShot(true);
             QObject::connect(&lost, &QTimer::timeout, [] { QCoreApplication::exit(1); });
             lost.start(60000);
-            EXPECT_EQ(App::instance()->exec(), 0) << "the close did not end the utility";
+            EXPECT_EQ(TestSupport::runApplication(), 0) << "the close did not end the utility";
         } else {
             window->Event_Open();
             // What the start's waits kept is carried out at the first loop after it.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_FALSE(window->isVisible());
+            EXPECT_TRUE(TestSupport::takePendingExit()) << "the close did not end the utility";
         }
 
         EXPECT_TRUE(asked) << "the step's command did not run";

@@ -143,7 +143,7 @@ TEST_F(WindowStart, AfterTheRightPasswordTheDriverIsCheckedAndTheWizardShows)
 
     // Closing the main window ends the application with 0.
     QTimer::singleShot(0, window, [this] { window->close(); });
-    EXPECT_EQ(App::instance()->exec(), 0);
+    EXPECT_EQ(TestSupport::runApplication(), 0);
 }
 
 // Making and showing the window makes no socket: the start-up's last step (the

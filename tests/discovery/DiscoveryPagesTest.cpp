@@ -28,8 +28,9 @@
 #include "wizard/NamePage.h"
 
 #include "Artifacts.h"
-#include "Handshake.h"
 #include "Environment.h"
+#include "Handshake.h"
+#include "SlowRunner.h"
 #include "TestSupport.h"
 #include "WindowSystem.h"
 
@@ -451,20 +452,18 @@ TEST_F(DiscoveryPages, DatagramsKeepTheSharedPrinterAndTheNameTheUserChose)
     EXPECT_EQ(setting("Backend"), kitchen);
 
     // On the name page the user types a name; the datagrams arrive while an administrator
-    // command runs (its event loop reads them).
+    // command runs (its event loop reads them): the command goes on once they are read.
     window->showWizardPage(WizardFlow::namePage);
     name->clear();
     QTest::keyClicks(name, QStringLiteral("Kitchen"));
-    const QString slowRunner = root("/slow-runner");
-    TestSupport::writeFile(slowRunner,
-                           "#!/bin/sh\nsleep 1\nexec " + Shell::quote(qEnvironmentVariable("TOLVANE_ADMIN_RUNNER")).toUtf8()
-                               + " \"$@\"\n",
-                           0755);
-    environment.set("TOLVANE_ADMIN_RUNNER", slowRunner.toUtf8());
+    const TestSupport::SlowRunner slow;
+    bool readDuring = false;
+    slow.whenStarted(window, [&] { readDuring = listed(4); });
     send(lobby, "");
     send(pantry, "garbage");
     send(lobby, "bvnprnt:Other Printer@Hall|Other");
     MainMod::doSecureShell(QStringLiteral("true"));
+    EXPECT_TRUE(readDuring) << "the answers were not read while the command ran";
     ASSERT_TRUE(listed(4));
     EXPECT_EQ(name->text(), "Kitchen");
     EXPECT_EQ(printer->printerPop->currentText(), kitchenRow);
@@ -696,17 +695,18 @@ TEST_F(DiscoveryPages, AVerdictAfterTheUserLeftTheNetworkFormChangesNothing)
         const char *what;
         std::function<void(Window1 *)> leave;
         bool leaves;
+        bool endsTheUtility;
     } cases[] = {
-        {"Back", [](Window1 *w) { QTest::mouseClick(w->printerPage()->backBtn4, Qt::LeftButton); }, true},
+        {"Back", [](Window1 *w) { QTest::mouseClick(w->printerPage()->backBtn4, Qt::LeftButton); }, true, false},
         {"the Maintenance tab",
          [](Window1 *w) {
              QTest::mouseClick(w->MainTabs->viewport(), Qt::LeftButton, {},
                                QPoint(Window1::kMaintenanceTab * 240 + 120, 20));
          },
-         true},
-        {"the window closed", [](Window1 *w) { w->close(); }, true},
+         true, false},
+        {"the window closed", [](Window1 *w) { w->close(); }, true, true},
         // As the window system reports a minimise: the widgets get spontaneous hides.
-        {"the window minimised", [](Window1 *w) { w->windowHandle()->showMinimized(); }, false},
+        {"the window minimised", [](Window1 *w) { w->windowHandle()->showMinimized(); }, false, false},
     };
     const struct {
         const char *what;
@@ -760,6 +760,8 @@ TEST_F(DiscoveryPages, AVerdictAfterTheUserLeftTheNetworkFormChangesNothing)
             });
             start.check(printer);
             late.stop();
+            // Run with no application loop, the close's end of the utility is left pending.
+            EXPECT_EQ(TestSupport::takePendingExit(), c.endsTheUtility);
 
             ASSERT_TRUE(during.done());
             EXPECT_FALSE(late.fired()) << "the check waited on after the user left";

@@ -41,6 +41,7 @@ protected:
 
     void TearDown() override
     {
+        noticeHooks.clear();
         if (ExtracWindow *w = ExtracWindow::existing())
             delete w;
         if (instrWin *guide = instrWin::existing())
@@ -88,23 +89,18 @@ protected:
     }
 
     // Runs `answer` on the save notice once it shows modally, from the notice's own loop.
+    // The hook ends with the test: `answer` may use its locals.
     static void whenNoticeShows(std::function<void(instrWin *)> answer)
     {
-        auto *timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-            auto *notice = qobject_cast<instrWin *>(QApplication::activeModalWidget());
-            if (!notice || !notice->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            answer(notice);
-        });
-        timer->start(20);
+        noticeHooks.push_back(TestSupport::whenShownModal(
+            instrWin::staticMetaObject,
+            [answer = std::move(answer)](QWidget *notice) { answer(static_cast<instrWin *>(notice)); }));
     }
 
     // Lets closed windows go.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+    static inline std::vector<TestSupport::ModalHook> noticeHooks;
     TestSupport::ScopedEnv webBase{"TOLVANE_WEB_BASE", QByteArray("http://127.0.0.1:9")};
     std::unique_ptr<FakeMainWindowPort> port;
     int screenHeight = 900;

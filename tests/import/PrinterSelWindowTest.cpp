@@ -271,44 +271,30 @@ TEST_F(ImportWindow, TheWindowManagersCloseCancelsAfterARunningListing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         fakeUsb(kZebraUsb);
-        // The listing says it runs and waits until the test lets it go on.
+        // The listing waits until the close is handed in, and notes its end.
+        const TestSupport::Handshake listing;
         const QString folder = root("/usr/lib/cups/backend/");
-        const QString started = folder + "tusb.started";
-        const QString go = folder + "tusb.go";
         const QString ended = folder + "tusb.ended";
-        for (const QString &f : {started, go, ended})
-            QFile::remove(f);
+        QFile::remove(ended);
         TestSupport::writeFile(folder + "tusb",
-                               "#!/bin/sh\ntouch " + Shell::quote(started).toUtf8() + "\nn=0\nwhile [ ! -e "
-                                   + Shell::quote(go).toUtf8()
-                                   + " ] && [ $n -lt 3000 ]; do sleep 0.01; n=$((n+1)); done\ncat "
-                                   + Shell::quote(folder + "tusb.listing").toUtf8() + "\ntouch "
-                                   + Shell::quote(ended).toUtf8() + "\n",
+                               "#!/bin/sh\n" + listing.stop() + "cat " + Shell::quote(folder + "tusb.listing").toUtf8()
+                                   + "\ntouch " + Shell::quote(ended).toUtf8() + "\n",
                                0755);
         importDefault();
         QPointer<printerSelWindow> open = window;
-        const TestSupport::CloseWatch watch([&] { return open.data(); }, [&] { return QFile::exists(started) && !QFile::exists(ended); });
+        const TestSupport::CloseWatch watch([&] { return open.data(); },
+                                            [&] { return listing.started() && !QFile::exists(ended); });
         QSignalSpy finished(window, &QDialog::finished);
-        QTimer step;
         if (c.duringListing) {
-            QObject::connect(&step, &QTimer::timeout, [&] {
-                if (!open)
-                    return;
-                if (QFile::exists(started) && !watch.closedDuring.has_value() && !step.property("asked").toBool()) {
+            listing.whenStarted(window, [&] {
+                if (open)
                     TestSupport::queueWindowClose(open);
-                    step.setProperty("asked", true);
-                }
-                // The listing goes on only once the close has reached the window.
-                if (watch.closedDuring.has_value())
-                    TestSupport::writeFile(go, "");
             });
-            step.start(10);
             TestSupport::queueClick(window->nextBtn, window->nextBtn->rect().center());
         } else {
             TestSupport::queueWindowClose(window);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }, 20000));
-        step.stop();
         window = nullptr;
         ASSERT_EQ(finished.count(), 1);
         EXPECT_EQ(finished.at(0).at(0).toInt(), int(QDialog::Rejected));

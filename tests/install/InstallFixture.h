@@ -39,6 +39,7 @@ protected:
 
     void TearDown() override
     {
+        modalHooks.clear();
         for (const QString &q : queues)
             TestSupport::cups("lpadmin", {"-x", q});
         for (const QString &folder : captureFolders)
@@ -115,21 +116,16 @@ protected:
     }
 
     // Runs `answer` on the first modal window of type T that shows up, from the event
-    // loop of whatever is waiting for it.
+    // loop of whatever is waiting for it. The hook ends with the test: `answer` may use
+    // its locals.
     template <typename T>
     static void whenModal(std::function<void(T *)> answer)
     {
-        auto *timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-            auto *modal = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!modal || !modal->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        });
-        timer->start(20);
+        modalHooks.push_back(TestSupport::whenShownModal(
+            T::staticMetaObject, [answer = std::move(answer)](QWidget *modal) { answer(static_cast<T *>(modal)); }));
     }
+
+    static inline std::vector<TestSupport::ModalHook> modalHooks;
 
     TestSupport::TempRoot root;
     QStringList queues;

@@ -369,7 +369,7 @@ TEST_F(InstallFlow, QuitOnTheCompletePageEndsTheApplication)
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(42); });
     guard.start(20000);
     QTimer::singleShot(0, window, [this] { window->completePage()->backBtn81111->click(); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(TestSupport::runApplication(), 0);
     guard.stop();
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -273,6 +274,25 @@ QStringList ShellPayload::run(const QString &line) const
     return out;
 }
 
+int runApplication()
+{
+    const int code = QCoreApplication::exec();
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
+    return code;
+}
+
+bool takePendingExit()
+{
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&probe] { probe.exit(1); });
+    if (probe.exec() == 1)
+        return false;
+    // The application's loop forgets a pending end as it starts; this one ends at once.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    return true;
+}
+
 ModalHook::ModalHook(QTimer *timer)
     : m_timer(timer)
 {
@@ -300,6 +320,20 @@ ModalHook whenModalShows(const char *className, const std::function<void(QWidget
             timer->stop();
             ADD_FAILURE() << "no " << className << " window showed";
         }
+    });
+    timer->start(20);
+    return ModalHook(timer);
+}
+
+ModalHook whenShownModal(const QMetaObject &type, std::function<void(QWidget *)> action)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, &type, action = std::move(action)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !type.cast(modal) || !modal->isVisible())
+            return;
+        timer->stop();
+        action(modal);
     });
     timer->start(20);
     return ModalHook(timer);

@@ -15,6 +15,7 @@
 
 class QTimer;
 class QWidget;
+struct QMetaObject;
 
 namespace TestSupport {
 
@@ -126,6 +127,21 @@ private:
     QTimer *m_timer;
 };
 [[nodiscard]] ModalHook whenModalShows(const char *className, const std::function<void(QWidget *)> &action);
+// Runs `action` with the first visible modal window of `type` once one shows, from the event
+// loop of whatever waits for it, however long that takes. Armed for as long as the handle
+// lives.
+[[nodiscard]] ModalHook whenShownModal(const QMetaObject &type, std::function<void(QWidget *)> action);
+
+// Runs the application's own event loop, as a user runs the utility, and returns its exit
+// code. The quit the window system posts as the last window closes stays queued when the
+// main window's close ended the loop first; run later it would end every wait of the tests
+// after this one at once, so it is dropped.
+int runApplication();
+
+// Whether the application's end was asked while no application loop ran (the main window
+// closed outside it, say). Such an end stays pending and ends every later wait at once, so
+// it is taken here.
+bool takePendingExit();
 
 // Writes a file (making its folder), optionally with a mode.
 void writeFile(const QString &path, const QByteArray &content, int mode = -1);

@@ -1,5 +1,7 @@
 #include "WindowSystem.h"
 
+#include "TestSupport.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QString>
@@ -140,7 +142,7 @@ ClosedWhile closeWhileRunning(QWidget *window, const Handshake &standIn, const s
         lost.setSingleShot(true);
         QObject::connect(&lost, &QTimer::timeout, [] { QCoreApplication::exit(1); });
         lost.start(60000);
-        result.exitCode = QCoreApplication::exec();
+        result.exitCode = runApplication();
     }
     return result;
 }
