@@ -210,7 +210,7 @@ void LayoutTrial::readAnswers()
                                                            : verb == "undecodable"
                                                                  || (verb == "decoded" && words.size() == 5
                                                                      && PictureReader::fits(size, asked.bounds, 0)
-                                                                     && colors == PictureReader::colorsSent(format)));
+                                                                     && colors >= 0 && colors == PictureReader::colorsSent(format)));
         // Out of turn: not the program this speaks to, or not what it was asked.
         if (!m_ready || !inTurn) {
             if (m_active)

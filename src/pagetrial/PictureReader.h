@@ -73,36 +73,38 @@ inline bool fits(const QSize &size, const Bounds &bounds, qint64 pagePixels, int
     return pixels <= bounds.pixels && pagePixels + qint64(std::max(uses, 1)) * pixels <= bounds.pagePixels;
 }
 
+// Hands `use` the reader of the bytes' format, or gives `none` for other bytes and for a JPEG
+// of more scans than `mostScans`.
+template <typename Result, typename Use>
+Result withReader(const QByteArray &bytes, int mostScans, Result none, const Use &use)
+{
+    const char *format = rasterFormat(bytes);
+    if (!format || (std::strcmp(format, "jpeg") == 0 && jpegScans(bytes, mostScans) > mostScans))
+        return none;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return none;
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    return use(reader);
+}
+
 // The size a picture's header gives, reading no pixels; invalid for other bytes and for a
 // JPEG of more scans than `mostScans`.
 inline QSize headerSize(const QByteArray &bytes, int mostScans)
 {
-    const char *format = rasterFormat(bytes);
-    if (!format || (std::strcmp(format, "jpeg") == 0 && jpegScans(bytes, mostScans) > mostScans))
-        return QSize();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return QSize();
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    return reader.size();
+    return withReader(bytes, mostScans, QSize(), [](QImageReader &reader) { return reader.size(); });
 }
 
 // Decodes a picture used `uses` times when it fits the bounds, and adds its pixels, once per
 // use, to `pagePixels`; otherwise a null picture, decoding nothing past the header.
 inline QImage read(const QByteArray &bytes, const Bounds &bounds, qint64 &pagePixels, int uses = 1)
 {
-    const char *format = rasterFormat(bytes);
-    if (!format || !fits(headerSize(bytes, bounds.jpegScans), bounds, pagePixels, uses))
-        return QImage();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return QImage();
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(false);
-    QImage picture = reader.read();
+    // One reader for the size and the pixels: its header is read once.
+    const QImage picture = withReader(bytes, bounds.jpegScans, QImage(), [&](QImageReader &reader) {
+        return fits(reader.size(), bounds, pagePixels, uses) ? reader.read() : QImage();
+    });
     if (picture.isNull() || !fits(picture.size(), bounds, pagePixels, uses))
         return QImage();
     pagePixels += qint64(std::max(uses, 1)) * picture.width() * picture.height();
