@@ -48,6 +48,20 @@ protected:
         App::instance()->userName.reset();
         App::instance()->userPass.reset();
     }
+    // Starts the runner on the line, far from its limit, and gives the numbers the line
+    // writes to `noted` on one line (none if it never does).
+    QList<QByteArray> startNoting(QProcess &run, const QString &runner, const QString &line, const QString &noted) const
+    {
+        run.start(runner, {line, "root", "600000"});
+        if (!run.waitForStarted())
+            return {};
+        run.write(password.toUtf8() + '\n');
+        run.closeWriteChannel();
+        if (!QTest::qWaitFor([&] { return TestSupport::readFile(noted).endsWith('\n'); }, 30000))
+            return {};
+        return TestSupport::readFile(noted).trimmed().split(' ');
+    }
+
     const QString password = uniquePassword();
 };
 
@@ -172,14 +186,8 @@ TEST_F(RealRunner, AProcessNamedLikeTheLinesGroupHoldsNothing)
         const QString noted = dir.filePath("noted");
         const QString go = dir.filePath("go");
         QProcess run;
-        run.start(runner.runner(),
-                  {QString(c.line).replace("%1", Shell::quote(noted)).replace("%2", Shell::quote(go)), "root",
-                   "600000"});
-        ASSERT_TRUE(run.waitForStarted());
-        run.write(password.toUtf8() + '\n');
-        run.closeWriteChannel();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return TestSupport::readFile(noted).endsWith('\n'); }, 30000));
-        const QList<QByteArray> ids = TestSupport::readFile(noted).trimmed().split(' ');
+        const QList<QByteArray> ids = startNoting(
+            run, runner.runner(), QString(c.line).replace("%1", Shell::quote(noted)).replace("%2", Shell::quote(go)), noted);
         ASSERT_EQ(ids.size(), 2);
         const QString named = dir.filePath(") R 1 " + QString::fromLatin1(ids[0]));
         ASSERT_TRUE(QFile::copy("/bin/sleep", named));
@@ -226,13 +234,9 @@ TEST_F(RealRunner, AProcessOfTheLineNamedLikeAnotherEndsWithIt)
                              + ") & echo $! > " + Shell::quote(noted) + "; while [ ! -e " + Shell::quote(go)
                              + " ]; do sleep 0.01; done; exit 3";
         QProcess run;
-        run.start(runner.runner(), {line, "root", "600000"});
-        ASSERT_TRUE(run.waitForStarted());
-        run.write(password.toUtf8() + '\n');
-        run.closeWriteChannel();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return TestSupport::readFile(noted).endsWith('\n'); }, 30000));
-        const qint64 member = TestSupport::readFile(noted).trimmed().toLongLong();
-        ASSERT_GT(member, 0);
+        const QList<QByteArray> ids = startNoting(run, runner.runner(), line, noted);
+        ASSERT_EQ(ids.size(), 1);
+        const qint64 member = ids[0].toLongLong();
         // Its name has taken the subshell's.
         const QByteArray stat = QByteArray("(") + name + ") ";
         ASSERT_TRUE(QTest::qWaitFor(
@@ -304,13 +308,8 @@ TEST_F(RealRunner, WhatSigkillCannotEndKeepsTheWatchNotForGood)
     QTemporaryDir dir;
     const QString noted = dir.filePath("noted");
     QProcess run;
-    run.start(runner.runner(),
-              {sleep.command() + " & echo $PPID $! > " + Shell::quote(noted) + "; exec sleep 100000", "root", "600000"});
-    ASSERT_TRUE(run.waitForStarted());
-    run.write(password.toUtf8() + '\n');
-    run.closeWriteChannel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TestSupport::readFile(noted).endsWith('\n'); }, 30000));
-    const QList<QByteArray> ids = TestSupport::readFile(noted).trimmed().split(' ');
+    const QList<QByteArray> ids = startNoting(
+        run, runner.runner(), sleep.command() + " & echo $PPID $! > " + Shell::quote(noted) + "; exec sleep 100000", noted);
     ASSERT_EQ(ids.size(), 2);
     const qint64 member = ids[1].toLongLong();
     ASSERT_TRUE(freezer.freeze(member));
