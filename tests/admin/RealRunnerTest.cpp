@@ -48,6 +48,20 @@ protected:
         App::instance()->userName.reset();
         App::instance()->userPass.reset();
     }
+    // Starts the runner on the line, far from its limit, and gives the numbers the line
+    // writes to `noted` on one line (none if it never does).
+    QList<QByteArray> startNoting(QProcess &run, const QString &runner, const QString &line, const QString &noted) const
+    {
+        run.start(runner, {line, "root", "600000"});
+        if (!run.waitForStarted())
+            return {};
+        run.write(password.toUtf8() + '\n');
+        run.closeWriteChannel();
+        if (!QTest::qWaitFor([&] { return TestSupport::readFile(noted).endsWith('\n'); }, 30000))
+            return {};
+        return TestSupport::readFile(noted).trimmed().split(' ');
+    }
+
     const QString password = uniquePassword();
 };
 
@@ -149,8 +163,9 @@ TEST_F(RealRunner, TheRunnerEndsItsCommandAtItsLimitItself)
 }
 
 // Any user may start a process whose name, in /proc/<pid>/stat, reads like the fields of
-// the line's group ("x) R 1 <group>"): the watch on root's side is not held by it, and the
-// runner ends within a second of its line, with the line's status.
+// the line's group ("x) R 1 <group>"): the runner still ends by itself, with the line's
+// status. (Held by it, the watch would only give up later: the misreading that holds it is
+// shown, by what it leaves running, in AProcessOfTheLineNamedLikeAnotherEndsWithIt.)
 TEST_F(RealRunner, AProcessNamedLikeTheLinesGroupHoldsNothing)
 {
     REQUIRE_ROOT();
@@ -171,14 +186,8 @@ TEST_F(RealRunner, AProcessNamedLikeTheLinesGroupHoldsNothing)
         const QString noted = dir.filePath("noted");
         const QString go = dir.filePath("go");
         QProcess run;
-        run.start(runner.runner(),
-                  {QString(c.line).replace("%1", Shell::quote(noted)).replace("%2", Shell::quote(go)), "root",
-                   "600000"});
-        ASSERT_TRUE(run.waitForStarted());
-        run.write(password.toUtf8() + '\n');
-        run.closeWriteChannel();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return TestSupport::readFile(noted).endsWith('\n'); }, 30000));
-        const QList<QByteArray> ids = TestSupport::readFile(noted).trimmed().split(' ');
+        const QList<QByteArray> ids = startNoting(
+            run, runner.runner(), QString(c.line).replace("%1", Shell::quote(noted)).replace("%2", Shell::quote(go)), noted);
         ASSERT_EQ(ids.size(), 2);
         const QString named = dir.filePath(") R 1 " + QString::fromLatin1(ids[0]));
         ASSERT_TRUE(QFile::copy("/bin/sleep", named));
@@ -189,22 +198,131 @@ TEST_F(RealRunner, AProcessNamedLikeTheLinesGroupHoldsNothing)
         ASSERT_TRUE(TestSupport::readFile(QStringLiteral("/proc/%1/stat").arg(beside.processId()))
                         .contains("() R 1 " + ids[0] + ") "));
 
-        QElapsedTimer sinceTheLine;
-        sinceTheLine.start();
         if (c.terminated)
             ::kill(pid_t(ids[1].toLongLong()), SIGTERM);
         else
             QFile(go).open(QIODevice::WriteOnly);
-        const bool ended = run.waitForFinished(5000);
-        const qint64 took = sinceTheLine.elapsed();
+        const bool ended = run.waitForFinished(30000);
         beside.kill();
         beside.waitForFinished();
         ASSERT_TRUE(ended || run.waitForFinished(5000));
         EXPECT_TRUE(ended) << "the runner was held by the process beside it";
-        EXPECT_LT(took, 1000);
         EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(run.exitCode(), c.exitCode) << run.readAll().toStdString();
     }
+}
+
+// A process the line leaves in its group is ended with it whatever its name: one named so
+// that its /proc/<pid>/stat, read from the first bracket or only to the end of the first
+// line, shows a zombie of another group is not passed over.
+TEST_F(RealRunner, AProcessOfTheLineNamedLikeAnotherEndsWithIt)
+{
+    REQUIRE_ROOT();
+    AdminTest::RealRunnerAsRoot runner(password);
+    // Its whole name: the kernel keeps 15 bytes of it.
+    const char *const names[] = {"x) Z 1 1 sleep", "x) Z 1 1\nsleep"};
+    for (const char *name : names) {
+        SCOPED_TRACE(QByteArray(name).replace('\n', "\\n").toStdString());
+        TestSupport::TracedSleep sleep;
+        QTemporaryDir dir;
+        const QString named = dir.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy("/bin/sleep", named));
+        const QString noted = dir.filePath("noted");
+        const QString go = dir.filePath("go");
+        // It ignores SIGTERM: only the runner's SIGKILL ends it. The line exits once told.
+        const QString line = "(trap '' TERM; exec " + Shell::quote(named) + " " + QString::number(sleep.seconds())
+                             + ") & echo $! > " + Shell::quote(noted) + "; while [ ! -e " + Shell::quote(go)
+                             + " ]; do sleep 0.01; done; exit 3";
+        QProcess run;
+        const QList<QByteArray> ids = startNoting(run, runner.runner(), line, noted);
+        ASSERT_EQ(ids.size(), 1);
+        const qint64 member = ids[0].toLongLong();
+        // Its name has taken the subshell's.
+        const QByteArray stat = QByteArray("(") + name + ") ";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return TestSupport::readFile(QStringLiteral("/proc/%1/stat").arg(member)).contains(stat); }));
+
+        QFile(go).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(run.waitForFinished(30000));
+        EXPECT_EQ(run.exitCode(), 3) << run.readAll().toStdString();
+        EXPECT_TRUE(TestSupport::processEnded(member)) << "left running once the runner ended";
+    }
+}
+
+// A cgroup (v1) freezer group of the test's own: a process frozen in it is not ended by
+// SIGKILL until it is thawed, as one stuck in the kernel.
+class Freezer
+{
+public:
+    Freezer()
+        : m_path(QStringLiteral("/sys/fs/cgroup/freezer/tolvane-test-%1").arg(getpid()))
+    {
+        m_made = QDir().mkdir(m_path);
+    }
+    ~Freezer()
+    {
+        if (!m_made)
+            return;
+        thaw();
+        // What is still in it goes back to the root group, so the group can go.
+        for (const QByteArray &pid : TestSupport::readFile(m_path + "/tasks").split('\n'))
+            if (!pid.isEmpty())
+                put("/sys/fs/cgroup/freezer/tasks", pid);
+        QDir().rmdir(m_path);
+    }
+    Freezer(const Freezer &) = delete;
+    Freezer &operator=(const Freezer &) = delete;
+
+    bool made() const { return m_made; }
+    // Moves the process in and freezes the group; whether it is frozen.
+    bool freeze(qint64 pid) const
+    {
+        return put(m_path + "/tasks", QByteArray::number(pid)) && put(m_path + "/freezer.state", "FROZEN")
+               && QTest::qWaitFor([&] { return TestSupport::readFile(m_path + "/freezer.state") == "FROZEN\n"; });
+    }
+    void thaw() const { put(m_path + "/freezer.state", "THAWED"); }
+
+private:
+    // The kernel answers each write on its own.
+    static bool put(const QString &file, const QByteArray &text)
+    {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(text) == text.size();
+    }
+
+    QString m_path;
+    bool m_made = false;
+};
+
+// What SIGKILL cannot end keeps the watch on root's side not for good: the runner is told
+// to end, and ends with the line's status while a process of the line is still frozen, its
+// SIGKILL pending.
+TEST_F(RealRunner, WhatSigkillCannotEndKeepsTheWatchNotForGood)
+{
+    REQUIRE_ROOT();
+    TestSupport::TracedSleep sleep;
+    const Freezer freezer;
+    if (!freezer.made())
+        GTEST_SKIP() << "needs the cgroup freezer at /sys/fs/cgroup/freezer";
+    AdminTest::RealRunnerAsRoot runner(password);
+    QTemporaryDir dir;
+    const QString noted = dir.filePath("noted");
+    QProcess run;
+    const QList<QByteArray> ids = startNoting(
+        run, runner.runner(), sleep.command() + " & echo $PPID $! > " + Shell::quote(noted) + "; exec sleep 100000", noted);
+    ASSERT_EQ(ids.size(), 2);
+    const qint64 member = ids[1].toLongLong();
+    ASSERT_TRUE(freezer.freeze(member));
+
+    ::kill(pid_t(ids[0].toLongLong()), SIGTERM);
+    const bool ended = run.waitForFinished(30000);
+    EXPECT_FALSE(TestSupport::processEnded(member)) << "not frozen";
+    freezer.thaw();
+    EXPECT_TRUE(ended) << "the watch waited on what SIGKILL could not end";
+    ASSERT_TRUE(ended || run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 128 + SIGTERM) << run.readAll().toStdString();
+    // Thawed, it ends at the SIGKILL it was sent.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TestSupport::processEnded(member); }));
 }
 
 TEST_F(RealRunner, CommandsKeepTheCallersCupsServer)

@@ -1,5 +1,6 @@
 #include "platform/ProcessRunner.h"
 
+#include "Handshake.h"
 #include "TestSupport.h"
 
 #include <QDateTime>
@@ -249,6 +250,34 @@ TEST(ProcessRunner, ItsGroupIsToldToEndAndGivenItsGrace)
         EXPECT_TRUE(ended(r.output.section('\n', 0, 0).toLongLong()));
         EXPECT_EQ(TestSupport::readFile(mark), c.mark);
     }
+}
+
+// While its group takes its grace to end, the event loop runs, so what the user gives then is
+// served (and dropped) at once, not queued to act after the call. The leader, told to end,
+// ends only once the test's hook has run from the event loop.
+TEST(ProcessRunner, TheEventLoopRunsWhileItsGroupEnds)
+{
+    QTemporaryDir dir;
+    const QString mark = dir.filePath("mark");
+    const TestSupport::Handshake ending;
+    bool returned = false;
+    bool servedWithin = false;
+    QObject context;
+    ending.whenStarted(&context, [&] { servedWithin = !returned; });
+    ProcessRunner::Options options;
+    options.eventsThrough = true;
+    options.ownGroup = true;
+    // What it writes past the output bound ends it.
+    options.maxOutputChars = 1024;
+    options.timeoutMs = 60000;
+    const QString script = "mark=$1\nending() {\n" + QString::fromUtf8(ending.stop())
+                           + "echo ended > \"$mark\"\nexit 0\n}\ntrap ending TERM\n"
+                             "head -c 2048 /dev/zero | tr '\\0' x\nwhile :; do sleep 1; done";
+    const auto r = ProcessRunner::run("/bin/sh", {"-c", script, "sh", mark}, options);
+    returned = true;
+    EXPECT_TRUE(r.cutShort);
+    EXPECT_TRUE(servedWithin) << "nothing was served while the group ended";
+    EXPECT_EQ(TestSupport::readFile(mark), QByteArray("ended\n")) << "the leader was killed at the grace's end";
 }
 
 // The call returns once its group has ended, not at the grace's end: a process that ended is
