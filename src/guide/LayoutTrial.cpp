@@ -185,7 +185,7 @@ void LayoutTrial::readAnswers()
         }
         if (!m_process->canReadLine()) {
             if (m_process->bytesAvailable() > kMaxAnswerLine)
-                fail(programFault(m_process->program(), "answered out of turn"));
+                outOfTurn();
             return;
         }
         const QByteArray line = m_process->readLine().trimmed();
@@ -213,10 +213,7 @@ void LayoutTrial::readAnswers()
                                                                      && colors >= 0 && colors == PictureReader::colorsSent(format)));
         // Out of turn: not the program this speaks to, or not what it was asked.
         if (!m_ready || !inTurn) {
-            if (m_active)
-                fail(programFault(m_process->program(), "answered out of turn"));
-            else
-                stop();
+            outOfTurn();
             return;
         }
         // A page is laid out first, then painted: its request is answered with the painting.
@@ -287,6 +284,15 @@ void LayoutTrial::check()
     }
     if (m_finished && m_clock.isValid() && m_clock.elapsed() > m_budget.wallMs)
         fail(kTooLong);
+}
+
+void LayoutTrial::outOfTurn()
+{
+    // Between pages nothing is on trial: the page shown stays, and the next starts a new program.
+    if (m_active)
+        fail(programFault(m_process->program(), "answered out of turn"));
+    else
+        stop();
 }
 
 void LayoutTrial::fail(const QString &why)

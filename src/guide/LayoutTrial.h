@@ -84,6 +84,8 @@ private:
     // Takes the pixels of the picture answered, once they are all in.
     bool takePixels();
     void check();
+    // The program said what it was not asked, or more than an answer holds.
+    void outOfTurn();
     void fail(const QString &why);
     void ended();
 

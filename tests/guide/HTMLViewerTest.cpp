@@ -8,6 +8,7 @@
 #include "ScopedEnv.h"
 #include "TestSupport.h"
 #include "ThreadTime.h"
+#include "platform/ShellQuote.h"
 #include "widgets/WindowLayout.h"
 
 #include <QDir>
@@ -802,6 +803,49 @@ TEST_F(StandInTrial, ANewerLoadBringsBackTheFailureShownBeforeAPageLaidOutButNot
     EXPECT_EQ(tried.toPlainText(), failure) << "the page shown before is back";
     ASSERT_TRUE(loaded.wait(10000));
     EXPECT_EQ(tried.toPlainText(), "quick");
+}
+
+// What the trial program says while no page is on trial ends it, and nothing else: the page
+// shown stays, and the next page is tried by a program started for it.
+TEST_F(StandInTrial, WhatTheTrialProgramSaysBetweenPagesLeavesThePageShown)
+{
+    server.route("/help/page.html", LoopbackHttpServer::page("<p>shown</p>"));
+    server.route("/help/next.html", LoopbackHttpServer::page("<p>next</p>"));
+    const QString word = resources.filePath("said");
+    // Once the page is shown and the test has given its word.
+    const QByteArray after = "echo laid; echo shown 0; until [ -e " + Shell::quote(word).toUtf8()
+                             + " ]; do sleep 0.02; done; ";
+    const struct {
+        const char *name;
+        QByteArray says;
+    } cases[] = {
+        {"a line", "echo stray; exec sleep 600"},
+        {"more than an answer holds, with no end of line", "printf '%0300d' 0; exec sleep 600"},
+        {"it ends", "exit 0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(word);
+        TestSupport::writeFile(resources.filePath("tolvane-page-trial"), standIn(after + c.says), 0700);
+        HTMLViewer tried;
+        tried.CancelLoad = [](const QUrl &) { return false; };
+        QSignalSpy loaded(&tried, &HTMLViewer::pageLoaded);
+        QSignalSpy failed(&tried, &HTMLViewer::loadFailed);
+        tried.LoadURL(server.base() + "/help/page.html");
+        ASSERT_TRUE(loaded.wait(10000));
+        const QList<qint64> trial = childProcesses();
+        ASSERT_EQ(trial.size(), 1);
+        TestSupport::writeFile(word, {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return TestSupport::processEnded(trial.first()); }, 10000));
+        EXPECT_TRUE(failed.isEmpty()) << failed.value(0).value(1).toString().toStdString();
+        EXPECT_EQ(tried.toPlainText().toStdString(), "shown");
+        EXPECT_EQ(tried.pageUrl().path().toStdString(), "/help/page.html");
+
+        QFile::remove(word);
+        tried.LoadURL(server.base() + "/help/next.html");
+        ASSERT_TRUE(loaded.wait(10000));
+        EXPECT_EQ(tried.toPlainText().toStdString(), "next");
+    }
 }
 
 TEST_F(Viewer, APageThatCannotBeFetchedSaysWhatWentWrong)
