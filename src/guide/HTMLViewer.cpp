@@ -15,6 +15,8 @@ HTMLViewer::HTMLViewer(QWidget *parent)
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HTMLViewer::followLink);
     m_pictureWait.setSingleShot(true);
+    // Pictures in by the end of the wait are shown: a coarse timer can end it a tenth early.
+    m_pictureWait.setTimerType(Qt::PreciseTimer);
     connect(&m_pictureWait, &QTimer::timeout, this, &HTMLViewer::picturesLate);
 }
 

@@ -29,7 +29,8 @@ class QTextDocument;
 // most 4 megapixels and 4096 pixels a side and 16 megapixels a page, a picture counted once
 // for each time the page uses it (PageBounds.h); the rest is left out and a line says so.
 // Even so, a page is shown only once LayoutTrial has set, laid out and painted it with its
-// pictures within its budget; past it, the viewer says that the page could not be shown. The
+// pictures within its budget, 3 s from its text whatever its pictures do; past it, the viewer
+// says that the page could not be shown. The
 // page is then shown once, with the pictures that arrived within 2 s of its text. Each step
 // is the trial's first: the viewer reads the page and lays it out once the trial has, within
 // the budget, while the trial goes on, and paints it once the trial has painted it. It never
@@ -58,7 +59,7 @@ public:
     HttpLimits pageLimits{30000, 60000, 4 * 1024 * 1024};
     HttpLimits pictureLimits{30000, 60000, 8 * 1024 * 1024};
     // How long a page waits for its pictures once its text is in: those not there by then are
-    // left out, and the page is laid out without them.
+    // left out, and the page is laid out without them, within the trial's time (TrialBudget).
     int pictureWaitMs = 2000;
 
 Q_SIGNALS:

@@ -23,10 +23,10 @@ struct PageLayout {
 };
 
 // What a trial may cost: past `processorMs` of the trial program's processor time, or past
-// `wallMs` on the clock once the page is complete, the page is refused.
+// `wallMs` on the clock from the page's text, whatever its pictures do, the page is refused.
 struct TrialBudget {
     int processorMs = 1000;
-    int wallMs = 2500;
+    int wallMs = 3000;
     qint64 addressSpace = 2048LL * 1024 * 1024;
 };
 
@@ -94,7 +94,7 @@ private:
     bool m_ready = false;
     QTimer m_watch;
     QElapsedTimer m_startClock;   // since the program was started
-    QElapsedTimer m_clock;        // since the page was complete and the program ready
+    QElapsedTimer m_clock;        // since the page's text was given and the program ready
     bool m_active = false;        // a trial is under way
     bool m_finished = false;      // its page is complete
     QList<Asked> m_unanswered;    // requests sent and not yet answered, oldest first
