@@ -34,10 +34,9 @@ struct TrialBudget {
 // it as the viewer would, with its pictures, in a process kept from page to page. The page is
 // given as soon as it arrives and each picture as it arrives, so the trial works while the
 // rest is fetched; finish() says the page is complete. pageRead() and laidOut() say when the
-// program has read the page or laid it out within the budget, so that the viewer may do the
-// same while the trial goes on; pictureDecoded() brings the pixels of a picture the program
-// decoded, so that the viewer never decodes one itself; passed() or
-// refused() follows, once per trial, when it has painted it or ran over. All from the event
+// program has read the page or laid it out within the budget; pictureDecoded() brings the
+// pixels of a picture the program decoded, so that the viewer never decodes one itself;
+// passed() or refused() follows, once per trial, when it has painted it or ran over. All from the event
 // loop: nothing here waits. A trial past its budget is ended by killing the process, which
 // starts again for the next page.
 class LayoutTrial : public QObject

@@ -693,15 +693,21 @@ LayoutTrial *trialOf(const HTMLViewer &viewer)
     return viewer.findChild<LayoutTrial *>();
 }
 
-TEST_F(StandInTrial, APageLaidOutButNotYetPaintedByItsTrialIsNotPainted)
+TEST_F(StandInTrial, APageItsTrialHasNotPaintedNeverReachesTheWindow)
 {
     TestSupport::writeFile(resources.filePath("tolvane-page-trial"), kSlowPainter, 0700);
+    server.route("/help/missing.html", LoopbackHttpServer::status(404));
     server.route("/help/quick.html", LoopbackHttpServer::page("<p>quick</p>"));
     server.route("/help/slow.html", LoopbackHttpServer::page("<p>slow</p>"));
     const struct {
         const char *name;
-        bool newerLoad;   // a newer load comes while the page waits for its painting
-    } cases[] = {{"the trial runs over", false}, {"a newer load", true}};
+        const char *first;   // the page shown before
+        bool newerLoad;      // a newer load comes while the slow page waits for its painting
+    } cases[] = {
+        {"the trial runs over", "/help/quick.html", false},
+        {"a newer load", "/help/quick.html", true},
+        {"a newer load after a failure", "/help/missing.html", true},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         HTMLViewer tried;
@@ -710,29 +716,33 @@ TEST_F(StandInTrial, APageLaidOutButNotYetPaintedByItsTrialIsNotPainted)
         tried.show();
         QSignalSpy loaded(&tried, &HTMLViewer::pageLoaded);
         QSignalSpy failed(&tried, &HTMLViewer::loadFailed);
-        tried.LoadURL(server.base() + "/help/quick.html");
-        ASSERT_TRUE(loaded.wait(10000));
-        ASSERT_EQ(tried.toPlainText(), "quick");
+        tried.LoadURL(server.base() + c.first);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty() || !failed.isEmpty(); }, 10000));
+        loaded.clear();
+        failed.clear();
+        const QString before = tried.toPlainText();
+        const QTextDocument *shown = tried.document();
+        QStringList seen;
+        QObject::connect(&tried, &QTextEdit::textChanged, &tried, [&] { seen.append(tried.toPlainText()); });
 
         tried.LoadURL(server.base() + "/help/slow.html");
-        // Laid out in the window: it is not painted before its trial has.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !tried.updatesEnabled(); }, 10000));
+        QSignalSpy laidOut(trialOf(tried), &LayoutTrial::laidOut);
+        ASSERT_TRUE(laidOut.wait(10000));
+        EXPECT_EQ(tried.document(), shown) << "laid out by its trial, not painted: the window's document stays";
+        EXPECT_EQ(tried.toPlainText().toStdString(), before.toStdString());
         if (c.newerLoad) {
             tried.LoadURL(server.base() + "/help/quick.html");
-            EXPECT_TRUE(tried.updatesEnabled());
-            EXPECT_EQ(tried.toPlainText(), "quick") << "the page shown before is back";
-            EXPECT_EQ(tried.pageUrl().path(), "/help/quick.html");
             ASSERT_TRUE(loaded.wait(10000));
-            EXPECT_EQ(tried.toPlainText(), "quick");
+            EXPECT_EQ(tried.toPlainText().toStdString(), "quick");
             EXPECT_TRUE(failed.isEmpty());
         } else {
             ASSERT_TRUE(failed.wait(20000));
             EXPECT_EQ(failed.at(0).at(1).toString(), "it takes too long to lay out");
             EXPECT_TRUE(tried.toPlainText().startsWith("This page could not be shown")) << tried.toPlainText().toStdString();
             EXPECT_EQ(tried.pageUrl().path(), "/help/slow.html");
+            EXPECT_TRUE(loaded.isEmpty());
         }
-        EXPECT_TRUE(tried.updatesEnabled());
-        EXPECT_EQ(loaded.count(), c.newerLoad ? 2 : 1);
+        EXPECT_FALSE(seen.contains("slow")) << "the page refused or given up was in the window";
     }
 }
 
@@ -783,31 +793,6 @@ TEST_F(StandInTrial, ATrialProgramThatFailsIsRefusedWithWhatHappened)
         EXPECT_EQ(failed.at(0).at(1).toString(), c.why);
         EXPECT_TRUE(tried.toPlainText().startsWith("This page could not be shown: " + c.why)) << tried.toPlainText().toStdString();
     }
-}
-
-TEST_F(StandInTrial, ANewerLoadBringsBackTheFailureShownBeforeAPageLaidOutButNotPainted)
-{
-    TestSupport::writeFile(resources.filePath("tolvane-page-trial"), kSlowPainter, 0700);
-    server.route("/help/missing.html", LoopbackHttpServer::status(404));
-    server.route("/help/slow.html", LoopbackHttpServer::page("<p>slow</p>"));
-    server.route("/help/quick.html", LoopbackHttpServer::page("<p>quick</p>"));
-    HTMLViewer tried;
-    tried.CancelLoad = [](const QUrl &) { return false; };
-    tried.resize(600, 400);
-    tried.show();
-    QSignalSpy failed(&tried, &HTMLViewer::loadFailed);
-    QSignalSpy loaded(&tried, &HTMLViewer::pageLoaded);
-    tried.LoadURL(server.base() + "/help/missing.html");
-    ASSERT_TRUE(failed.wait(10000));
-    const QString failure = tried.toPlainText();
-    ASSERT_TRUE(failure.contains("The page could not be loaded.")) << failure.toStdString();
-
-    tried.LoadURL(server.base() + "/help/slow.html");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tried.updatesEnabled(); }, 10000));
-    tried.LoadURL(server.base() + "/help/quick.html");
-    EXPECT_EQ(tried.toPlainText(), failure) << "the page shown before is back";
-    ASSERT_TRUE(loaded.wait(10000));
-    EXPECT_EQ(tried.toPlainText(), "quick");
 }
 
 // The deadline is what is tested here, so the verdict is timed: from the trial's reading of
