@@ -3,10 +3,49 @@
 #include "guide/PageBounds.h"
 #include "widgets/WindowLayout.h"
 
+#include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+
+namespace {
+
+// A copy of the selection: its text, and its HTML, which names the pictures without holding
+// them. Each is written only when a program asks for it.
+class SelectionCopy : public QMimeData
+{
+public:
+    explicit SelectionCopy(const QTextDocumentFragment &selection)
+        : m_selection(selection)
+    {
+    }
+
+    QStringList formats() const override
+    {
+        if (m_selection.isEmpty())
+            return {};
+        return {QStringLiteral("text/plain"), QStringLiteral("text/html")};
+    }
+
+protected:
+    QVariant retrieveData(const QString &format, QMetaType) const override
+    {
+        if (m_selection.isEmpty())
+            return {};
+        if (format == QLatin1String("text/plain"))
+            return m_selection.toPlainText();
+        if (format == QLatin1String("text/html"))
+            return m_selection.toHtml();
+        return {};
+    }
+
+private:
+    QTextDocumentFragment m_selection;
+};
+
+} // namespace
 
 HTMLViewer::HTMLViewer(QWidget *parent)
     : QTextBrowser(parent)
@@ -257,6 +296,11 @@ QVariant HTMLViewer::loadResource(int type, const QUrl &name)
         return QVariant();
     const auto found = m_pictures.constFind(m_page.resolved(name));
     return found != m_pictures.constEnd() ? QVariant(*found) : QVariant(notShown());
+}
+
+QMimeData *HTMLViewer::createMimeDataFromSelection() const
+{
+    return new SelectionCopy(textCursor().selection());
 }
 
 const QImage &HTMLViewer::notShown()

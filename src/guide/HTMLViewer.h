@@ -33,6 +33,7 @@ class QNetworkAccessManager;
 // arrived within 2 s of its text: the viewer sets, lays out and paints it only once the trial
 // has painted it, so a page refused costs the window nothing. It never reads a picture's
 // bytes: the trial program decodes each and sends its pixels, which the viewer only takes.
+// A copy holds the selection's text and its HTML, which names the pictures.
 class HTMLViewer : public QTextBrowser
 {
     Q_OBJECT
@@ -69,6 +70,8 @@ Q_SIGNALS:
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
+    // Without Qt's OpenDocument copy, which embeds the pictures when the clipboard is asked.
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     // A page arrived and not yet shown: its pictures are fetched and it is on trial.

@@ -15,6 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -550,6 +553,41 @@ TEST_F(Viewer, AnOrdinaryPageIsSetOnceWithItsPicturesAndItsTrialProgramIsKept)
     show("/help/next.html");
     EXPECT_TRUE(viewer.toPlainText().contains("next"));
     EXPECT_EQ(childProcesses(), trial) << "the same program tries the next page";
+}
+
+// A pasting program asks the clipboard for the formats offered, then for one of them: each is
+// written then, on the window's thread. The copy holds the text and HTML naming the pictures;
+// not an OpenDocument text, which Qt writes with every picture in it, seconds for these.
+TEST_F(Viewer, ACopyOffersTheTextAndHtmlNamingThePicturesAndNoPicture)
+{
+    QByteArray page = "<h1>Labels</h1><p>Print a test label.</p>";
+    for (int i = 0; i < 4; ++i) {
+        page += "<p><img src=\"large" + QByteArray::number(i) + ".png\"></p>";
+        server.route(QString("/help/large%1.png").arg(i), LoopbackHttpServer::page(pngBytes(2048, 2048), "image/png"));
+    }
+    server.route("/help/large.html", LoopbackHttpServer::page(page));
+    show("/help/large.html");
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(picture(QString("/help/large%1.png").arg(i)).size(), QSize(2048, 2048)) << i;
+
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    viewer.selectAll();
+    viewer.copy();
+    const QMimeData *copied = clipboard->mimeData();
+    ASSERT_NE(copied, nullptr);
+    QStringList offered = copied->formats();
+    offered.sort();
+    EXPECT_EQ(offered.join(' ').toStdString(), "text/html text/plain");
+    QHash<QString, QByteArray> served;
+    for (const QString &format : std::as_const(offered))
+        served.insert(format, copied->data(format));
+    EXPECT_EQ(QString::fromUtf8(served.value("text/plain")).toStdString(), viewer.toPlainText().toStdString());
+    const QString html = QString::fromUtf8(served.value("text/html"));
+    EXPECT_TRUE(html.contains("Print a test label.")) << html.toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(html.contains(QString("<img src=\"large%1.png\"").arg(i))) << html.toStdString();
+    EXPECT_LT(html.size(), 4096) << "no picture in the copy";
 }
 
 TEST_F(Viewer, APictureCountsInThePagesPixelsOnceForEachUse)
