@@ -3,10 +3,49 @@
 #include "guide/PageBounds.h"
 #include "widgets/WindowLayout.h"
 
+#include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+
+namespace {
+
+// A copy of the selection: its text, and its HTML, which names the pictures without holding
+// them. Each is written only when a program asks for it.
+class SelectionCopy : public QMimeData
+{
+public:
+    explicit SelectionCopy(const QTextDocumentFragment &selection)
+        : m_selection(selection)
+    {
+    }
+
+    QStringList formats() const override
+    {
+        if (m_selection.isEmpty())
+            return {};
+        return {QStringLiteral("text/plain"), QStringLiteral("text/html")};
+    }
+
+protected:
+    QVariant retrieveData(const QString &format, QMetaType) const override
+    {
+        if (m_selection.isEmpty())
+            return {};
+        if (format == QLatin1String("text/plain"))
+            return m_selection.toPlainText();
+        if (format == QLatin1String("text/html"))
+            return m_selection.toHtml();
+        return {};
+    }
+
+private:
+    QTextDocumentFragment m_selection;
+};
+
+} // namespace
 
 HTMLViewer::HTMLViewer(QWidget *parent)
     : QTextBrowser(parent)
@@ -15,6 +54,8 @@ HTMLViewer::HTMLViewer(QWidget *parent)
     setOpenExternalLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HTMLViewer::followLink);
     m_pictureWait.setSingleShot(true);
+    // Pictures in by the end of the wait are shown: a coarse timer can end it a tenth early.
+    m_pictureWait.setTimerType(Qt::PreciseTimer);
     connect(&m_pictureWait, &QTimer::timeout, this, &HTMLViewer::picturesLate);
 }
 
@@ -37,9 +78,7 @@ LayoutTrial *HTMLViewer::trial()
 {
     if (!m_trial) {
         m_trial = new LayoutTrial(TrialBudget(), this);
-        connect(m_trial, &LayoutTrial::pageRead, this, &HTMLViewer::pageRead);
         connect(m_trial, &LayoutTrial::pictureDecoded, this, &HTMLViewer::pictureDecoded);
-        connect(m_trial, &LayoutTrial::laidOut, this, &HTMLViewer::trialLaidOut);
         connect(m_trial, &LayoutTrial::passed, this, &HTMLViewer::trialPassed);
         connect(m_trial, &LayoutTrial::refused, this, &HTMLViewer::trialRefused);
     }
@@ -185,19 +224,6 @@ void HTMLViewer::pictureArrived(const HttpResult &result, const QUrl &address)
         finishComing();
 }
 
-void HTMLViewer::pageRead()
-{
-    // The trial read the page within the budget, so reading it here takes as little, while the
-    // trial goes on. The new document keeps the shown one's defaults, as setHtml would.
-    const QTextDocument *shown = document();
-    delete m_coming.document;
-    m_coming.document = new QTextDocument(this);
-    m_coming.document->setDefaultFont(shown->defaultFont());
-    m_coming.document->setDefaultStyleSheet(shown->defaultStyleSheet());
-    m_coming.document->setDocumentMargin(shown->documentMargin());
-    m_coming.document->setHtml(m_coming.html);
-}
-
 void HTMLViewer::pictureDecoded(const QUrl &address, const QImage &picture)
 {
     // The trial program decoded it within the bounds; the page's pixels are counted again
@@ -212,41 +238,33 @@ void HTMLViewer::pictureDecoded(const QUrl &address, const QImage &picture)
     m_coming.pictures.insert(address, QPixmap::fromImage(picture));
 }
 
-void HTMLViewer::trialLaidOut()
+void HTMLViewer::trialPassed()
 {
-    // The trial laid the page out within the budget, so laying it out here takes as little,
-    // while the trial paints it. The window shows it once the trial has painted it too.
-    if (!m_coming.document)
-        pageRead();
-    QTextDocument *page = m_coming.document;
+    // The trial set, laid out and painted the page within the budget, so doing it here takes
+    // as little; a page it refused never reaches the window. The new document keeps the shown
+    // one's defaults, as setHtml would, and takes the note as the trial's did.
+    QTextDocument *shown = document();
+    auto *page = new QTextDocument(this);
+    page->setDefaultFont(shown->defaultFont());
+    page->setDefaultStyleSheet(shown->defaultStyleSheet());
+    page->setDocumentMargin(shown->documentMargin());
+    page->setHtml(m_coming.html);
     if (const QString note = comingNote(); !note.isEmpty()) {
         QTextCursor end(page);
         end.movePosition(QTextCursor::End);
         end.insertHtml(note);
     }
-    // The browser deletes its own document when it is given another: a copy of it is kept.
-    QTextDocument *shown = document();
-    if (shown->parent() != this)
-        shown = shown->clone(this);
-    m_before = {shown, m_page, std::move(m_pictures)};
     m_page = m_coming.url;
     m_pictures = std::move(m_coming.pictures);
-    m_coming.laidOut = true;
-    setUpdatesEnabled(false);
+    m_coming = Coming();
+    // The browser deletes the first document, its own, when given another; the pages' are the
+    // viewer's.
+    const bool viewers = shown->parent() == this;
     setDocument(page);
+    if (viewers)
+        delete shown;
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-}
-
-void HTMLViewer::trialPassed()
-{
-    if (!m_coming.laidOut)
-        trialLaidOut();
-    // Its document is the window's now.
-    m_coming.document = nullptr;
-    m_coming = Coming();
-    dropShownBefore();
-    setUpdatesEnabled(true);
     for (auto it = m_pictures.cbegin(); it != m_pictures.cend(); ++it)
         Q_EMIT pictureLoaded(it.key());
     Q_EMIT pageLoaded(m_page);
@@ -255,13 +273,6 @@ void HTMLViewer::trialPassed()
 void HTMLViewer::trialRefused(const QString &why)
 {
     const QUrl address = m_coming.url;
-    if (m_coming.laidOut) {
-        // Its document, in the window, takes the message in its place.
-        m_coming.document = nullptr;
-        m_coming.laidOut = false;
-        dropShownBefore();
-        setUpdatesEnabled(true);
-    }
     giveUpComing();
     m_page = address;
     m_pictures.clear();
@@ -287,6 +298,11 @@ QVariant HTMLViewer::loadResource(int type, const QUrl &name)
     return found != m_pictures.constEnd() ? QVariant(*found) : QVariant(notShown());
 }
 
+QMimeData *HTMLViewer::createMimeDataFromSelection() const
+{
+    return new SelectionCopy(textCursor().selection());
+}
+
 const QImage &HTMLViewer::notShown()
 {
     static const QImage placeholder = [] {
@@ -306,24 +322,7 @@ void HTMLViewer::giveUpComing()
             fetch->deleteLater();
         }
     }
-    if (m_coming.laidOut) {
-        // Laid out in the window and not painted by the trial: the page shown before comes back.
-        m_page = m_before.url;
-        m_pictures = std::move(m_before.pictures);
-        setDocument(m_before.document);
-        m_before = Shown();
-        setUpdatesEnabled(true);
-    }
-    delete m_coming.document;
     m_coming = Coming();
     if (m_trial)
         m_trial->abandon();
-}
-
-void HTMLViewer::dropShownBefore()
-{
-    // The browser deletes the first document, its own; the pages' are the viewer's.
-    if (m_before.document && m_before.document->parent() == this)
-        delete m_before.document;
-    m_before = Shown();
 }

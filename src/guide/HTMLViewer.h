@@ -15,7 +15,6 @@
 #include <functional>
 
 class QNetworkAccessManager;
-class QTextDocument;
 
 // The HTML viewer of the guide and the update notice: a QTextBrowser that loads its pages
 // itself. Every load, link and redirect is put to CancelLoad first (true refuses it; unset,
@@ -29,12 +28,12 @@ class QTextDocument;
 // most 4 megapixels and 4096 pixels a side and 16 megapixels a page, a picture counted once
 // for each time the page uses it (PageBounds.h); the rest is left out and a line says so.
 // Even so, a page is shown only once LayoutTrial has set, laid out and painted it with its
-// pictures within its budget; past it, the viewer says that the page could not be shown. The
-// page is then shown once, with the pictures that arrived within 2 s of its text. Each step
-// is the trial's first: the viewer reads the page and lays it out once the trial has, within
-// the budget, while the trial goes on, and paints it once the trial has painted it. It never
-// reads a picture's bytes: the trial program decodes each and sends its pixels, which the
-// viewer only takes.
+// pictures within its budget, 3 s from its text whatever its pictures do; past it, the viewer
+// says that the page could not be shown. The page is then shown once, with the pictures that
+// arrived within 2 s of its text: the viewer sets, lays out and paints it only once the trial
+// has painted it, so a page refused costs the window nothing. It never reads a picture's
+// bytes: the trial program decodes each and sends its pixels, which the viewer only takes.
+// A copy holds the selection's text and its HTML, which names the pictures.
 class HTMLViewer : public QTextBrowser
 {
     Q_OBJECT
@@ -58,7 +57,7 @@ public:
     HttpLimits pageLimits{30000, 60000, 4 * 1024 * 1024};
     HttpLimits pictureLimits{30000, 60000, 8 * 1024 * 1024};
     // How long a page waits for its pictures once its text is in: those not there by then are
-    // left out, and the page is laid out without them.
+    // left out, and the page is laid out without them, within the trial's time (TrialBudget).
     int pictureWaitMs = 2000;
 
 Q_SIGNALS:
@@ -71,6 +70,8 @@ Q_SIGNALS:
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
+    // Without Qt's OpenDocument copy, which embeds the pictures when the clipboard is asked.
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     // A page arrived and not yet shown: its pictures are fetched and it is on trial.
@@ -79,21 +80,12 @@ private:
         QString html;
         bool cut = false;
         QHash<QUrl, int> uses;                  // how often the page shows each picture
-        QPointer<QTextDocument> document;       // read, once the trial has
         QHash<QUrl, QPixmap> pictures;          // decoded, once the trial has
         QList<QPointer<HttpFetch>> fetches;
         int waiting = 0;                        // pictures asked for and not yet arrived
         bool complete = false;                  // the trial has the whole page
         qint64 pixels = 0;                      // the decoded pictures' pixels, per use
         bool picturesLeftOut = false;           // pictures past the bounds
-        bool laidOut = false;                   // its document is in the window, not yet painted
-    };
-    // The page shown before, kept while the coming one is laid out in the window until its
-    // trial has painted it too.
-    struct Shown {
-        QPointer<QTextDocument> document;
-        QUrl url;
-        QHash<QUrl, QPixmap> pictures;
     };
 
     bool refused(const QUrl &address) const;
@@ -103,19 +95,15 @@ private:
     void pictureArrived(const HttpResult &result, const QUrl &address);
     // The note put at the end of the coming page for the pictures left out, if any.
     QString comingNote() const;
-    void pageRead();
     void pictureDecoded(const QUrl &address, const QImage &picture);
     // The page is complete: its trial lays it out.
     void finishComing();
     // The pictures not there in time are left out.
     void picturesLate();
-    void trialLaidOut();
     void trialPassed();
     void trialRefused(const QString &why);
     void showFailure(const QUrl &address, const QString &headline, const QString &why);
     void giveUpComing();
-    // The page shown before goes for good.
-    void dropShownBefore();
     PageLayout layoutNow() const;
     // Made at the first load.
     QNetworkAccessManager *network();
@@ -126,7 +114,6 @@ private:
     QPointer<HttpFetch> m_loading;
     QTimer m_pictureWait;
     Coming m_coming;
-    Shown m_before;
     QUrl m_page;
     // The shown page's pictures, as the document draws them: a picture given as a QImage
     // is made a pixmap again at every use.

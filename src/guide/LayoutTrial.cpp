@@ -120,7 +120,11 @@ void LayoutTrial::begin(const PageLayout &layout, const QUrl &address, const QSt
     m_finished = false;
     m_laid = false;
     m_clock.invalidate();
-    m_processorStart = m_ready ? processorMs(m_process->processId()) : -1;
+    m_processorStart = -1;
+    if (m_ready) {
+        m_clock.start();
+        m_processorStart = processorMs(m_process->processId());
+    }
     m_watch.start();
     const QSize size = layout.viewport.expandedTo(QSize(1, 1));
     send("page " + QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + ' '
@@ -144,8 +148,6 @@ void LayoutTrial::finish(const QString &note)
     if (!m_active || m_finished)
         return;
     m_finished = true;
-    if (m_ready)
-        m_clock.start();
     send("lay", {note.toUtf8()}, {Asked::Lay, {}, {}});
 }
 
@@ -185,16 +187,15 @@ void LayoutTrial::readAnswers()
         }
         if (!m_process->canReadLine()) {
             if (m_process->bytesAvailable() > kMaxAnswerLine)
-                fail(programFault(m_process->program(), "answered out of turn"));
+                outOfTurn();
             return;
         }
         const QByteArray line = m_process->readLine().trimmed();
         if (line == "ready" && !m_ready) {
             m_ready = true;
             if (m_active) {
+                m_clock.start();
                 m_processorStart = processorMs(m_process->processId());
-                if (m_finished)
-                    m_clock.start();
             }
             continue;
         }
@@ -213,10 +214,7 @@ void LayoutTrial::readAnswers()
                                                                      && colors >= 0 && colors == PictureReader::colorsSent(format)));
         // Out of turn: not the program this speaks to, or not what it was asked.
         if (!m_ready || !inTurn) {
-            if (m_active)
-                fail(programFault(m_process->program(), "answered out of turn"));
-            else
-                stop();
+            outOfTurn();
             return;
         }
         // A page is laid out first, then painted: its request is answered with the painting.
@@ -245,7 +243,7 @@ void LayoutTrial::readAnswers()
         m_watch.stop();
         bool ok = false;
         const qint64 used = words.value(1).toLongLong(&ok);
-        if (!ok || used > m_budget.processorMs || (m_clock.isValid() && m_clock.elapsed() > m_budget.wallMs))
+        if (!ok || used > m_budget.processorMs || m_clock.elapsed() > m_budget.wallMs)
             Q_EMIT refused(kTooLong);
         else
             Q_EMIT passed();
@@ -285,8 +283,18 @@ void LayoutTrial::check()
         if (now >= 0 && now - m_processorStart > m_budget.processorMs)
             return fail(kTooLong);
     }
-    if (m_finished && m_clock.isValid() && m_clock.elapsed() > m_budget.wallMs)
+    // Whatever the page's pictures still do.
+    if (m_clock.isValid() && m_clock.elapsed() > m_budget.wallMs)
         fail(kTooLong);
+}
+
+void LayoutTrial::outOfTurn()
+{
+    // Between pages nothing is on trial: the page shown stays, and the next starts a new program.
+    if (m_active)
+        fail(programFault(m_process->program(), "answered out of turn"));
+    else
+        stop();
 }
 
 void LayoutTrial::fail(const QString &why)

@@ -23,10 +23,10 @@ struct PageLayout {
 };
 
 // What a trial may cost: past `processorMs` of the trial program's processor time, or past
-// `wallMs` on the clock once the page is complete, the page is refused.
+// `wallMs` on the clock from the page's text, whatever its pictures do, the page is refused.
 struct TrialBudget {
     int processorMs = 1000;
-    int wallMs = 2500;
+    int wallMs = 3000;
     qint64 addressSpace = 2048LL * 1024 * 1024;
 };
 
@@ -34,10 +34,9 @@ struct TrialBudget {
 // it as the viewer would, with its pictures, in a process kept from page to page. The page is
 // given as soon as it arrives and each picture as it arrives, so the trial works while the
 // rest is fetched; finish() says the page is complete. pageRead() and laidOut() say when the
-// program has read the page or laid it out within the budget, so that the viewer may do the
-// same while the trial goes on; pictureDecoded() brings the pixels of a picture the program
-// decoded, so that the viewer never decodes one itself; passed() or
-// refused() follows, once per trial, when it has painted it or ran over. All from the event
+// program has read the page or laid it out within the budget; pictureDecoded() brings the
+// pixels of a picture the program decoded, so that the viewer never decodes one itself;
+// passed() or refused() follows, once per trial, when it has painted it or ran over. All from the event
 // loop: nothing here waits. A trial past its budget is ended by killing the process, which
 // starts again for the next page.
 class LayoutTrial : public QObject
@@ -84,6 +83,8 @@ private:
     // Takes the pixels of the picture answered, once they are all in.
     bool takePixels();
     void check();
+    // The program said what it was not asked, or more than an answer holds.
+    void outOfTurn();
     void fail(const QString &why);
     void ended();
 
@@ -92,7 +93,7 @@ private:
     bool m_ready = false;
     QTimer m_watch;
     QElapsedTimer m_startClock;   // since the program was started
-    QElapsedTimer m_clock;        // since the page was complete and the program ready
+    QElapsedTimer m_clock;        // since the page's text was given and the program ready
     bool m_active = false;        // a trial is under way
     bool m_finished = false;      // its page is complete
     QList<Asked> m_unanswered;    // requests sent and not yet answered, oldest first
