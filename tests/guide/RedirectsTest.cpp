@@ -1,12 +1,14 @@
 #include "guide/HTMLViewer.h"
 #include "guide/HttpFetch.h"
 
+#include "Artifacts.h"
 #include "LoopbackHttpServer.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTest>
@@ -211,6 +213,8 @@ TEST(Redirects, TheViewerShowsAPageAndItsPictureBehindRedirectsWhole)
             EXPECT_EQ(chains.server.requests("/picture/end"), kFetches);
         }
     }
+    viewer.verticalScrollBar()->setValue(viewer.verticalScrollBar()->maximum());
+    TestSupport::saveGrab(&viewer, "htmlviewer-behind-redirects");
 }
 
 } // namespace
