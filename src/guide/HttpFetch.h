@@ -30,7 +30,9 @@ struct HttpResult {
 };
 
 // One GET through QNetworkAccessManager, bounded by HttpLimits. Redirects are followed only
-// where the redirect filter lets them (none without a filter). Emits done once.
+// where the redirect filter lets them (none without a filter), each as a GET of its own asked
+// once the filter has passed its address, and at most kMaxRedirects of them; the deadline
+// spans them all. Emits done once.
 class HttpFetch : public QObject
 {
     Q_OBJECT
@@ -56,11 +58,19 @@ private:
     // The redirects one GET follows at most.
     static constexpr int kMaxRedirects = 20;
 
+    void ask(const QUrl &url);
+    // Where the reply sends on to, when it is a redirect this fetch follows; empty otherwise.
+    QUrl redirectTarget() const;
+    // Asks for the next address when the reply is a redirect to follow; false otherwise, and
+    // when the redirect fails the fetch.
+    bool followRedirect();
     QString tooLarge() const;
     void take();
     void fail(const QString &why);
     void finish();
 
+    QNetworkAccessManager *m_manager;
+    RedirectFilter m_allowRedirect;
     QPointer<QNetworkReply> m_reply;
     HttpLimits m_limits;
     HttpResult m_result;

@@ -91,28 +91,53 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
 {
     if (socket->property("answered").toBool())
         return;
-    const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+    QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+    // One request after another while the connection is kept alive.
+    for (qsizetype end = request.indexOf("\r\n\r\n"); end >= 0; end = request.indexOf("\r\n\r\n")) {
+        const QByteArray one = request.left(end);
+        request.remove(0, end + 4);
+        if (!answer(socket, one)) {
+            socket->setProperty("answered", true);
+            break;
+        }
+    }
     socket->setProperty("request", request);
-    if (!request.contains("\r\n\r\n"))
-        return;
-    socket->setProperty("answered", true);
+}
+
+bool LoopbackHttpServer::answer(QTcpSocket *socket, const QByteArray &request)
+{
     const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
     const QString path = QString::fromLatin1(line.value(1));
     m_paths.append(path);
     m_counts[path] += 1;
     const Reply reply = m_routes.value(path, status(404));
+    const bool kept = m_keepAlive && reply.mode == Reply::Whole;
+    const bool chunked = reply.mode == Reply::Endless || (kept && !reply.withLength);
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
     head += "Content-Type: " + reply.contentType + "\r\n";
-    if (reply.mode == Reply::Endless)
+    if (chunked)
         head += "Transfer-Encoding: chunked\r\n";
-    else
+    else if (reply.withLength || reply.mode != Reply::Whole)
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
-    head += "Connection: close\r\n\r\n";
+    head += kept ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     socket->write(head);
 
+    if (kept) {
+        if (!chunked) {
+            socket->write(reply.body);
+            return true;
+        }
+        constexpr qsizetype piece = 16 * 1024;
+        for (qsizetype at = 0; at < reply.body.size(); at += piece) {
+            const QByteArray part = reply.body.mid(at, piece);
+            socket->write(QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n");
+        }
+        socket->write("0\r\n\r\n");
+        return true;
+    }
     switch (reply.mode) {
     case Reply::Whole:
         socket->write(reply.body);
@@ -155,6 +180,7 @@ void LoopbackHttpServer::serve(QTcpSocket *socket)
         break;
     }
     }
+    return false;
 }
 
 } // namespace TestSupport

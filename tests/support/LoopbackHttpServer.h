@@ -12,8 +12,8 @@
 namespace TestSupport {
 
 // An HTTP/1.1 responder on 127.0.0.1 for tests: each path gets a canned reply, every
-// connection is closed after its one reply, and every request is counted. Unknown paths
-// answer 404.
+// connection is closed after its one reply (unless kept alive), and every request is counted.
+// Unknown paths answer 404.
 class LoopbackHttpServer : public QObject
 {
     Q_OBJECT
@@ -31,6 +31,8 @@ public:
         QByteArray contentType = "text/html; charset=utf-8";
         Mode mode = Whole;
         int dripMs = 100;
+        // Without: a whole body goes chunked on a kept-alive connection, else until the close.
+        bool withLength = true;
         QList<QPair<QByteArray, QByteArray>> headers;
     };
     static Reply page(const QByteArray &body, const QByteArray &type = "text/html; charset=utf-8");
@@ -49,16 +51,22 @@ public:
     static QString closedPortBase();
 
     void route(const QString &path, const Reply &reply);
+    // Whole replies leave the connection open for the client's next request, as most
+    // servers do.
+    void setKeepAlive(bool on) { m_keepAlive = on; }
     int requests(const QString &path) const { return m_counts.value(path); }
     QStringList requestedPaths() const { return m_paths; }
 
 private:
     void serve(class QTcpSocket *socket);
+    // Answers one request; false when the connection is closed after it.
+    bool answer(class QTcpSocket *socket, const QByteArray &request);
 
     QTcpServer m_server;
     QHash<QString, Reply> m_routes;
     QHash<QString, int> m_counts;
     QStringList m_paths;
+    bool m_keepAlive = false;
 };
 
 } // namespace TestSupport
