@@ -3,6 +3,7 @@
 #include "extraction/EditorGeometry.h"
 #include "extraction/SourceFile.h"
 #include "platform/Notifier.h"
+#include "widgets/CloseHold.h"
 #include "widgets/FillBands.h"
 #include "widgets/LayoutFont.h"
 
@@ -106,6 +107,8 @@ void SelectCanvas::setPDFPage(int page)
 {
     if (page == mPDFPage || page < 1 || page > std::min(documentPageCount(), kMaxPopupPages) || m_reading)
         return;
+    // The page is read with the event loop running: the window stays until it is shown.
+    const CloseHold hold(window());
     // A picture file shown after the document is loaded again; the document itself stays
     // open, and only the page is rendered.
     if (!isPdf(pictureLoc)) {
@@ -145,6 +148,7 @@ void SelectCanvas::loadFile(const QString &file)
     // Reading waits with the event loop running: a second file meanwhile is not taken.
     if (m_reading)
         return;
+    const CloseHold hold(window());
     QString why;
     const QPointer<SelectCanvas> alive(this);
     const bool shown = DrawPic(file, 1, &why);
