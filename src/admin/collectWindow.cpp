@@ -3,7 +3,7 @@
 #include "widgets/Label.h"
 #include "widgets/LayoutFont.h"
 #include "widgets/ProgressWheel.h"
-#include "widgets/Sheet.h"
+#include "widgets/waitWin.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -63,9 +63,7 @@ void collectWindow::ShowWithin(QWidget *window)
 {
     if (isVisible())
         return;
-    attachSheet(this, window);
-    show();
-    raise();
+    showWaitSheet(this, window);
 }
 
 void collectWindow::closeEvent(QCloseEvent *event)

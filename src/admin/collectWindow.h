@@ -25,8 +25,8 @@ public:
     void setText(const QString &text);
     QString text() const { return m_textAsGiven; }
 
-    // Shows the sheet on the window (centred and application-modal when there is
-    // none) without blocking; a sheet already showing stays as it is.
+    // Shows the sheet on the window (centred when there is none) without blocking the
+    // caller, nor the window (showWaitSheet); a sheet already showing stays as it is.
     void ShowWithin(QWidget *window);
 
 public Q_SLOTS:

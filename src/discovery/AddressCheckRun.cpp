@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QWindow>
@@ -50,9 +51,19 @@ private:
     bool m_hidden = false;
 };
 
+bool onMenuBar(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (qobject_cast<QMenuBar *>(widget))
+            return true;
+    }
+    return false;
+}
+
 // The user may still leave the form while it is checked: a press on one of its buttons on
-// screen and not locked (Back), or in its window outside it (another tab). It then ends the
-// check through the watch above; all other input is dropped.
+// screen and not locked (Back), or in its window outside it (another tab) but for the menu
+// bar, whose menus would run their items inside the check. It then ends the check through
+// the watch above; all other input is dropped.
 InputDrop::WayOut waysOutOf(QWidget *form)
 {
     const QPointer<QWidget> held = form;
@@ -66,7 +77,7 @@ InputDrop::WayOut waysOutOf(QWidget *form)
         if (!hit)
             return false;
         if (hit != held && !held->isAncestorOf(hit))
-            return true;
+            return !onMenuBar(hit);
         const auto *button = qobject_cast<QPushButton *>(hit);
         return button && button->isEnabled() && button->isVisible();
     };

@@ -20,10 +20,10 @@
 #include "widgets/CloseHold.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/ProgressWheel.h"
-#include "widgets/Sheet.h"
 #include "widgets/WindowLayout.h"
 #include "widgets/answerwin.h"
 #include "widgets/loadingWin.h"
+#include "widgets/waitWin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,9 +78,7 @@ bool usable(const QString &queue)
     return why.isEmpty();
 }
 
-// The main window's wait sheet while it lives. It blocks no window: what the user gives
-// the main window while the action's commands run is dropped anyway, and the window system's
-// close of a window a modal sheet blocks is lost before the action's hold can keep it.
+// The main window's wait sheet while it lives (showWaitSheet).
 class WaitSheet
 {
 public:
@@ -89,10 +87,7 @@ public:
         if (RunFlags *f = flags(); f && f->loader) {
             m_loader = f->loader;
             m_loader->hide();
-            attachSheet(m_loader, sheetParent());
-            m_loader->setWindowModality(Qt::NonModal);
-            m_loader->show();
-            m_loader->raise();
+            showWaitSheet(m_loader, sheetParent());
             m_loader->loader->startAnimation();
         }
     }

@@ -1,12 +1,15 @@
 #include "platform/InputDrop.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QThread>
+#include <QVariant>
 #include <QWindow>
 
 #include <vector>
@@ -79,6 +82,8 @@ class Dropper : public QObject
 public:
     std::vector<Drop> drops;
     std::vector<Kept> kept;
+    // Windows shown for a wait on behalf of the window under them.
+    QList<QPointer<QWindow>> waitWindows;
 
     void hold(const QList<QPointer<QWindow>> &windows)
     {
@@ -117,6 +122,8 @@ protected:
             return keepClose(watched, event);
         if (drops.empty())
             return false;
+        if (type == QEvent::Timer && watched->inherits("QAbstractButton"))
+            return clickDropped(watched, event);
         if (watched->isWindowType()) {
             auto *window = static_cast<QWindow *>(watched);
             if (type == QEvent::Show && !openedMeanwhile(window))
@@ -140,12 +147,37 @@ private:
             m_closing = static_cast<QWindow *>(watched);
             return false;
         }
-        Kept *k = event->spontaneous() ? keptOf(m_closing) : nullptr;
+        Kept *k = event->spontaneous() ? keptOf(closedFor(m_closing)) : nullptr;
         if (!k)
             return false;
         k->closeAsked = true;
         // Ignored, not only eaten: an eaten close event still counts as accepted.
         event->ignore();
+        return true;
+    }
+
+    // A wait window's close is one of the window it stands for, while that is held: closing
+    // only the wait window would hide the wait and leave the window.
+    QWindow *closedFor(QWindow *window)
+    {
+        QWindow *under = window ? window->transientParent() : nullptr;
+        if (under && waitWindows.contains(window) && keptOf(under))
+            return under;
+        return window;
+    }
+
+    // A button clicks later on a timer after an accessibility press action (and an auto-repeat
+    // each turn): on a held window the click ends there, its handler not run and the button
+    // left as it was, or the handler would run inside the wait.
+    bool clickDropped(QObject *button, QEvent *event)
+    {
+        const QAccessibleInterface *access = QAccessible::queryAccessibleInterface(button);
+        if (access && openedMeanwhile(access->window()))
+            return false;
+        const QSignalBlocker quiet(button);
+        const QVariant checked = button->property("checked");
+        button->event(event);
+        button->setProperty("checked", checked);
         return true;
     }
 
@@ -208,7 +240,7 @@ Q_COREAPP_STARTUP_FUNCTION(installDropper)
 // Ends a drop's hold on the windows' closes once the handler that waited is done: deleted
 // (deleteLater) when control is back in the event loop that ran the handler, not in the
 // loops of the messages the handler shows after the wait. A wait before the first event
-// loop has no such handler; the start's steps hold their window themselves.
+// loop has no such handler: what it kept is carried out once that loop starts.
 class Release : public QObject
 {
 public:
@@ -268,6 +300,15 @@ InputDrop::~InputDrop()
     if (!dropper->drops.empty())
         // Opened during the outer hold too.
         dropper->drops.back().opened.append(inner);
+}
+
+void InputDrop::markWaitWindow(QWindow *window)
+{
+    installDropper();
+    if (dropper && window && !dropper->waitWindows.contains(window)) {
+        dropper->waitWindows.removeAll(nullptr);
+        dropper->waitWindows.append(window);
+    }
 }
 
 bool InputDrop::closeKept(QWindow *window)

@@ -11,13 +11,15 @@
 // The window manager's close of a window that was on screen when the wait began is kept,
 // not only during the wait but until the handler that started it is done (after the
 // messages it still shows); then it is carried out, as the window manager would have.
-// So no handler needs a hold of its own for a close, nor finds its window closed, or the
-// application ended, in the middle. Holds nest; one made outside the application's main
-// thread does nothing.
+// So no handler finds its window closed by the window manager, or the application ended,
+// in the middle of a wait; a window a modal one blocks gets no close from Qt at all, which
+// is why a wait's own sheet blocks nothing. Closes the program asks for itself (close()
+// calls, Escape) and deletions are not kept here. Holds nest; one made outside the
+// application's main thread does nothing.
 //
 // A wait the user may leave names its ways out (Back, another tab): a left-button press
 // that `wayOut` says lands on one goes through with its release; all other input is
-// dropped.
+// dropped, and so is a button's click an accessibility press action asked for.
 #include <QPointF>
 
 #include <functional>
@@ -35,6 +37,10 @@ public:
     // Whether the window system asked to close `window` while a hold kept it: a handler
     // whose window's close means "stop" (a prompt's Quit) leaves its result alone then.
     static bool closeKept(QWindow *window);
+    // `window` is shown for waits on behalf of the window under it (its transient parent), a
+    // "Please wait" sheet: the window system's close of it while that window is held counts
+    // as that window's close, kept and carried out with it.
+    static void markWaitWindow(QWindow *window);
 
     InputDrop(const InputDrop &) = delete;
     InputDrop &operator=(const InputDrop &) = delete;

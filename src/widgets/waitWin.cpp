@@ -1,10 +1,13 @@
 #include "widgets/waitWin.h"
 
+#include "platform/InputDrop.h"
 #include "widgets/Label.h"
 #include "widgets/LayoutFont.h"
 #include "widgets/Rectangle.h"
+#include "widgets/Sheet.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
@@ -41,4 +44,14 @@ waitWin::waitWin(QWidget *parent)
         setGeometry(placed);
     }
     show();
+    InputDrop::markWaitWindow(windowHandle());
+}
+
+void showWaitSheet(QDialog *sheet, QWidget *window)
+{
+    attachSheet(sheet, window);
+    sheet->setWindowModality(Qt::NonModal);
+    sheet->show();
+    sheet->raise();
+    InputDrop::markWaitWindow(sheet->windowHandle());
 }

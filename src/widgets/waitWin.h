@@ -3,12 +3,20 @@
 #include <QWidget>
 
 class Label;
+class QDialog;
 class QProgressBar;
 class Rectangle;
 
+// Shows a wait's sheet on `window` as attachSheet does, but blocking no window: what the
+// user gives the window meanwhile is dropped by the wait anyway, and Qt loses the window
+// system's close of a window a modal sheet blocks. A close of the sheet itself counts as
+// one of the window (InputDrop::markWaitWindow). Call on a hidden sheet.
+void showWaitSheet(QDialog *sheet, QWidget *window);
+
 // The wait window of a network address check: a small window of its own, centred over its
 // parent (or the window in front), with the caller's message above a moving bar. Shown at
-// once on creation; Close destroys it.
+// once on creation; Close destroys it. The window manager's close of it during the check is
+// one of the window under it.
 //   auto *wait = new waitWin(window);
 //   wait->mainLbl->setText(...); wait->show();
 //   ...check...

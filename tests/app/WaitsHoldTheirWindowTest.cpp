@@ -11,6 +11,7 @@
 #include "admin/DriverMod.h"
 #include "admin/MainMod.h"
 #include "admin/askwin.h"
+#include "admin/collectWindow.h"
 #include "app/App.h"
 #include "discovery/AddressCheck.h"
 #include "discovery/UsbDiscovery.h"
@@ -250,13 +251,18 @@ TEST_F(StartClosed, ACloseDuringAStepsCommandActsAfterTheStart)
     const struct {
         const char *step;
         const char *command;   // a glob of the command line held until the close came
+        bool toTheSheet;       // the close given to the "Checking Installation" sheet
     } steps[] = {
-        {"Folders", "*mkdir*Application\\ Support/Tolvane*"},
-        {"DebugFolder", "*chmod\\ -R\\ 755*Debug*"},
+        {"Folders", "*mkdir*Application\\ Support/Tolvane*", false},
+        {"DebugFolder", "*chmod\\ -R\\ 755*Debug*", false},
+        // With the sheet over the window.
+        {"DriverParts", "*cp\\ -R\\ -p\\ -f*Backend*", false},
+        {"DriverParts", "*cp\\ -R\\ -p\\ -f*Backend*", true},
     };
     for (const auto &s : steps) {
       for (const bool fromTheLoop : {true, false}) {
-        SCOPED_TRACE(std::string(s.step) + (fromTheLoop ? ", from the event loop" : ", before any loop"));
+        SCOPED_TRACE(std::string(s.step) + (s.toTheSheet ? ", the sheet closed" : "")
+                     + (fromTheLoop ? ", from the event loop" : ", before any loop"));
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         // The step's command waits until the close is handed in.
@@ -268,6 +274,9 @@ TEST_F(StartClosed, ACloseDuringAStepsCommandActsAfterTheStart)
                                0755);
         const TestSupport::ScopedEnv gatedRunner("TOLVANE_ADMIN_RUNNER", runner.toLocal8Bit());
         QDir(root("/Library/Application Support/Tolvane")).removeRecursively();
+        // Copied again, as an update is.
+        if (QByteArray(s.step) == "DriverParts")
+            QFile::remove(root("/Library/Printers/Tolvane/Backend/tusb"));
         if (QByteArray(s.step) == "DebugFolder") {
             QDir().mkpath(root("/Library/Application Support/Tolvane/Debug"));
             TestSupport::writeFile(root("/Library/Application Support/Tolvane/Debug/x"), "x", 0600);
@@ -278,10 +287,17 @@ TEST_F(StartClosed, ACloseDuringAStepsCommandActsAfterTheStart)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         QSignalSpy finished(window, &Window1::startupFinished);
         // "During": before the start finished.
-        const TestSupport::CloseWatch watch([window] { return window; }, [&] { return finished.isEmpty(); });
-        bool asked = false;
+        const auto during = [&] { return finished.isEmpty(); };
+        const TestSupport::CloseWatch watch([window] { return window; }, during);
+        const auto sheet = [] { return collectWindow::exists() ? collectWindow::instance() : nullptr; };
+        const TestSupport::CloseWatch sheetWatch(sheet, during);
+        bool asked = false, sheetUp = false;
         command.whenStarted(window, [&] {
-            TestSupport::queueWindowClose(window);
+            sheetUp = sheet() && sheet()->isVisible();
+            QWidget *closed = s.toTheSheet ? static_cast<QWidget *>(sheet()) : window;
+            if (!closed)
+                return;
+            TestSupport::queueWindowClose(closed);
             asked = true;
         });
         if (fromTheLoop) {
@@ -300,8 +316,9 @@ TEST_F(StartClosed, ACloseDuringAStepsCommandActsAfterTheStart)
         }
 
         EXPECT_TRUE(asked) << "the step's command did not run";
+        EXPECT_EQ(sheetUp, QByteArray(s.step) == "DriverParts");
         EXPECT_EQ(finished.count(), 1) << "the start did not finish";
-        EXPECT_EQ(watch.closedDuring, std::optional<bool>(true));
+        EXPECT_EQ((s.toTheSheet ? sheetWatch : watch).closedDuring, std::optional<bool>(true));
         EXPECT_EQ(watch.hiddenDuring, std::optional<bool>(false)) << "the window went before the start finished";
         EXPECT_TRUE(DriverMod::fileErrors.isEmpty()) << DriverMod::fileErrors.join(" | ").toStdString();
         delete Window1::existing();

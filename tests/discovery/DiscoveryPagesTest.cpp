@@ -4,6 +4,7 @@
 #include "widgets/Pictures.h"
 #include "admin/DriverMod.h"
 #include "admin/MainMod.h"
+#include "app/MenuBar1.h"
 #include "app/Window1.h"
 #include "widgets/WindowLayout.h"
 #include "discovery/AppleUsbPage.h"
@@ -826,6 +827,13 @@ TEST_F(DiscoveryPages, DuringTheAddressCheckBackAndTheTabsLeaveAndOtherClicksAre
              TestSupport::queueClick(box, QPoint(5, box->height() / 2));
          },
          false},
+        // Outside the form, but its menus would run their items inside the check.
+        {"the menu bar's File",
+         [](Window1 *) {
+             MenuBar1 *bar = MenuBar1::instance();
+             TestSupport::queueClick(bar, bar->actionGeometry(bar->FileMenu->menuAction()).center());
+         },
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -859,6 +867,9 @@ TEST_F(DiscoveryPages, DuringTheAddressCheckBackAndTheTabsLeaveAndOtherClicksAre
         QCoreApplication::processEvents();
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
         EXPECT_FALSE(printer->CheckBox1->isChecked());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
         if (c.leaves) {
             EXPECT_FALSE(late.fired()) << "the check waited on after the user left";
             EXPECT_FALSE(printer->isVisible());
@@ -869,6 +880,51 @@ TEST_F(DiscoveryPages, DuringTheAddressCheckBackAndTheTabsLeaveAndOtherClicksAre
             EXPECT_EQ(setting("Address"), typed);
             EXPECT_EQ(printer->valIPCanv->toolTip(), QString::fromUtf8(" \u2714 Response Received"));
         }
+    }
+}
+
+// The window manager's close of the address check's wait window (Alt+F4 with it in front)
+// is one of the main window: the check runs to its verdict and its message, then the
+// utility ends.
+TEST_F(DiscoveryPages, ClosingTheAddressChecksWaitWindowEndsTheUtilityAfterTheCheck)
+{
+    const auto waitWindow = []() -> QWidget * {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (qobject_cast<waitWin *>(top) && top->isVisible())
+                return top;
+        }
+        return nullptr;
+    };
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "the printer answers" : "the printer is not responding");
+        window->show();
+        window->MainTabs->setSelectedCell(Window1::kInstallTab);
+        window->PagePanel3->setCurrentIndex(3);
+        nextOn(NetworkRow);
+        ASSERT_EQ(page(), 4);
+        printer->PopupMenu5->setCurrentIndex(2);   // LPR: the typed port is probed
+        printer->addressCheckTimeoutMs = answers ? 20000 : 2000;
+        const qsizetype told = messages.texts().size();
+        FullListener listener;
+        ASSERT_TRUE(listener.ok());
+        printer->EditField5->setText("127.0.0.1:" + listener.port());
+        const TestSupport::CloseWatch watch(waitWindow, [this] { return !printer->nextBtn4->isEnabled(); });
+        const WhileDisabled during(printer->nextBtn4, [&] {
+            if (QWidget *wait = waitWindow())
+                TestSupport::queueWindowClose(wait);
+            if (answers)
+                // Taken by the check's next turn, and only then answered.
+                QTimer::singleShot(0, [&] { listener.release(); });
+        });
+        pressNext4();
+        ASSERT_TRUE(during.done());
+        // What the check kept is carried out once its handler is done.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_EQ(watch.closedDuring, std::optional<bool>(true)) << "no close during the check";
+        EXPECT_EQ(messages.texts().mid(told), answers ? QStringList() : QStringList(Discovery::kNotResponding));
+        EXPECT_FALSE(window->isVisible()) << "the close was lost";
+        EXPECT_TRUE(TestSupport::takePendingExit()) << "the utility did not end";
     }
 }
 

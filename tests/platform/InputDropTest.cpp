@@ -8,6 +8,8 @@
 #include "Handshake.h"
 #include "WindowSystem.h"
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QCursor>
 #include <QEvent>
 #include <QFile>
@@ -20,12 +22,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <atomic>
-#include <chrono>
 #include <cerrno>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include <signal.h>
 
@@ -229,6 +228,57 @@ TEST(InputDrop, AQuestionOpenedInAnInnerWaitIsAnsweredWhileTheOuterWaitGoesOn)
     EXPECT_FALSE(reached);
 }
 
+// A button pressed through the accessibility interface during a wait clicks neither then
+// (its handler would run inside the wait) nor afterwards, and a check box keeps its state;
+// a button of a window opened meanwhile (a question) still clicks.
+TEST(InputDrop, AnAccessibilityPressDuringAWaitDoesNotClick)
+{
+    QWidget window;
+    window.resize(200, 100);
+    QPushButton next(QStringLiteral("Next"), &window);
+    QCheckBox box(QStringLiteral("Shared"), &window);
+    box.move(0, 50);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QPushButton question(QStringLiteral("OK"));
+    const struct {
+        const char *what;
+        QAbstractButton *button;
+        bool opened;   // shown during the wait
+        int clicks;
+    } cases[] = {
+        {"a button of the wait's window", &next, false, 0},
+        {"a check box of the wait's window", &box, false, 0},
+        {"a button of a window opened meanwhile", &question, true, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        int clicks = 0, clicksDuring = -1;
+        const QMetaObject::Connection counting =
+            QObject::connect(c.button, &QAbstractButton::clicked, [&] { ++clicks; });
+        {
+            const InputDrop busy;
+            if (c.opened) {
+                c.button->show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(c.button));
+            }
+            QAccessibleInterface *access = QAccessible::queryAccessibleInterface(c.button);
+            ASSERT_TRUE(access && access->actionInterface());
+            access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            ASSERT_TRUE(c.button->isDown()) << "the press did not begin";
+            // The press clicks on the button's timer: the click is over once it is up again.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !c.button->isDown(); }, 10000));
+            clicksDuring = clicks;
+        }
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(clicksDuring, c.clicks);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_FALSE(box.isChecked());
+        QObject::disconnect(counting);
+    }
+}
+
 // Notes that a left-button press reached the application for `window`'s native window,
 // before any filter of the wait sees it.
 class PressSeen : public QObject
@@ -240,7 +290,7 @@ public:
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~PressSeen() override { QCoreApplication::instance()->removeEventFilter(this); }
-    std::atomic<bool> seen = false;
+    bool seen = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -268,37 +318,47 @@ TEST(InputDrop, AClickWhileACommandsLeftoversAreEndedIsDropped)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
     const PressSeen press(&button);
 
-    // Once the command is reaped (the runner then ends its group), the click is given as
-    // the window system gives it; the leftover ends once the click reached the application,
-    // or after a minute when nothing takes it (a runner that blocks meanwhile kills it at
-    // the grace's end and hands the click in afterwards).
-    const QString leader = dir.filePath("leader"), go = dir.filePath("go");
-    std::thread user([&] {
-        pid_t pid = 0;
-        for (int i = 0; i < 6000 && (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH); ++i) {
+    // The leader exits only once the leftover ignores TERM. Once the runner reaped the
+    // leader (it then ends the group), the click is given as the window system gives it, from
+    // the runner's event loop; once the click reached the application the leftover ends.
+    const QString leader = dir.filePath("leader"), go = dir.filePath("go"), ignoring = dir.filePath("ignoring");
+    pid_t leaderPid = 0;
+    bool given = false, pressedDuring = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!given) {
             QFile file(leader);
-            if (file.open(QIODevice::ReadOnly))
-                pid = file.readAll().trimmed().toInt();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (leaderPid <= 0 && file.open(QIODevice::ReadOnly))
+                leaderPid = file.readAll().trimmed().toInt();
+            if (leaderPid <= 0 || ::kill(leaderPid, 0) == 0 || errno != ESRCH)
+                return;
+            TestSupport::queueClick(&button, QPoint(100, 50));
+            given = true;
+        } else if (press.seen) {
+            user.stop();
+            pressedDuring = true;
+            QFile(go).open(QIODevice::WriteOnly);
         }
-        TestSupport::queueClick(&button, QPoint(100, 50));
-        for (int i = 0; i < 6000 && !press.seen; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        QFile(go).open(QIODevice::WriteOnly);
     });
+    user.start(10);
     ProcessRunner::Options options;
     options.eventsThrough = true;
     options.ownGroup = true;
     options.timeoutMs = 60000;
+    // Each wait of the stand-in ends by itself after half a minute.
     const auto r = ProcessRunner::run(
         "/bin/sh",
-        {"-c", "(trap '' TERM; while [ ! -e \"$2\" ]; do sleep 0.01; done) >/dev/null 2>&1 & echo $$ > \"$1\"",
-         "sh", leader, go},
+        {"-c",
+         "(trap '' TERM; : > \"$3\"; i=0; while [ ! -e \"$2\" ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); "
+         "done) >/dev/null 2>&1 &\n"
+         "i=0; while [ ! -e \"$3\" ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done\necho $$ > \"$1\"",
+         "sh", leader, go, ignoring},
         options);
-    user.join();
+    user.stop();
     ASSERT_TRUE(r.ok()) << r.output.toStdString();
+    EXPECT_TRUE(given) << "the leader was not reaped while the runner ran";
+    EXPECT_TRUE(pressedDuring) << "the click was not taken while the group was ended";
     QCoreApplication::processEvents();
-    EXPECT_TRUE(press.seen) << "the click was not taken while the group was ended";
     EXPECT_FALSE(clicked);
 }
 

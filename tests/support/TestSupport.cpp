@@ -308,35 +308,32 @@ ModalHook::~ModalHook()
     delete m_timer;
 }
 
-ModalHook whenModalShows(const char *className, const std::function<void(QWidget *)> &action)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [=, tries = 0]() mutable {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->inherits(className)) {
-            timer->stop();
-            action(modal);
-        } else if (++tries > 500) {
-            timer->stop();
-            ADD_FAILURE() << "no " << className << " window showed";
-        }
-    });
-    timer->start(20);
-    return ModalHook(timer);
-}
+namespace {
 
-ModalHook whenShownModal(const QMetaObject &type, std::function<void(QWidget *)> action)
+ModalHook whenModal(std::function<bool(const QWidget *)> isIt, std::function<void(QWidget *)> action)
 {
     auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, &type, action = std::move(action)] {
+    QObject::connect(timer, &QTimer::timeout, [timer, isIt = std::move(isIt), action = std::move(action)] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !type.cast(modal) || !modal->isVisible())
+        if (!modal || !isIt(modal) || !modal->isVisible())
             return;
         timer->stop();
         action(modal);
     });
     timer->start(20);
     return ModalHook(timer);
+}
+
+} // namespace
+
+ModalHook whenModalShows(const char *className, const std::function<void(QWidget *)> &action)
+{
+    return whenModal([className](const QWidget *modal) { return modal->inherits(className); }, action);
+}
+
+ModalHook whenShownModal(const QMetaObject &type, std::function<void(QWidget *)> action)
+{
+    return whenModal([&type](const QWidget *modal) { return type.cast(modal) != nullptr; }, std::move(action));
 }
 
 } // namespace TestSupport

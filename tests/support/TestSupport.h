@@ -109,9 +109,9 @@ private:
     QString m_whyNot;
 };
 
-// Runs `action` with the first modal window of the class once one shows (checked every
-// 20 ms while the caller's own modal loop runs); fails the test when none comes. Armed for
-// as long as the handle lives: the test holds it, so the action, which uses the test's
+// Runs `action` with the first visible modal window of the class once one shows, from the
+// event loop of whatever waits for it (checked every 20 ms), however long that takes. Armed
+// for as long as the handle lives: the test holds it, so the action, which uses the test's
 // locals, is never run for a window of a later test.
 class ModalHook
 {
@@ -127,9 +127,7 @@ private:
     QTimer *m_timer;
 };
 [[nodiscard]] ModalHook whenModalShows(const char *className, const std::function<void(QWidget *)> &action);
-// Runs `action` with the first visible modal window of `type` once one shows, from the event
-// loop of whatever waits for it, however long that takes. Armed for as long as the handle
-// lives.
+// The same for the first of `type`.
 [[nodiscard]] ModalHook whenShownModal(const QMetaObject &type, std::function<void(QWidget *)> action);
 
 // Runs the application's own event loop, as a user runs the utility, and returns its exit
