@@ -212,13 +212,20 @@ TEST_F(ImportWindow, AClickHandedInWhileTheDeviceListIsPaintedIsDropped)
             queued = true;
             TestSupport::queueClick(control, control->rect().center());
         });
-        slideWith(window->nextBtn);
+        const QPointer<printerSelWindow> open = window;
+        QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
+        window->nextBtn->click();
         ASSERT_TRUE(queued) << "the list was not filled";
         // Whatever the window system still holds is handed in now.
         QCoreApplication::processEvents();
         EXPECT_EQ(presses.presses, 0);
+        if (!open || !open->isVisible()) {
+            ADD_FAILURE() << "the window closed";
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            continue;
+        }
+        ASSERT_TRUE(finished.count() > 0 || finished.wait(3000));
         EXPECT_EQ(pageInView(), window->Rectangle4);
-        EXPECT_NE(printerSelWindow::existing(), nullptr) << "the window closed";
         delete printerSelWindow::existing();
         QCoreApplication::processEvents();
     }
