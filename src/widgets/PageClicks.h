@@ -26,8 +26,8 @@ class PageClicks : public QObject
     Q_OBJECT
 public:
     // Watches the presses that reach `window`'s native window, and the focus and keys of
-    // its controls; every page change of `panels` and every
-    // slide of `slides` is a new showing.
+    // its controls; every page change of `panels` and every slide of `slides` is a new
+    // showing.
     PageClicks(QWidget *window, const QList<QStackedWidget *> &panels, const QList<LumoCocoaAnimation *> &slides = {});
 
     // The rule, in the input events' own clock: a press takes effect unless it is the
