@@ -565,6 +565,9 @@ void printerSelWindow::useImportedModel()
 
 void printerSelWindow::addPrinterBtn_Action()
 {
+    // Only from the install page standing in the window: the name was seen before.
+    if (Animator->isRunning() || Rectangle6->pos() != QPoint(0, kPageTop))
+        return;
     MainWindowPort *port = MainWindowPort::current();
     if (!port)
         return;

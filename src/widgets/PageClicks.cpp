@@ -2,7 +2,8 @@
 
 #include "widgets/LumoCocoaAnimation.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStyleHints>
@@ -19,22 +20,16 @@ PageClicks::PageClicks(QWidget *window, const QList<QStackedWidget *> &panels, c
         connect(panel, &QStackedWidget::currentChanged, this, [this] { ++m_showing; });
     for (LumoCocoaAnimation *slide : slides) {
         m_slides.append(slide);
-        // The page that slid in is shown from the slide's end on.
-        connect(slide, &LumoCocoaAnimation::AnimationFinished, this, [this] { ++m_showing; });
+        // The page that slid in is shown from the slide's end on. The window's own handler,
+        // connected before, has enabled its buttons by then.
+        connect(slide, &LumoCocoaAnimation::AnimationFinished, this, [this] {
+            ++m_showing;
+            focusAfterSlide();
+        });
     }
-    // Presses reach the native window first, which a widget has from its first showing on.
-    window->installEventFilter(this);
-    watchNativeWindow();
-}
-
-void PageClicks::watchNativeWindow()
-{
-    // A window given a new parent gets a new native window.
-    QWindow *native = m_window->windowHandle();
-    if (!native || native == m_native)
-        return;
-    native->installEventFilter(this);
-    m_native = native;
+    // Presses reach the native window first, keys and the focus the controls themselves,
+    // and shortcuts the focused one first: the application's filter sees them all.
+    qApp->installEventFilter(this);
 }
 
 bool PageClicks::sliding() const
@@ -42,6 +37,62 @@ bool PageClicks::sliding() const
     return std::any_of(m_slides.begin(), m_slides.end(), [](const QPointer<LumoCocoaAnimation> &slide) {
         return slide && slide->isRunning();
     });
+}
+
+bool PageClicks::onScreen(const QWidget *control)
+{
+    QRect area = control->rect();
+    for (const QWidget *w = control; !w->isWindow() && w->parentWidget(); w = w->parentWidget())
+        area = area.translated(w->pos()) & w->parentWidget()->rect();
+    return !area.isEmpty();
+}
+
+bool PageClicks::ofWindow(const QObject *object) const
+{
+    if (object == m_window->windowHandle())
+        return true;
+    return object->isWidgetType() && static_cast<const QWidget *>(object)->window() == m_window;
+}
+
+bool PageClicks::takesFocus(const QWidget *control) const
+{
+    return control != m_window && control->window() == m_window
+           && (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !control->focusProxy()
+           && control->isVisibleTo(m_window) && control->isEnabled() && onScreen(control);
+}
+
+QWidget *PageClicks::nextOnScreen(QWidget *from, bool forward) const
+{
+    for (QWidget *w = from;;) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return nullptr;
+        if (takesFocus(w))
+            return w;
+    }
+}
+
+bool PageClicks::focusLeftTheScreen(QWidget *control, Qt::FocusReason reason)
+{
+    if (control == m_window || onScreen(control))
+        return false;
+    if (QWidget *to = nextOnScreen(control, reason != Qt::BacktabFocusReason))
+        to->setFocus(reason);
+    else
+        control->clearFocus();
+    return true;
+}
+
+void PageClicks::focusAfterSlide()
+{
+    QWidget *focus = m_window->focusWidget();
+    if (focus && onScreen(focus))
+        return;
+    // The page that came in, from its first control on.
+    if (QWidget *to = nextOnScreen(m_window, true))
+        to->setFocus(Qt::OtherFocusReason);
+    else if (focus)
+        focus->clearFocus();
 }
 
 bool PageClicks::secondPressOnAnotherPage(const Press &earlier, const Press &press, int interval, int distance)
@@ -53,11 +104,22 @@ bool PageClicks::secondPressOnAnotherPage(const Press &earlier, const Press &pre
 
 bool PageClicks::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window) {
-        if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
-            watchNativeWindow();
-        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        // A key given during a slide was meant for the page leaving or not there yet. An
+        // override taken here keeps the shortcuts from the key, too.
+        return sliding() && ofWindow(watched);
+    case QEvent::FocusIn:
+        return watched->isWidgetType() && ofWindow(watched)
+               && focusLeftTheScreen(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event)->reason());
+    default:
+        break;
     }
+    // A widget's native window is made at its first showing, and made anew for a new parent.
+    if (!watched->isWindowType() || watched != m_window->windowHandle())
+        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
-#include <QWindow>
 
 #include <optional>
 
@@ -16,12 +15,19 @@ class QWidget;
 // next page in under the pointer; the second press of a double click made meanwhile would
 // reach the next page's control at the same place, such as its own Next. That press, with
 // the rest of its click, is dropped, and so is a press made while a page slides.
+//
+// Keys act on the page on screen too. Pages that slide wait beside the window, shown and
+// enabled, so Qt's focus chain reaches them: the focus passed on by a control disabled
+// while it had it, or by Tab, skips whatever lies outside the window, and once a slide
+// ends the focus leaves the page that slid out for the one that came in. Keys given while
+// a page slides are dropped.
 class PageClicks : public QObject
 {
     Q_OBJECT
 public:
-    // Watches the presses that reach `window` (from its native window, once it has one);
-    // every page change of `panels` and every slide of `slides` is a new showing.
+    // Watches the presses that reach `window`'s native window, and the focus and keys of
+    // its controls; every page change of `panels` and every slide of `slides` is a new
+    // showing.
     PageClicks(QWidget *window, const QList<QStackedWidget *> &panels, const QList<LumoCocoaAnimation *> &slides = {});
 
     // The rule, in the input events' own clock: a press takes effect unless it is the
@@ -34,16 +40,24 @@ public:
     };
     static bool secondPressOnAnotherPage(const Press &earlier, const Press &press, int interval, int distance);
 
+    // Some of the control lies inside its window, not cut off by a parent.
+    static bool onScreen(const QWidget *control);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void watchNativeWindow();
     bool sliding() const;
+    bool ofWindow(const QObject *object) const;
+    bool takesFocus(const QWidget *control) const;
+    // The first control from `from` on (not `from` itself) that takes the focus on screen.
+    QWidget *nextOnScreen(QWidget *from, bool forward) const;
+    // A control outside the window that got the focus hands it on along the chain.
+    bool focusLeftTheScreen(QWidget *control, Qt::FocusReason reason);
+    void focusAfterSlide();
 
     QWidget *m_window;
     QList<QPointer<LumoCocoaAnimation>> m_slides;
-    QPointer<QWindow> m_native;
     std::optional<Press> m_lastPress;
     quint64 m_showing = 0;
     bool m_dropping = false;

@@ -4,14 +4,17 @@
 #include "Artifacts.h"
 #include "FakeMainWindowPort.h"
 #include "LoopbackHttpServer.h"
+#include "PressCount.h"
 #include "ScopedEnv.h"
 #include "WindowSystem.h"
 #include "widgets/Pictures.h"
 #include "widgets/Label.h"
 #include "widgets/LumoCocoaAnimation.h"
+#include "widgets/PageClicks.h"
 #include "widgets/Rectangle.h"
 #include "widgets/WindowLayout.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QPointer>
 #include <QPushButton>
@@ -128,6 +131,70 @@ TEST_F(Guide, ADoubleClickOnNextMovesOneStep)
 
     TestSupport::queueClick(guide->nextBtn, at, first + 2000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return guide.isNull(); }));
+}
+
+// Keys act on the step on screen: given while a step slides in they are dropped, and at no
+// time does the viewer waiting outside the window (or anything else there) take the focus.
+TEST_F(Guide, KeysAfterNextReachOnlyTheStepOnScreen)
+{
+    const struct {
+        const char *what;
+        QList<int> keys;
+    } keySets[] = {{"Space", {Qt::Key_Space}}, {"Return", {Qt::Key_Return}}, {"Tab, Space", {Qt::Key_Tab, Qt::Key_Space}}};
+    for (const bool duringTheSlide : {true, false}) {
+        for (const auto &k : keySets) {
+            SCOPED_TRACE(std::string(k.what) + (duringTheSlide ? " during the slide" : " after the slide"));
+            choose("UPS Website", "Amazon Workspaces");
+            QPointer<instrWin> guide = instrWin::instance();
+            guide->Show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(guide));
+            ASSERT_FALSE(guide->helpMode());
+            QSignalSpy finished(guide->Animator1, &LumoCocoaAnimation::AnimationFinished);
+            TestSupport::queueClick(guide->nextBtn, guide->nextBtn->rect().center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return guide->Animator1->isRunning(); }));
+            if (!duringTheSlide)
+                ASSERT_TRUE(finished.wait(3000));
+            for (const int key : k.keys) {
+                QWidget *focus = QApplication::focusWidget();
+                EXPECT_TRUE(!focus || PageClicks::onScreen(focus))
+                    << focus->objectName().toStdString() << " has the focus outside the window";
+                TestSupport::queueKey(guide, key);
+                ASSERT_TRUE(QTest::qWaitFor([] { return TestSupport::inputHandedIn(); }));
+                QCoreApplication::processEvents();
+                ASSERT_FALSE(guide.isNull());
+            }
+            if (duringTheSlide) {
+                ASSERT_TRUE(finished.wait(3000));
+                EXPECT_EQ(finished.count(), 1) << "a key moved another step";
+                EXPECT_EQ(guide->pageOn, 1);
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !guide->Animator1->isRunning(); }));
+            QWidget *focus = QApplication::focusWidget();
+            EXPECT_TRUE(!focus || PageClicks::onScreen(focus)) << focus->objectName().toStdString();
+            delete guide;
+        }
+    }
+}
+
+// A single press made while a step slides in is dropped, on the step leaving and on the
+// step coming in alike.
+TEST_F(Guide, APressDuringASlideIsDropped)
+{
+    choose("UPS Website", "Amazon Workspaces");
+    instrWin *guide = instrWin::instance();
+    guide->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(guide));
+    const TestSupport::PressCount leaving(guide->view0);
+    const TestSupport::PressCount coming(guide->view1);
+    const TestSupport::PressesHandedIn handedIn(guide, [guide] { return guide->Animator1->isRunning(); });
+    QSignalSpy finished(guide->Animator1, &LumoCocoaAnimation::AnimationFinished);
+    guide->nextBtn->click();
+    ASSERT_TRUE(guide->Animator1->isRunning());
+    TestSupport::queueClick(guide, guide->view0->geometry().center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return TestSupport::inputHandedIn(); }));
+    ASSERT_EQ(handedIn.during, 1) << "the press came after the slide";
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_EQ(leaving.presses + coming.presses, 0);
 }
 
 TEST_F(Guide, FourPicturesSlideBothWaysWithTheirBadges)

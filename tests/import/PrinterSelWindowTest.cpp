@@ -4,11 +4,13 @@
 #include "FakeMainWindowPort.h"
 #include "LateAnswer.h"
 #include "Handshake.h"
+#include "PressCount.h"
 #include "WindowSystem.h"
 #include "widgets/Pictures.h"
 #include "discovery/DeviceRows.h"
 #include "discovery/WizardDiscovery.h"
 #include "settings/EntryRules.h"
+#include "widgets/PageClicks.h"
 #include "widgets/WindowLayout.h"
 #include "port/WizardFlow.h"
 
@@ -188,46 +190,45 @@ TEST_F(ImportWindow, ADoubleClickOnNextRunsOneListing)
     }
 }
 
-// Counts the presses that reach a widget itself.
-class PressCount : public QObject
-{
-public:
-    explicit PressCount(QWidget *widget)
-    {
-        widget->installEventFilter(this);
-    }
-    int presses = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            ++presses;
-        return false;
-    }
-};
+using TestSupport::PressCount;
 
 // The device list is filled and painted after the listing, before the page turns: a click
 // the window system hands in then was aimed at the page before and is dropped, not taken
-// by whatever stands there once the list is in view.
+// by whatever stands there once the list is in view, nor by the connection page's Cancel
+// or menu, which are still enabled.
 TEST_F(ImportWindow, AClickHandedInWhileTheDeviceListIsPaintedIsDropped)
 {
-    fakeUsb(kZebraUsb);
-    importDefault();
-    const PressCount next(window->nextBtn);
-    bool queued = false;
-    QObject::connect(window->printerPop->model(), &QAbstractItemModel::rowsInserted, window, [&] {
-        if (queued)
-            return;
-        queued = true;
-        TestSupport::queueClick(window->nextBtn, window->nextBtn->rect().center());
-    });
-    slideWith(window->nextBtn);
-    ASSERT_TRUE(queued) << "the list was not filled";
-    // Whatever the window system still holds is handed in now.
-    QCoreApplication::processEvents();
-    EXPECT_EQ(next.presses, 0);
-    EXPECT_EQ(pageInView(), window->Rectangle4);
+    for (const char *name : {"nextBtn", "cancelBtn", "connectionPop"}) {
+        SCOPED_TRACE(name);
+        fakeUsb(kZebraUsb);
+        importDefault();
+        QWidget *control = window->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(control, nullptr);
+        const PressCount presses(control);
+        bool queued = false;
+        QObject::connect(window->printerPop->model(), &QAbstractItemModel::rowsInserted, window, [&] {
+            if (queued)
+                return;
+            queued = true;
+            TestSupport::queueClick(control, control->rect().center());
+        });
+        const QPointer<printerSelWindow> open = window;
+        QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
+        window->nextBtn->click();
+        ASSERT_TRUE(queued) << "the list was not filled";
+        // Whatever the window system still holds is handed in now.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(presses.presses, 0);
+        if (!open || !open->isVisible()) {
+            ADD_FAILURE() << "the window closed";
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            continue;
+        }
+        ASSERT_TRUE(finished.count() > 0 || finished.wait(3000));
+        EXPECT_EQ(pageInView(), window->Rectangle4);
+        delete printerSelWindow::existing();
+        QCoreApplication::processEvents();
+    }
 }
 
 // The name page's Next stands where the device page's was: the second press of a double
@@ -258,6 +259,123 @@ TEST_F(ImportWindow, ADoubleClickOnTheDevicePagesNextStopsOnTheNamePage)
     TestSupport::queueClick(window, at, first + 2000);
     ASSERT_TRUE(finished.wait(3000));
     EXPECT_EQ(pageInView(), window->Rectangle6);
+}
+
+// Keys act on the page on screen only. Given right after a Next, while the pages slide,
+// they are dropped; given once the slide has ended, they reach the page that came in,
+// whose first control has the focus. The pages out of view, the install page among them,
+// take no focus and no key, so nothing is installed. (On the install page itself Return
+// is its Install Printer, so the name page's Next is tried during its slide only.)
+TEST_F(ImportWindow, KeysAfterANextReachOnlyThePageOnScreen)
+{
+    enum Moment { DuringTheSlide, AfterTheSlide };
+    const struct Keys {
+        const char *what;
+        QList<int> keys;
+    } keySets[] = {{"Space", {Qt::Key_Space}}, {"Return", {Qt::Key_Return}}, {"Tab, Space", {Qt::Key_Tab, Qt::Key_Space}}};
+    const struct {
+        const char *what;
+        int pagesBefore;   // the Nexts pressed to reach the page
+        Moment moment;
+    } cases[] = {
+        {"connection page's Next, during the slide", 0, DuringTheSlide},
+        {"connection page's Next, after the slide", 0, AfterTheSlide},
+        {"device page's Next, during the slide", 1, DuringTheSlide},
+        {"device page's Next, after the slide", 1, AfterTheSlide},
+        {"name page's Next, during the slide", 2, DuringTheSlide},
+    };
+    for (const auto &c : cases) {
+        for (const Keys &k : keySets) {
+            SCOPED_TRACE(std::string(c.what) + ": " + k.what);
+            fakeUsb(kZebraUsb);
+            importDefault();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QPushButton *const nexts[] = {window->nextBtn, window->nextBtn1, window->nextBtn2};
+            QWidget *const pages[] = {window->Rectangle4, window->Rectangle7, window->Rectangle6};
+            for (int i = 0; i < c.pagesBefore; ++i)
+                slideWith(nexts[i]);
+            QPushButton *next = nexts[c.pagesBefore];
+            QWidget *incoming = pages[c.pagesBefore];
+            const QPointer<printerSelWindow> open = window;
+            QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
+            TestSupport::queueClick(next, next->rect().center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->Animator->isRunning(); }));
+            if (c.moment == AfterTheSlide) {
+                ASSERT_TRUE(finished.wait(3000));
+                ASSERT_EQ(pageInView(), incoming);
+            }
+            const QString name = window->TextField3->text();
+            for (const int key : k.keys) {
+                QWidget *focus = QApplication::focusWidget();
+                EXPECT_TRUE(!focus || PageClicks::onScreen(focus))
+                    << focus->objectName().toStdString() << " has the focus outside the window";
+                TestSupport::queueKey(window, key);
+                ASSERT_TRUE(QTest::qWaitFor([] { return TestSupport::inputHandedIn(); }));
+                QCoreApplication::processEvents();
+                ASSERT_FALSE(open.isNull()) << "the window went away";
+            }
+            if (c.moment == DuringTheSlide) {
+                ASSERT_TRUE(finished.wait(3000));
+                EXPECT_EQ(finished.count(), 1) << "a key started another slide";
+                EXPECT_EQ(pageInView(), incoming);
+                EXPECT_EQ(window->TextField3->text(), name);
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a key opened a menu";
+            }
+            // Whatever the keys did, they did it on the page in view (a menu they opened
+            // is its control's).
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Animator->isRunning(); }));
+            QWidget *focus = QApplication::focusWidget();
+            while (focus && focus->parentWidget() && !(pageInView() && focus->parentWidget() == pageInView()))
+                focus = focus->parentWidget();
+            if (focus && pageInView())
+                EXPECT_EQ(focus->parentWidget(), pageInView()) << focus->objectName().toStdString();
+            EXPECT_EQ(port.installs, 0);
+            delete printerSelWindow::existing();
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
+// A press through accessibility (a screen reader's) reaches the button wherever its page
+// waits: Install Printer installs only with the install page standing in the window.
+TEST_F(ImportWindow, InstallPrinterActsOnlyWithItsPageInView)
+{
+    fakeUsb(kZebraUsb);
+    importDefault();
+    slideWith(window->nextBtn);
+    slideWith(window->nextBtn1);
+    ASSERT_EQ(pageInView(), window->Rectangle7);
+    QAccessibleInterface *install = QAccessible::queryAccessibleInterface(window->addPrinterBtn);
+    ASSERT_TRUE(install && install->actionInterface());
+    QSignalSpy clicked(window->addPrinterBtn, &QPushButton::clicked);
+    install->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(clicked.count() > 0 || clicked.wait(3000));
+    EXPECT_EQ(port.installs, 0);
+    EXPECT_EQ(pageInView(), window->Rectangle7);
+    EXPECT_TRUE(window->isVisible());
+}
+
+// A single press made while the pages slide is dropped: it was aimed at a page that is
+// leaving, and would land on whatever the slide brings under the pointer.
+TEST_F(ImportWindow, APressDuringASlideIsDropped)
+{
+    fakeUsb(kZebraUsb);
+    importDefault();
+    slideWith(window->nextBtn);
+    const PressCount list(window->printerPop);
+    const PressCount name(window->TextField3);
+    const TestSupport::PressesHandedIn handedIn(window, [this] { return window->Animator->isRunning(); });
+    QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
+    window->nextBtn1->click();
+    ASSERT_TRUE(window->Animator->isRunning());
+    TestSupport::queueClick(window->printerPop, window->printerPop->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return TestSupport::inputHandedIn(); }));
+    ASSERT_EQ(handedIn.during, 1) << "the press came after the slide";
+    ASSERT_TRUE(finished.wait(3000));
+    EXPECT_EQ(list.presses + name.presses, 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the device menu opened";
+    EXPECT_EQ(pageInView(), window->Rectangle7);
 }
 
 // The window manager's close (Alt+F4) is the window's Cancel: at once when idle, and once
