@@ -357,7 +357,8 @@ TEST(PageTrialProgram, APicturePastItsBoundsIsLeftOutWithoutBeingDecoded)
     ASSERT_EQ(program.answer(), "ready");
     program.send("page 744 545 4 4", {QFont().toString().toUtf8(), {}, "http://localhost/help/page.html", "<p>large</p>"});
     ASSERT_EQ(program.answer(), "set");
-    QImage grey(8000, 8000, QImage::Format_Grayscale8);
+    // Within what Qt's reader decodes (it takes four bytes a pixel for its allocation limit).
+    QImage grey(5600, 5600, QImage::Format_Grayscale8);
     grey.fill(0x80);
     const QByteArray bytes = encoded(grey, "PNG");
     const qint64 decodedBytes = grey.sizeInBytes();
