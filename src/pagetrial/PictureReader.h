@@ -146,8 +146,8 @@ inline QImage forSending(const QImage &picture)
     return sent;
 }
 
-// The bytes of a line of a QImage of this width and format makes itself: its pixels, to
-// the next 32 bits.
+// The bytes a QImage that makes its own memory gives a line of this width and format: its
+// pixels, to the next 32 bits.
 inline qsizetype lineBytes(int width, QImage::Format format)
 {
     return (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
