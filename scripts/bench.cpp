@@ -25,6 +25,7 @@
 #include "settings/UtilityMod.h"
 
 #include "LoopbackHttpServer.h"
+#include "TrialPictures.h"
 
 #include <QDir>
 #include <QBuffer>
@@ -382,7 +383,7 @@ public:
             const auto set = [this, html = page.html, arrived, &loop] {
                 qint64 pixels = 0;
                 for (auto it = arrived->cbegin(); it != arrived->cend(); ++it)
-                    m_pictures.insert(it.key(), QPixmap::fromImage(PageBounds::decodePicture(it.value(), pixels)));
+                    m_pictures.insert(it.key(), QPixmap::fromImage(TestSupport::decodePicture(it.value(), pixels)));
                 setHtml(html);
                 loop.quit();
             };

@@ -203,7 +203,7 @@ void LayoutTrial::readAnswers()
         const QByteArray &verb = words.first();
         const Asked asked = m_unanswered.value(0);
         const QSize size(words.value(1).toInt(), words.value(2).toInt());
-        const auto format = QImage::Format(words.value(3).toInt());
+        const QImage::Format format = PictureReader::formatNumbered(words.value(3).toInt());
         const int colors = words.value(4).toInt();
         const bool inTurn = !m_unanswered.isEmpty()
                             && (asked.kind == Asked::Page ? verb == "set"

@@ -860,14 +860,4 @@ bool pictureFits(const QSize &size, qint64 pagePixels)
     return PictureReader::fits(size, pictureBounds(), pagePixels);
 }
 
-QSize pictureSize(const QByteArray &bytes)
-{
-    return PictureReader::headerSize(bytes, kMaxJpegScans);
-}
-
-QImage decodePicture(const QByteArray &bytes, qint64 &pagePixels)
-{
-    return PictureReader::read(bytes, pictureBounds(), pagePixels);
-}
-
 } // namespace PageBounds

@@ -2,8 +2,6 @@
 
 #include "pagetrial/PictureReader.h"
 
-#include <QByteArray>
-#include <QImage>
 #include <QSize>
 #include <QStringList>
 
@@ -89,14 +87,5 @@ PictureReader::Bounds pictureBounds();
 
 // Whether a picture of this size may be decoded when `pagePixels` are already used.
 bool pictureFits(const QSize &size, qint64 pagePixels);
-
-// The size a PNG, JPEG or GIF's header gives, reading no pixels; invalid for other bytes.
-QSize pictureSize(const QByteArray &bytes);
-
-// Decodes a picture's bytes here, as the trial program does (the viewer never does: it takes
-// the pixels the trial program sends), when they are a PNG, JPEG or GIF whose header gives a size that
-// fits, a JPEG of at most kMaxJpegScans scans, and adds its pixels to `pagePixels`; otherwise
-// a null picture, decoding nothing.
-QImage decodePicture(const QByteArray &bytes, qint64 &pagePixels);
 
 } // namespace PageBounds

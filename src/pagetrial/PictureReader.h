@@ -90,13 +90,6 @@ Result withReader(const QByteArray &bytes, int mostScans, Result none, const Use
     return use(reader);
 }
 
-// The size a picture's header gives, reading no pixels; invalid for other bytes and for a
-// JPEG of more scans than `mostScans`.
-inline QSize headerSize(const QByteArray &bytes, int mostScans)
-{
-    return withReader(bytes, mostScans, QSize(), [](QImageReader &reader) { return reader.size(); });
-}
-
 // Decodes a picture used `uses` times when it fits the bounds, and adds its pixels, once per
 // use, to `pagePixels`; otherwise a null picture, decoding nothing past the header.
 inline QImage read(const QByteArray &bytes, const Bounds &bounds, qint64 &pagePixels, int uses = 1)
@@ -132,6 +125,13 @@ inline int colorsSent(QImage::Format format)
     }
 }
 
+// The format a number names; invalid for a number no format has (a cast of one is undefined).
+inline QImage::Format formatNumbered(int number)
+{
+    return number > QImage::Format_Invalid && number < QImage::NImageFormats ? QImage::Format(number)
+                                                                            : QImage::Format_Invalid;
+}
+
 inline QImage forSending(const QImage &picture)
 {
     const int colors = colorsSent(picture.format());
@@ -144,6 +144,32 @@ inline QImage forSending(const QImage &picture)
         sent.setColorTable(table);
     }
     return sent;
+}
+
+// The bytes a QImage that makes its own memory gives a line of this width and format: its
+// pixels, to the next 32 bits.
+inline qsizetype lineBytes(int width, QImage::Format format)
+{
+    return (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+}
+
+// Hands `write` (pointer, count) the picture's rows as a QImage of its size and format made
+// by the viewer holds them, whatever the length of the picture's own lines (a decoder's, or
+// those of a part of a larger picture): each line's pixels, then zeros to lineBytes.
+template <typename Write>
+void writeRows(const QImage &picture, const Write &write)
+{
+    const qsizetype line = lineBytes(picture.width(), picture.format());
+    if (picture.bytesPerLine() == line) {
+        write(picture.constBits(), picture.sizeInBytes());
+        return;
+    }
+    const qsizetype pixels = (qsizetype(picture.width()) * picture.depth() + 7) / 8;
+    const QByteArray padding(line - pixels, '\0');
+    for (int y = 0; y < picture.height(); ++y) {
+        write(picture.constScanLine(y), pixels);
+        write(padding.constData(), padding.size());
+    }
 }
 
 } // namespace PictureReader

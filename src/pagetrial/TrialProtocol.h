@@ -15,8 +15,9 @@
 //       pixels a side, <pixels> pixels and <scans> scans (PictureReader.h), and the page's
 //       pictures, each counted once per use, stay within <page pixels>
 //       -> decoded <width> <height> <format> <colours>, followed by its colour table
-//          (<colours> QRgb) and its rows as QImage of that QImage::Format holds them
-//          (PictureReader::forSending) | undecodable
+//          (<colours> QRgb) and its rows as a QImage of that size and QImage::Format made
+//          anew holds them, each line to the next 32 bits (PictureReader::forSending,
+//          writeRows) | undecodable
 //   lay <note>                  (a length, then HTML put at the end of the page)
 //       -> laid, then shown <processor ms>
 // "lay" lays the page out with its pictures, says so, and paints what the viewer shows first;

@@ -39,14 +39,16 @@ void answer(const QByteArray &line)
     std::fflush(stdout);
 }
 
-// "decoded", then the picture's colour table and rows as they are in memory.
+// "decoded", then the picture's colour table and its rows as the viewer's QImage holds them.
 void sendPixels(const QImage &picture)
 {
     answer("decoded " + QByteArray::number(picture.width()) + ' ' + QByteArray::number(picture.height()) + ' '
            + QByteArray::number(int(picture.format())) + ' ' + QByteArray::number(picture.colorCount()));
     const QList<QRgb> table = picture.colorTable();
     std::fwrite(table.constData(), sizeof(QRgb), size_t(table.size()), stdout);
-    std::fwrite(picture.constBits(), 1, size_t(picture.sizeInBytes()), stdout);
+    PictureReader::writeRows(picture, [](const void *bytes, qsizetype count) {
+        std::fwrite(bytes, 1, size_t(count), stdout);
+    });
     std::fflush(stdout);
 }
 

@@ -3,6 +3,7 @@
 #include "DocumentShape.h"
 #include "LoopbackHttpServer.h"
 #include "ThreadTime.h"
+#include "TrialPictures.h"
 
 #include "discovery/AvailablePrinters.h"
 #include "discovery/BonjourDiscovery.h"
@@ -469,9 +470,14 @@ struct ServedViewer {
     }
 };
 
+// Why the viewer refuses a page that runs over its trial's budget or limits.
+const QStringList kTrialBounds = {QStringLiteral("it takes too long to lay out"),
+                                  QStringLiteral("it needs more memory or processor time than a help page may take")};
+
 // The page loaded by the viewer from a server in this process, with `picture` served at
-// every address of the page's host that it shows a picture from: shown or refused, and a
-// picture shown is the picture its bytes decode to, within the page's pixels.
+// every address of the page's host that it shows a picture from: shown, or refused for its
+// trial's time or memory, and a picture shown is the picture its bytes decode to, within the
+// page's pixels.
 QString servedPage(const QByteArray &html, const QByteArray &picture)
 {
     static ServedViewer *served = [] {
@@ -496,19 +502,25 @@ QString servedPage(const QByteArray &html, const QByteArray &picture)
     HTMLViewer &viewer = served->viewer;
     bool shown = false;
     bool over = false;
+    QString why;
     QObject context;
     QObject::connect(&viewer, &HTMLViewer::pageLoaded, &context, [&] { shown = over = true; });
-    QObject::connect(&viewer, &HTMLViewer::loadFailed, &context, [&] { over = true; });
+    QObject::connect(&viewer, &HTMLViewer::loadFailed, &context, [&](const QUrl &, const QString &failure) {
+        why = failure;
+        over = true;
+    });
     viewer.LoadURL(address.toString());
     const QDeadlineTimer deadline(30000);
     while (!over && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     if (!over)
         return QStringLiteral("the page was neither shown nor refused within 30 s");
+    // A page may be refused for the time or memory it takes, not because the trial program
+    // broke down over a picture (an answer the viewer does not take, a crash).
     if (!shown)
-        return {};
+        return kTrialBounds.contains(why) ? QString() : QStringLiteral("the page was refused: %1").arg(why);
     qint64 unused = 0;
-    const QImage decoded = PageBounds::decodePicture(picture, unused);
+    const QImage decoded = TestSupport::decodePicture(picture, unused);
     const QImage expected = QPixmap::fromImage(decoded).toImage().convertToFormat(QImage::Format_ARGB32);
     qint64 pixels = 0;
     for (auto it = uses.cbegin(); it != uses.cend(); ++it) {

@@ -49,8 +49,8 @@ QString ppdWriter(const QByteArray &data);
 // 400 within four times the processor time its trial allows a page, and takes no picture
 // from a file or the page's addresses. Then the viewer loads the page from a server in this
 // process, its trial program included, with the bytes after the null byte served as every
-// picture of the page's host: it is shown or refused, and a picture shown is what those
-// bytes decode to, within the page's pixels.
+// picture of the page's host: it is shown, or refused only for its trial's time or memory,
+// and a picture shown is what those bytes decode to, within the page's pixels.
 QString htmlPage(const QByteArray &data);
 
 } // namespace FuzzTargets

@@ -1,11 +1,11 @@
 #include "guide/PageBounds.h"
 
 #include "DocumentShape.h"
+#include "MadePictures.h"
 #include "PngBytes.h"
+#include "TrialPictures.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <QRegularExpression>
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -577,11 +577,7 @@ QByteArray pictureBytes(int width, int height, const char *format)
 {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::gray);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
+    return encoded(picture, format);
 }
 
 TEST(PageBounds, PicturesGivenInThePageAreDropped)
@@ -594,29 +590,6 @@ TEST(PageBounds, PicturesGivenInThePageAreDropped)
     EXPECT_EQ(bounded.pictures, QStringList({"step.png"}));
     EXPECT_EQ(bounded.html.count("<img"), 1);
     EXPECT_TRUE(bounded.cut);
-}
-
-// A progressive JPEG of a small picture whose last scan is written again until it has `scans`
-// scans: each scan is a pass over the whole picture.
-QByteArray progressiveJpeg(int scans)
-{
-    QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(true);
-    EXPECT_TRUE(writer.write(picture));
-    // Scans start at FF DA; the last runs to the end-of-image marker. Entropy-coded data
-    // stuffs every FF it holds, so these bytes are markers.
-    const qsizetype written = bytes.count("\xff\xda");
-    EXPECT_GT(written, 1) << "not progressive";
-    const qsizetype last = bytes.lastIndexOf("\xff\xda");
-    EXPECT_TRUE(bytes.endsWith("\xff\xd9"));
-    const QByteArray scan = bytes.mid(last, bytes.size() - 2 - last);
-    bytes.insert(bytes.size() - 2, scan.repeated(std::max<qsizetype>(0, scans - written)));
-    return bytes;
 }
 
 // A JPEG with a comment segment put first: a decoder skips a segment by its length, so the
@@ -659,7 +632,7 @@ TEST(PageBounds, PicturesAreDecodedOnlyWithinTheirPixelBounds)
     };
     for (const auto &c : cases) {
         qint64 used = c.pagePixels;
-        const QImage picture = decodePicture(c.bytes, used);
+        const QImage picture = TestSupport::decodePicture(c.bytes, used);
         EXPECT_EQ(!picture.isNull(), c.shown) << c.name;
         EXPECT_EQ(used, c.pagePixels + (c.shown ? qint64(picture.width()) * picture.height() : 0)) << c.name;
     }
