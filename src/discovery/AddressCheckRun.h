@@ -18,9 +18,9 @@ namespace Discovery {
 // tag, closes the wait window and gives `locked` their states back.
 // The window goes on during the probe, the user's input dropped but for a click on one of
 // the form's buttons not locked (Back) or outside the form in its window (another tab; not
-// the menu bar): when
-// `form` is hidden (Back, another tab, its window closed) or deleted meanwhile, the wait ends at once and nothing is shown; the
-// result is then empty, and the caller must not go on with the form.
+// the menu bar): when `form` is hidden (Back, another tab, its window closed) or deleted
+// meanwhile, the wait ends at once and nothing is shown; the result is then empty, and the
+// caller must not go on with the form.
 std::optional<AddressCheck> runAddressCheck(QWidget *form, const QString &typedAddress,
                                             const QString &protocolItem, Canvas *status,
                                             const QList<QPushButton *> &locked,

@@ -153,7 +153,7 @@ TEST_F(Guide, KeysAfterNextReachOnlyTheStepOnScreen)
             TestSupport::queueClick(guide->nextBtn, guide->nextBtn->rect().center());
             ASSERT_TRUE(QTest::qWaitFor([&] { return guide->Animator1->isRunning(); }));
             if (!duringTheSlide)
-                ASSERT_TRUE(finished.wait(3000));
+                ASSERT_TRUE(finished.count() > 0 || finished.wait(3000));
             for (const int key : k.keys) {
                 QWidget *focus = QApplication::focusWidget();
                 EXPECT_TRUE(!focus || PageClicks::onScreen(focus))
@@ -164,7 +164,7 @@ TEST_F(Guide, KeysAfterNextReachOnlyTheStepOnScreen)
                 ASSERT_FALSE(guide.isNull());
             }
             if (duringTheSlide) {
-                ASSERT_TRUE(finished.wait(3000));
+                ASSERT_TRUE(finished.count() > 0 || finished.wait(3000));
                 EXPECT_EQ(finished.count(), 1) << "a key moved another step";
                 EXPECT_EQ(guide->pageOn, 1);
             }
@@ -193,7 +193,7 @@ TEST_F(Guide, APressDuringASlideIsDropped)
     TestSupport::queueClick(guide, guide->view0->geometry().center());
     ASSERT_TRUE(QTest::qWaitFor([] { return TestSupport::inputHandedIn(); }));
     ASSERT_EQ(handedIn.during, 1) << "the press came after the slide";
-    ASSERT_TRUE(finished.wait(3000));
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(3000));
     EXPECT_EQ(leaving.presses + coming.presses, 0);
 }
 

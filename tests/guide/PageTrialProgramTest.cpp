@@ -428,7 +428,7 @@ TEST(PageTrialProgram, AnAnswerThatIsNoPictureWithinItsBoundsIsNotTaken)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TestSupport::writeFile(resources.filePath("answer"), c.answer);
-        // The clock runs once the page is complete: a trial left waiting is refused soon.
+        // The clock runs from the page's text: a trial left waiting is refused soon.
         LayoutTrial trial({.processorMs = kHungMs, .wallMs = 200});
         QList<QImage> pictures;
         QObject::connect(&trial, &LayoutTrial::pictureDecoded, [&pictures](const QUrl &, const QImage &picture) {

@@ -3,8 +3,8 @@
 
 #include "Artifacts.h"
 #include "LoopbackHttpServer.h"
+#include "MadePictures.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
@@ -32,15 +32,6 @@ QImage noise(int side)
     for (int y = 0; y < side; ++y)
         random.fillRange(reinterpret_cast<quint32 *>(picture.scanLine(y)), picture.bytesPerLine() / 4);
     return picture;
-}
-
-QByteArray png(const QImage &picture)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
 }
 
 // A page of numbered lines, each telling where it stands.
@@ -100,7 +91,7 @@ const auto kAnyAddress = [](const QUrl &) { return true; };
 TEST(Redirects, APageOrPictureBehindRedirectsArrivesWholeEveryTime)
 {
     const QByteArray page = pageText(400);
-    const QByteArray picture = png(noise(420));
+    const QByteArray picture = encoded(noise(420), "PNG");
     for (const Framing &framing : kFramings) {
         for (const int hops : kHops) {
             for (const auto &[kind, body] : {std::pair{"page", page}, std::pair{"picture", picture}}) {
@@ -176,7 +167,7 @@ TEST(Redirects, TheViewerShowsAPageAndItsPictureBehindRedirectsWhole)
 {
     const QByteArray text = pageText(60);
     const QImage picture = noise(420);
-    const QByteArray pictureBytes = png(picture);
+    const QByteArray pictureBytes = encoded(picture, "PNG");
     HTMLViewer viewer;
     viewer.CancelLoad = [](const QUrl &) { return false; };
     // Every picture is waited for: what arrives is looked at here, not how soon.

@@ -302,7 +302,7 @@ TEST_F(ImportWindow, KeysAfterANextReachOnlyThePageOnScreen)
             TestSupport::queueClick(next, next->rect().center());
             ASSERT_TRUE(QTest::qWaitFor([&] { return window->Animator->isRunning(); }));
             if (c.moment == AfterTheSlide) {
-                ASSERT_TRUE(finished.wait(3000));
+                ASSERT_TRUE(finished.count() > 0 || finished.wait(3000));
                 ASSERT_EQ(pageInView(), incoming);
             }
             const QString name = window->TextField3->text();
@@ -316,7 +316,7 @@ TEST_F(ImportWindow, KeysAfterANextReachOnlyThePageOnScreen)
                 ASSERT_FALSE(open.isNull()) << "the window went away";
             }
             if (c.moment == DuringTheSlide) {
-                ASSERT_TRUE(finished.wait(3000));
+                ASSERT_TRUE(finished.count() > 0 || finished.wait(3000));
                 EXPECT_EQ(finished.count(), 1) << "a key started another slide";
                 EXPECT_EQ(pageInView(), incoming);
                 EXPECT_EQ(window->TextField3->text(), name);
