@@ -84,6 +84,7 @@ public:
     std::vector<Kept> kept;
     // Windows shown for a wait on behalf of the window under them.
     QList<QPointer<QWindow>> waitWindows;
+    InputDrop::QuietClick quietClick;
 
     void hold(const QList<QPointer<QWindow>> &windows)
     {
@@ -174,6 +175,10 @@ private:
         const QAccessibleInterface *access = QAccessible::queryAccessibleInterface(button);
         if (access && openedMeanwhile(access->window()))
             return false;
+        if (quietClick) {
+            quietClick(button, event);
+            return true;
+        }
         const QSignalBlocker quiet(button);
         const QVariant checked = button->property("checked");
         button->event(event);
@@ -309,6 +314,13 @@ void InputDrop::markWaitWindow(QWindow *window)
         dropper->waitWindows.removeAll(nullptr);
         dropper->waitWindows.append(window);
     }
+}
+
+void InputDrop::setQuietClick(QuietClick run)
+{
+    installDropper();
+    if (dropper)
+        dropper->quietClick = std::move(run);
 }
 
 bool InputDrop::closeKept(QWindow *window)

@@ -19,11 +19,14 @@
 //
 // A wait the user may leave names its ways out (Back, another tab): a left-button press
 // that `wayOut` says lands on one goes through with its release; all other input is
-// dropped, and so is a button's click an accessibility press action asked for.
+// dropped, and so is a button's click an accessibility press action asked for. An
+// accessibility toggle action (what a screen reader offers for a check box or any other
+// checkable button) is not: it changes the button at once, with no event to catch.
 #include <QPointF>
 
 #include <functional>
 
+class QEvent;
 class QObject;
 class QWindow;
 
@@ -41,6 +44,12 @@ public:
     // "Please wait" sheet: the window system's close of it while that window is held counts
     // as that window's close, kept and carried out with it.
     static void markWaitWindow(QWindow *window);
+    // How a held window's button runs the click a timer brings (`timer`) so that nobody
+    // hears it and the button is left as it was. Without one the button alone is silenced;
+    // the segmented control sets one that silences its button group too and keeps its
+    // choice.
+    using QuietClick = std::function<void(QObject *button, QEvent *timer)>;
+    static void setQuietClick(QuietClick run);
 
     InputDrop(const InputDrop &) = delete;
     InputDrop &operator=(const InputDrop &) = delete;

@@ -1,8 +1,13 @@
 #include "widgets/SegmentedControl.h"
 
+#include "platform/InputDrop.h"
+
 #include <QButtonGroup>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
+
+#include <vector>
 
 namespace {
 
@@ -16,12 +21,40 @@ QPushButton:checked { background: #3478f6; color: white; }
 QPushButton:pressed { background: #d8d8d8; }
 )";
 
+// A click a wait drops, run on a segment: its group would report it too and move the
+// choice, which putting the segment's own state back does not undo. The whole group is
+// silenced, and every button of it left as it was.
+void quietClick(QObject *object, QEvent *timer)
+{
+    auto *button = static_cast<QAbstractButton *>(object);
+    QButtonGroup *group = button->group();
+    const QList<QAbstractButton *> buttons = group ? group->buttons() : QList<QAbstractButton *>{button};
+    std::vector<QSignalBlocker> quiet;
+    quiet.reserve(buttons.size() + 1);
+    QList<bool> checked;
+    for (QAbstractButton *b : buttons) {
+        quiet.emplace_back(b);
+        checked.append(b->isChecked());
+    }
+    if (group)
+        quiet.emplace_back(group);
+    object->event(timer);
+    const bool exclusive = group && group->exclusive();
+    if (group)
+        group->setExclusive(false);
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons[i]->setChecked(checked[i]);
+    if (group)
+        group->setExclusive(exclusive);
+}
+
 } // namespace
 
 SegmentedControl::SegmentedControl(QWidget *parent)
     : QWidget(parent)
     , m_group(new QButtonGroup(this))
 {
+    InputDrop::setQuietClick(quietClick);
     m_group->setExclusive(true);
     setStyleSheet(QString::fromLatin1(kStyle));
     connect(m_group, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *b) {
