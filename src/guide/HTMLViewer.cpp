@@ -77,7 +77,7 @@ QNetworkAccessManager *HTMLViewer::network()
 LayoutTrial *HTMLViewer::trial()
 {
     if (!m_trial) {
-        m_trial = new LayoutTrial(TrialBudget(), this);
+        m_trial = new LayoutTrial(trialBudget, this);
         connect(m_trial, &LayoutTrial::pictureDecoded, this, &HTMLViewer::pictureDecoded);
         connect(m_trial, &LayoutTrial::passed, this, &HTMLViewer::trialPassed);
         connect(m_trial, &LayoutTrial::refused, this, &HTMLViewer::trialRefused);

@@ -59,6 +59,8 @@ public:
     // How long a page waits for its pictures once its text is in: those not there by then are
     // left out, and the page is laid out without them, within the trial's time (TrialBudget).
     int pictureWaitMs = 2000;
+    // What a page's trial may cost; read when the first page is tried.
+    TrialBudget trialBudget;
 
 Q_SIGNALS:
     // The page was set, with its pictures.

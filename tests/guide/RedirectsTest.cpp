@@ -172,6 +172,7 @@ TEST(Redirects, TheViewerShowsAPageAndItsPictureBehindRedirectsWhole)
     viewer.CancelLoad = [](const QUrl &) { return false; };
     // Every picture is waited for: what arrives is looked at here, not how soon.
     viewer.pictureWaitMs = 60000;
+    viewer.trialBudget.wallMs = 60000;
     viewer.resize(744, 545);
     viewer.show();
     QTextDocument reference;
