@@ -28,11 +28,12 @@ class QNetworkAccessManager;
 // most 4 megapixels and 4096 pixels a side and 16 megapixels a page, a picture counted once
 // for each time the page uses it (PageBounds.h); the rest is left out and a line says so.
 // Even so, a page is shown only once LayoutTrial has set, laid out and painted it with its
-// pictures within its budget, 3 s from its text whatever its pictures do; past it, the viewer
-// says that the page could not be shown. The page is then shown once, with the pictures that
-// arrived within 2 s of its text: the viewer sets, lays out and paints it only once the trial
-// has painted it, so a page refused costs the window nothing. It never reads a picture's
-// bytes: the trial program decodes each and sends its pixels, which the viewer only takes.
+// pictures within its budget, 3 s from its text (or from the trial program being ready, if
+// that comes later) whatever its pictures do; past it, the viewer says that the page could
+// not be shown. The page is then shown once, with the pictures that arrived within 2 s of
+// its text: the viewer sets, lays out and paints it only once the trial has painted it, so a
+// page refused costs the window nothing. It never reads a picture's bytes: the trial program
+// decodes each and sends its pixels, which the viewer only takes.
 // A copy holds the selection's text and its HTML, which names the pictures.
 class HTMLViewer : public QTextBrowser
 {

@@ -23,7 +23,8 @@ struct PageLayout {
 };
 
 // What a trial may cost: past `processorMs` of the trial program's processor time, or past
-// `wallMs` on the clock from the page's text, whatever its pictures do, the page is refused.
+// `wallMs` on the clock from the page's text (or from the program being ready, if later),
+// whatever its pictures do, the page is refused.
 struct TrialBudget {
     int processorMs = 1000;
     int wallMs = 3000;

@@ -9,6 +9,7 @@
 #include "Artifacts.h"
 #include "EditorFixture.h"
 #include "ExtractionFixtures.h"
+#include "ProcessStatus.h"
 #include "TestSupport.h"
 
 #include <QAbstractItemModel>
@@ -31,25 +32,6 @@ namespace {
 // A processor-time limit small enough that a test waits seconds, not minutes, for a reader
 // that runs over; the clock's limit is left wide for a loaded machine.
 const PdfReaderLimits kTestLimits{1024LL * 1024 * 1024, 5, 120000};
-
-// The process's peak resident memory in bytes since the last resetPeak().
-qint64 peakMemory()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 // The pid of this process's reader child; 0 when none runs.
 qint64 readerPid()
@@ -137,10 +119,10 @@ TEST_F(HostilePdf, EachIsShownScaledOrRefusedWhileTheWindowKeepsWorking)
         const QString file = writeRawPdf(dir, QStringLiteral("%1.pdf").arg(c.name), c.objects);
         ASSERT_FALSE(file.isEmpty()) << c.name;
         const qsizetype messagesBefore = messages.texts().size();
-        resetPeak();
-        const qint64 before = peakMemory();
+        TestSupport::resetPeakMemory();
+        const qint64 before = TestSupport::statusBytes(getpid(), "VmHWM");
         EXPECT_TRUE(loadHandlingEvents(file)) << c.name << ": events wait until the document is read";
-        const qint64 grown = peakMemory() - before;
+        const qint64 grown = TestSupport::statusBytes(getpid(), "VmHWM") - before;
         // One page picture at the bound, and room for the sanitizers' bookkeeping.
         EXPECT_LT(grown, 2 * rasterBytes + (64 << 20)) << c.name << ": grew " << grown / (1 << 20) << " MiB";
         const QStringList said = messages.texts().mid(messagesBefore);

@@ -3,6 +3,7 @@
 
 #include "Artifacts.h"
 #include "FakeMainWindowPort.h"
+#include "HeldAnimations.h"
 #include "LoopbackHttpServer.h"
 #include "PressCount.h"
 #include "ScopedEnv.h"
@@ -23,6 +24,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using TestSupport::LoopbackHttpServer;
 
@@ -150,6 +153,10 @@ TEST_F(Guide, KeysAfterNextReachOnlyTheStepOnScreen)
             ASSERT_TRUE(QTest::qWaitForWindowActive(guide));
             ASSERT_FALSE(guide->helpMode());
             QSignalSpy finished(guide->Animator1, &LumoCocoaAnimation::AnimationFinished);
+            // Held, the slide is still under way when the keys are handed in.
+            std::optional<TestSupport::HeldAnimations> held;
+            if (duringTheSlide)
+                held.emplace();
             TestSupport::queueClick(guide->nextBtn, guide->nextBtn->rect().center());
             ASSERT_TRUE(QTest::qWaitFor([&] { return guide->Animator1->isRunning(); }));
             if (!duringTheSlide)
@@ -164,7 +171,9 @@ TEST_F(Guide, KeysAfterNextReachOnlyTheStepOnScreen)
                 ASSERT_FALSE(guide.isNull());
             }
             if (duringTheSlide) {
-                ASSERT_TRUE(finished.count() > 0 || finished.wait(3000));
+                EXPECT_TRUE(finished.isEmpty());
+                held->release();
+                ASSERT_TRUE(finished.wait(3000));
                 EXPECT_EQ(finished.count(), 1) << "a key moved another step";
                 EXPECT_EQ(guide->pageOn, 1);
             }
@@ -188,12 +197,14 @@ TEST_F(Guide, APressDuringASlideIsDropped)
     const TestSupport::PressCount coming(guide->view1);
     const TestSupport::PressesHandedIn handedIn(guide, [guide] { return guide->Animator1->isRunning(); });
     QSignalSpy finished(guide->Animator1, &LumoCocoaAnimation::AnimationFinished);
+    TestSupport::HeldAnimations held;
     guide->nextBtn->click();
     ASSERT_TRUE(guide->Animator1->isRunning());
     TestSupport::queueClick(guide, guide->view0->geometry().center());
     ASSERT_TRUE(QTest::qWaitFor([] { return TestSupport::inputHandedIn(); }));
     ASSERT_EQ(handedIn.during, 1) << "the press came after the slide";
-    ASSERT_TRUE(finished.count() > 0 || finished.wait(3000));
+    held.release();
+    ASSERT_TRUE(finished.wait(3000));
     EXPECT_EQ(leaving.presses + coming.presses, 0);
 }
 

@@ -446,7 +446,7 @@ QByteArray pngWithTextChunks(int chunks, int inflated)
     return png.left(afterHeader) + pngChunk("zTXt", text).repeated(chunks) + png.mid(afterHeader);
 }
 
-// Their verdict comes within the trial's deadline (StandInTrial.AVerdictComesWithin3sOfThePagesTextWhateverItsPicturesDo).
+// Their verdict comes within the trial's deadline (StandInTrial.AVerdictComesOnTimeWhateverThePagesPicturesStillDo).
 TEST_F(Viewer, PagesOfHostilePicturesAreShownOrRefusedWithoutHoldingTheWindow)
 {
     const QByteArray comments = jpegWithComments(40000);
@@ -833,14 +833,12 @@ TEST_F(StandInTrial, ATrialProgramThatFailsIsRefusedWithWhatHappened)
     }
 }
 
-// The deadline is what is tested here, so the verdict is timed: from the trial's reading of
-// the page's text, with 0.8 s for a busy machine; a clock started at the last picture, or at
-// the end of the picture wait, gives it at 4.3 s or later.
-TEST_F(StandInTrial, AVerdictComesWithin3sOfThePagesTextWhateverItsPicturesDo)
+// A page is refused once its trial has run 3 s, whatever its pictures still do. The page's
+// wait for its pictures is made longer than the test waits: a verdict that waits for them
+// never comes.
+TEST_F(StandInTrial, AVerdictComesOnTimeWhateverThePagesPicturesStillDo)
 {
-    // A picture that comes after the page's wait for its pictures, and one that comes at its end.
     server.route("/help/late.png", LoopbackHttpServer::drip(QByteArray(100, 'x'), 500));
-    server.route("/help/last.png", LoopbackHttpServer::drip("xx", 900));
     server.route("/help/quick.png", LoopbackHttpServer::page("xx", "image/png"));
     const QByteArray silentInPixels = "echo decoded 4 4 " + QByteArray::number(QImage::Format_RGB32)
                                       + " 0; head -c 10 /dev/zero; exec sleep 600";
@@ -851,8 +849,6 @@ TEST_F(StandInTrial, AVerdictComesWithin3sOfThePagesTextWhateverItsPicturesDo)
     } cases[] = {
         {"the trial lays out on and on, a picture still coming", "<p>late</p><img src=\"late.png\">",
          standIn("echo laid; exec sleep 600")},
-        {"the trial lays out on and on, a picture in at the last moment", "<p>last</p><img src=\"last.png\">",
-         standIn("echo laid; exec sleep 600")},
         {"the trial goes silent in a picture's pixels", "<p>silent</p><img src=\"quick.png\"><img src=\"late.png\">",
          standIn("echo laid; echo shown 0", silentInPixels)},
     };
@@ -862,15 +858,35 @@ TEST_F(StandInTrial, AVerdictComesWithin3sOfThePagesTextWhateverItsPicturesDo)
         server.route("/help/page.html", LoopbackHttpServer::page(c.page));
         HTMLViewer tried;
         tried.CancelLoad = [](const QUrl &) { return false; };
+        tried.pictureWaitMs = 60000;
         QSignalSpy failed(&tried, &HTMLViewer::loadFailed);
         tried.LoadURL(server.base() + "/help/page.html");
-        QElapsedTimer sinceText;
-        QObject::connect(trialOf(tried), &LayoutTrial::pageRead, &tried, [&] { sinceText.start(); });
         ASSERT_TRUE(failed.wait(20000));
-        ASSERT_TRUE(sinceText.isValid());
-        EXPECT_LE(sinceText.elapsed(), TrialBudget().wallMs + 800);
         EXPECT_EQ(failed.at(0).at(1).toString().toStdString(), "it takes too long to lay out");
     }
+}
+
+// A picture in just before the deadline does not restart it. Nothing but the clock can tell
+// a deadline from the page's text from one from its last picture, so this verdict is timed:
+// the latter comes 5.7 s or more after the text, the former at 3 s, and the bound between
+// leaves 2 s for a busy machine.
+TEST_F(StandInTrial, APictureInAtTheLastMomentDoesNotMoveTheDeadline)
+{
+    server.route("/help/last.png", LoopbackHttpServer::drip("xxx", 900));
+    TestSupport::writeFile(resources.filePath("tolvane-page-trial"), standIn("echo laid; exec sleep 600"), 0700);
+    server.route("/help/page.html", LoopbackHttpServer::page("<p>last</p><img src=\"last.png\">"));
+    HTMLViewer tried;
+    tried.CancelLoad = [](const QUrl &) { return false; };
+    // The picture, in at 2.7 s, is in the page; were it later, its wait ends before 3 s.
+    tried.pictureWaitMs = 2950;
+    QSignalSpy failed(&tried, &HTMLViewer::loadFailed);
+    tried.LoadURL(server.base() + "/help/page.html");
+    QElapsedTimer sinceText;
+    QObject::connect(trialOf(tried), &LayoutTrial::pageRead, &tried, [&] { sinceText.start(); });
+    ASSERT_TRUE(failed.wait(20000));
+    ASSERT_TRUE(sinceText.isValid());
+    EXPECT_LE(sinceText.elapsed(), TrialBudget().wallMs + 2000);
+    EXPECT_EQ(failed.at(0).at(1).toString().toStdString(), "it takes too long to lay out");
 }
 
 // What the trial program says while no page is on trial ends it, and nothing else: the page

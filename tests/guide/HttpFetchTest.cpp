@@ -2,12 +2,14 @@
 #include "guide/WebServer.h"
 
 #include "LoopbackHttpServer.h"
+#include "ProcessStatus.h"
 #include "ScopedEnv.h"
 
-#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using TestSupport::LoopbackHttpServer;
 
@@ -64,26 +66,6 @@ TEST(HttpFetch, AClosedPortIsAnErrorNotAHang)
     EXPECT_FALSE(r.error.isEmpty());
 }
 
-// A line of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.
-qint64 statusKiB(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// Sets the peak (VmHWM) back to the memory in use now.
-bool resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
-
 TEST(HttpFetch, AnEndlessBodyStopsAtTheCapAndMemoryStaysNearIt)
 {
     // The server runs on a thread of its own and sends as fast as the client reads, as a
@@ -104,10 +86,10 @@ TEST(HttpFetch, AnEndlessBodyStopsAtTheCapAndMemoryStaysNearIt)
         Qt::BlockingQueuedConnection);
 
     const qint64 cap = 1024 * 1024;
-    ASSERT_TRUE(resetPeakMemory());
-    const qint64 before = statusKiB("VmRSS");
+    ASSERT_TRUE(TestSupport::resetPeakMemory());
+    const qint64 before = TestSupport::statusBytes(getpid(), "VmRSS");
     const HttpResult r = HttpFetch::get(QUrl(base + "/endless"), {30000, 60000, cap});
-    const qint64 peak = statusKiB("VmHWM");
+    const qint64 peak = TestSupport::statusBytes(getpid(), "VmHWM");
 
     QMetaObject::invokeMethod(&onServerThread, [&] { delete server; }, Qt::BlockingQueuedConnection);
     serverThread.quit();
@@ -118,7 +100,7 @@ TEST(HttpFetch, AnEndlessBodyStopsAtTheCapAndMemoryStaysNearIt)
     EXPECT_TRUE(r.body.isEmpty());
     EXPECT_EQ(r.error, QStringLiteral("the reply is larger than %1 bytes").arg(cap));
     ASSERT_GT(before, 0);
-    EXPECT_LT((peak - before) * 1024, cap + 8 * 1024 * 1024) << "peak " << peak << " KiB, before " << before << " KiB";
+    EXPECT_LT(peak - before, cap + 8 * 1024 * 1024) << "peak " << peak << " bytes, before " << before << " bytes";
 }
 
 TEST(WebServer, AddressesFollowTheBaseAndTheCourierSite)

@@ -6,6 +6,7 @@
 
 #include "MadePictures.h"
 #include "PngBytes.h"
+#include "ProcessStatus.h"
 #include "ScopedEnv.h"
 #include "TestSupport.h"
 
@@ -103,16 +104,7 @@ public:
     qint64 processorMs() const { return processorMsOf(m_process.processId()); }
 
     // The most memory it has held at once, in bytes; -1 when it cannot be read.
-    qint64 peakMemory() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray &line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-        return -1;
-    }
+    qint64 peakMemory() const { return TestSupport::statusBytes(m_process.processId(), "VmHWM"); }
 
 private:
     QProcess m_process;
@@ -200,14 +192,14 @@ while :; do
 done
 )";
 
-// The page's picture is still on its way, so the page is not complete and no clock runs:
-// the trial's count of the program's processor time alone must end it.
+// The page's picture is still on its way and the clock would allow a minute: the trial's
+// count of the program's processor time alone must end it.
 TEST(PageTrialProgram, ATrialBusyWhileAPictureIsOnItsWayIsRefusedForItsProcessorTime)
 {
     QTemporaryDir resources;
     const TestSupport::ScopedEnv resourcesEnv("TOLVANE_RESOURCES", resources.path().toUtf8());
     TestSupport::writeFile(resources.filePath(QLatin1String(TrialProtocol::kProgram)), kBusyTrial, 0700);
-    LayoutTrial trial({.processorMs = 1000, .wallMs = 2500});
+    LayoutTrial trial({.processorMs = 1000, .wallMs = kHungMs});
     QSignalSpy pageRead(&trial, &LayoutTrial::pageRead);
     QSignalSpy refused(&trial, &LayoutTrial::refused);
     trial.begin(PageLayout{.viewport = QSize(744, 545)}, QUrl("http://localhost/help/page.html"), "<p>Steps</p><img src=\"slow.png\">");
@@ -378,13 +370,13 @@ TEST(PageTrialProgram, APicturePastItsBoundsIsLeftOutWithoutBeingDecoded)
 }
 
 // A stand-in that reads the page, answers its picture with the file `answer` beside it, and
-// then says nothing more.
+// ends: an answer taken is followed by the news of its end, not by a verdict on it.
 const QByteArray kOneAnswer = R"(#!/bin/bash
 echo ready
 while read -r verb a b c d e f g h; do
   case $verb in
     page) head -c $((e + f + g + h)) >/dev/null; echo set ;;
-    picture) head -c $((f + g)) >/dev/null; cat "$(dirname "$0")/answer"; exec sleep 600 ;;
+    picture) head -c $((f + g)) >/dev/null; cat "$(dirname "$0")/answer"; exit 0 ;;
   esac
 done
 )";
@@ -403,8 +395,9 @@ TEST(PageTrialProgram, AnAnswerThatIsNoPictureWithinItsBoundsIsNotTaken)
     QTemporaryDir resources;
     const TestSupport::ScopedEnv resourcesEnv("TOLVANE_RESOURCES", resources.path().toUtf8());
     TestSupport::writeFile(resources.filePath(QLatin1String(TrialProtocol::kProgram)), kOneAnswer, 0700);
-    const QString outOfTurn = "the program that lays pages out, " + resources.filePath(QLatin1String(TrialProtocol::kProgram))
-                              + ", answered out of turn";
+    const QString program = "the program that lays pages out, " + resources.filePath(QLatin1String(TrialProtocol::kProgram));
+    const QString outOfTurn = program + ", answered out of turn";
+    const QString ended = program + ", ended unexpectedly";
     const int grey = QImage::Format_Grayscale8;
     const int indexed = QImage::Format_Indexed8;
     const struct {
@@ -414,7 +407,7 @@ TEST(PageTrialProgram, AnAnswerThatIsNoPictureWithinItsBoundsIsNotTaken)
         bool taken;
     } cases[] = {
         // Two lines of two pixels, each held in four bytes: "10 20 . . 30 40 . .".
-        {"a picture as asked", QByteArray("decoded 2 2 24 0\n\x10\x20\0\0\x30\x40\0\0", 25), kTooLong, true},
+        {"a picture as asked", QByteArray("decoded 2 2 24 0\n\x10\x20\0\0\x30\x40\0\0", 25), ended, true},
         {"a side past the bound", decodedAnswer("4097 1", grey, 0, 4100), outOfTurn, false},
         {"pixels past the bound", decodedAnswer("4096 1025", grey, 0, 4096 * 1025), outOfTurn, false},
         {"an indexed picture of 4 colours", decodedAnswer("2 2", indexed, 4, 8), outOfTurn, false},
@@ -423,13 +416,12 @@ TEST(PageTrialProgram, AnAnswerThatIsNoPictureWithinItsBoundsIsNotTaken)
         {"a format the viewer does not know", decodedAnswer("2 2", 99, 0, 16), outOfTurn, false},
         {"nor its colours", decodedAnswer("2 2", 99, -1, 16), outOfTurn, false},
         {"a format not sent as decoded", decodedAnswer("2 2", QImage::Format_RGBA64, 0, 32), outOfTurn, false},
-        {"too few bytes", decodedAnswer("2 2", grey, 0, 7), kTooLong, false},
+        {"too few bytes", decodedAnswer("2 2", grey, 0, 7), ended, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TestSupport::writeFile(resources.filePath("answer"), c.answer);
-        // The clock runs from the page's text: a trial left waiting is refused soon.
-        LayoutTrial trial({.processorMs = kHungMs, .wallMs = 200});
+        LayoutTrial trial({.processorMs = kHungMs, .wallMs = kHungMs});
         QList<QImage> pictures;
         QObject::connect(&trial, &LayoutTrial::pictureDecoded, [&pictures](const QUrl &, const QImage &picture) {
             if (!picture.isNull())

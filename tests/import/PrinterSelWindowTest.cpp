@@ -2,6 +2,7 @@
 #include "ImportFixture.h"
 
 #include "FakeMainWindowPort.h"
+#include "HeldAnimations.h"
 #include "LateAnswer.h"
 #include "Handshake.h"
 #include "PressCount.h"
@@ -28,6 +29,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -299,6 +301,10 @@ TEST_F(ImportWindow, KeysAfterANextReachOnlyThePageOnScreen)
             QWidget *incoming = pages[c.pagesBefore];
             const QPointer<printerSelWindow> open = window;
             QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
+            // Held, the slide is still under way when the keys are handed in.
+            std::optional<TestSupport::HeldAnimations> held;
+            if (c.moment == DuringTheSlide)
+                held.emplace();
             TestSupport::queueClick(next, next->rect().center());
             ASSERT_TRUE(QTest::qWaitFor([&] { return window->Animator->isRunning(); }));
             if (c.moment == AfterTheSlide) {
@@ -316,7 +322,9 @@ TEST_F(ImportWindow, KeysAfterANextReachOnlyThePageOnScreen)
                 ASSERT_FALSE(open.isNull()) << "the window went away";
             }
             if (c.moment == DuringTheSlide) {
-                ASSERT_TRUE(finished.count() > 0 || finished.wait(3000));
+                EXPECT_TRUE(finished.isEmpty());
+                held->release();
+                ASSERT_TRUE(finished.wait(3000));
                 EXPECT_EQ(finished.count(), 1) << "a key started another slide";
                 EXPECT_EQ(pageInView(), incoming);
                 EXPECT_EQ(window->TextField3->text(), name);
@@ -367,11 +375,13 @@ TEST_F(ImportWindow, APressDuringASlideIsDropped)
     const PressCount name(window->TextField3);
     const TestSupport::PressesHandedIn handedIn(window, [this] { return window->Animator->isRunning(); });
     QSignalSpy finished(window->Animator, &LumoCocoaAnimation::AnimationFinished);
+    TestSupport::HeldAnimations held;
     window->nextBtn1->click();
     ASSERT_TRUE(window->Animator->isRunning());
     TestSupport::queueClick(window->printerPop, window->printerPop->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([] { return TestSupport::inputHandedIn(); }));
     ASSERT_EQ(handedIn.during, 1) << "the press came after the slide";
+    held.release();
     ASSERT_TRUE(finished.wait(3000));
     EXPECT_EQ(list.presses + name.presses, 0);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the device menu opened";

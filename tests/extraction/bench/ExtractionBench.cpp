@@ -11,6 +11,8 @@
 #include "extraction/SelectCanvas.h"
 #include "extraction/SelectControl.h"
 
+#include "ProcessStatus.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -100,17 +102,6 @@ bool row(const char *name, double ours, double floor, const char *unit, double g
     return met;
 }
 
-qint64 statusField(qint64 pid, const char *field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
 // The reader child of this process; 0 when none runs.
 qint64 readerPid()
 {
@@ -135,7 +126,7 @@ QSize renderSize(const QSizeF &points)
 // the memory held before, in MiB, and the reader's own peak (0 for the floor).
 int peakRun(const QString &side, const QString &file)
 {
-    const qint64 before = statusField(getpid(), "VmRSS:");
+    const qint64 before = TestSupport::statusBytes(getpid(), "VmRSS");
     qint64 reader = 0;
     if (side == QLatin1String("ours")) {
         SelectControl control;
@@ -147,7 +138,7 @@ int peakRun(const QString &side, const QString &file)
             return 1;
         QImage target(canvas->size(), QImage::Format_RGB32);
         canvas->render(&target);
-        reader = statusField(readerPid(), "VmHWM:");
+        reader = TestSupport::statusBytes(readerPid(), "VmHWM");
     } else {
         QPdfDocument document;
         document.load(file);
@@ -157,7 +148,7 @@ int peakRun(const QString &side, const QString &file)
         if (page.isNull())
             return 1;
     }
-    const qint64 peak = statusField(getpid(), "VmHWM:");
+    const qint64 peak = TestSupport::statusBytes(getpid(), "VmHWM");
     std::printf("%.2f %.2f\n", double(peak - before) / (1 << 20), double(reader) / (1 << 20));
     return 0;
 }
