@@ -153,8 +153,8 @@ inline qsizetype lineBytes(int width, QImage::Format format)
     return (qsizetype(width) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
 }
 
-// Hands `write` (pointer, count) the picture's rows as a QImage of its size and format made
-// by the viewer holds them, whatever the length of the picture's own lines (a decoder's, or
+// Hands `write` (pointer, count) the picture's rows as the viewer's own QImage of that size
+// and format holds them, whatever the length of the picture's own lines (a decoder's, or
 // those of a part of a larger picture): each line's pixels, then zeros to lineBytes.
 template <typename Write>
 void writeRows(const QImage &picture, const Write &write)
